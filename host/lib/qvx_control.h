@@ -1,0 +1,234 @@
+// qvx_control.h: the sandbox host's control interface.
+//
+// The host application (host/app) and the tests drive the simulated host
+// through these functions: they build and change layouts as the host's user
+// would, run idle processing, answer the modal dialogs, and read the audit and
+// the call trace. Add-ons never include this header; they see only qvx.h.
+//
+// Everything here runs on the host's user-interface thread. Exported from
+// libqvx (libqvx.dll / libqvx.so), next to the operations of qvx.h.
+#pragma once
+
+#include <qvx.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qvx {
+
+// ---- Layout as the user sees it ----------------------------------------------
+
+struct AuxItem {
+  std::string name;
+  std::string value;  // the text (other types keep their number in decimal)
+  int type = QvxAuxDataType_Text;
+  bool retain = true;
+};
+
+struct Dataset {
+  QvxUniqueID id = 0;
+  std::optional<std::string> title;  // none: a dataset without a title
+};
+
+struct Frame {
+  QvxUniqueID id = 0;
+  std::string name;
+  int plotType = QvxPlotType_XY;
+  double x = 0, y = 0, width = 1, height = 1;  // paper units
+  int linkGroup = 1;
+  QvxUniqueID dataset = 0;  // 0: no dataset
+  std::vector<AuxItem> aux;  // sorted by name
+};
+
+struct NewFrame {
+  std::string name;
+  int plotType = QvxPlotType_XY;
+  double x = 0, y = 0, width = 1, height = 1;
+  int linkGroup = 1;
+  QvxUniqueID dataset = 0;
+  std::vector<AuxItem> aux;
+};
+
+struct View {
+  double zoom = 1;        // pixels per paper unit
+  double offsetX = 0;     // work-area pixel of paper X = 0
+  double offsetY = 0;     // work-area pixel of paper Y = 0
+};
+
+// Forgets everything: layout, add-on registrations, callbacks, menus added by
+// add-ons, idle queue, audit, trace, faults and responder. Paper 11 x 8.5, work
+// area 800 x 600, no frames, view fitted to the paper, host version 1200000, not
+// batch mode. Tests call it first.
+QVX_API void ResetHost();
+
+QVX_API void SetHostVersion(int version);
+QVX_API void SetBatchMode(bool on);
+
+// Changes as the host's user makes them. Each reports its state change (see
+// DESIGN.md) and leaves the active frame as it was, except AddFrame and
+// ActivateFrame. Unknown identifiers change nothing and return false.
+QVX_API QvxUniqueID AddDataset(std::optional<std::string> title);
+QVX_API QvxUniqueID AddFrame(const NewFrame& frame);  // in front, becomes active
+QVX_API bool DeleteFrame(QvxUniqueID id);
+QVX_API bool ActivateFrame(QvxUniqueID id);
+QVX_API bool MoveFrame(QvxUniqueID id, double x, double y);
+QVX_API bool ResizeFrame(QvxUniqueID id, double width, double height);
+QVX_API bool RenameFrame(QvxUniqueID id, const std::string& name);
+QVX_API bool SetFramePlotType(QvxUniqueID id, int plotType);
+QVX_API bool SetFrameLinkGroup(QvxUniqueID id, int linkGroup);
+QVX_API bool SetFrameDataset(QvxUniqueID id, QvxUniqueID dataset);  // 0 detaches
+QVX_API bool SetFrameAux(QvxUniqueID id, const AuxItem& item);
+QVX_API bool RemoveFrameAux(QvxUniqueID id, const std::string& name);
+QVX_API bool SetPaperSize(double width, double height);
+QVX_API bool SetWorkAreaSize(int width, int height);
+
+// Reading the layout.
+QVX_API std::vector<Frame> Frames();                  // front to back
+QVX_API std::vector<QvxUniqueID> DrawingOrder();      // back (position 1) to front
+QVX_API std::optional<Frame> FindFrame(QvxUniqueID id);
+QVX_API std::optional<Frame> FindFrameByName(const std::string& name);  // front-most with that name
+QVX_API std::vector<Dataset> Datasets();
+QVX_API QvxUniqueID ActiveFrame();                   // 0: none
+QVX_API std::vector<QvxUniqueID> PickedFrames();
+QVX_API void PaperSize(double* width, double* height);
+QVX_API void WorkAreaSize(int* width, int* height);
+QVX_API View CurrentView();
+
+// Layout files (JSON, see docs/layout-format.md). On failure the layout in
+// memory is unchanged and the result is the message "FILE: FIELD: REASON".
+QVX_API std::optional<std::string> LoadLayout(const std::string& path);
+QVX_API std::optional<std::string> SaveLayout(const std::string& path);
+QVX_API std::string CurrentLayoutPath();  // empty before any load or save
+
+// ---- Idle processing and drawing ----------------------------------------------
+
+// When something visible changed while drawing was on: the pre-draw callbacks,
+// then the redraw handler. Then the idle callbacks queued so far, each once.
+QVX_API void RunIdle();
+QVX_API bool IdleWorkPending();
+QVX_API bool RedrawPending();
+QVX_API bool DrawingSuspended();
+QVX_API bool BusyShown();
+// The host application paints in its handler; tests leave it empty.
+QVX_API void SetRedrawHandler(std::function<void()> handler);
+// Called when the busy indicator is shown (true) or hidden (false).
+QVX_API void SetBusyHandler(std::function<void(bool)> handler);
+// Called after every state change the host delivers (code), for the application.
+QVX_API void SetStateChangeObserver(std::function<void(int)> observer);
+
+// ---- Modal dialogs ---------------------------------------------------------------
+
+class Responder {
+ public:
+  virtual ~Responder() = default;
+  // kind as in qvx.h; for QvxMessageBox_YesNo the result is true for yes.
+  virtual bool MessageBox(const std::string& text, int kind) = 0;
+  // true with the answer when confirmed, false when cancelled.
+  virtual bool GetSimpleText(const std::string& prompt, const std::string& defaultText,
+                             std::string* answer) = 0;
+};
+
+// A responder that answers from a queue and records every request. A question or
+// prompt with no armed answer is recorded as unexpected and answered no/cancel,
+// so nothing ever waits for a person.
+class QVX_API ScriptedResponder : public Responder {
+ public:
+  struct Request {
+    std::string kind;  // "message" or "prompt"
+    std::string text;
+    std::string defaultText;  // prompts only
+    std::string answer;       // "yes", "no", "ok", "cancel" or the text given
+    bool unexpected = false;
+  };
+  void AnswerYes();
+  void AnswerNo();
+  void AnswerText(const std::string& text);
+  void AnswerCancel();
+  bool MessageBox(const std::string& text, int kind) override;
+  bool GetSimpleText(const std::string& prompt, const std::string& defaultText,
+                     std::string* answer) override;
+  const std::vector<Request>& Requests() const { return requests_; }
+  bool HadUnexpected() const;
+  size_t PendingAnswers() const { return answers_.size(); }
+
+ private:
+  std::vector<std::string> answers_;  // "yes", "no", "cancel" or "text:..."
+  std::vector<Request> requests_;
+};
+
+// Installs the responder (not owned) and returns the previous one. Null restores
+// the default, which answers no/cancel and logs the request.
+QVX_API Responder* SetResponder(Responder* responder);
+
+// ---- Menus and macros ---------------------------------------------------------------
+
+struct MenuOption {
+  std::string text;
+  QvxMenuActivateCallback callback = nullptr;
+  QvxArbParam clientData = 0;
+};
+QVX_API std::vector<MenuOption> MenuOptions(int standardMenu);
+// Runs the callback of the option with that text; false when there is none.
+QVX_API bool ChooseMenuOption(int standardMenu, const std::string& text);
+// Sends a macro command to the add-on registered under that name; the handler's
+// result, or false when no add-on of that name has a handler.
+QVX_API bool SendMacroCommand(const std::string& addOnName, const std::string& command);
+
+struct AddOnRegistration {
+  std::string name, versionText, author;
+  int level = 0;
+};
+QVX_API std::vector<AddOnRegistration> RegisteredAddOns();
+QVX_API int StateChangeCallbackCount();
+QVX_API int PreDrawCallbackCount();
+
+// ---- Audit, trace and log ------------------------------------------------------------
+
+struct Audit {
+  int locks = 0;             // open LockStart (all add-ons) plus LockOn
+  int drawingSuspended = 0;  // open DrawGraphics(false)
+  int busy = 0;              // open PleaseWait(show)
+  int strings = 0;           // host strings not yet released
+  int argLists = 0;          // argument lists not yet released
+  std::vector<std::string> errors;  // e.g. "LockFinish without LockStart"
+};
+QVX_API Audit GetAudit();
+QVX_API void ClearAuditErrors();
+
+// Every call of a qvx.h operation is traced by name without its "QvxUtil"
+// prefix, e.g. "FrameSetPosAndSize", with its arguments in a short text form.
+struct TraceEntry {
+  std::string op;
+  std::string args;
+};
+QVX_API void ClearTrace();
+QVX_API std::vector<TraceEntry> Trace();
+QVX_API int TraceCount(const std::string& op);  // calls of op since ClearTrace
+QVX_API long long TotalCalls();                 // all calls since ClearTrace
+
+QVX_API std::vector<std::string> LogLines();  // QvxUtilLogError and host errors
+
+// ---- Fault injection -------------------------------------------------------------------
+
+enum class Fault {
+  AuxWriteRefused,        // QvxUtilAuxDataSetStrItem returns false, writes nothing
+  LinkGroupChangeRefused, // QvxUtilLinkingSetValue returns non-zero, changes nothing
+  PlotTypeChangeRefused,  // QvxUtilFrameSetPlotType returns false, changes nothing
+  DeleteRefused,          // QvxUtilFrameDeleteActive returns false, deletes nothing
+  StringAllocFails,       // QvxUtilStringAlloc returns null
+  ThrowFromCall,          // the named operation throws qvx::InjectedFault
+};
+
+struct InjectedFault : std::exception {
+  const char* what() const noexcept override { return "injected host fault"; }
+};
+
+// Arms a fault for the next `times` matching calls (-1: until cleared). For
+// ThrowFromCall, `op` names the operation (as in the trace); the other faults
+// ignore it. `after` matching calls pass before the fault strikes.
+QVX_API void InjectFault(Fault fault, int times = -1, const std::string& op = {}, int after = 0);
+QVX_API void ClearFaults();
+
+}  // namespace qvx

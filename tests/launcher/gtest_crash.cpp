@@ -1,0 +1,6 @@
+#include <gtest/gtest.h>
+
+TEST(Launcher, CrashesMidRun) {
+  volatile int* nowhere = nullptr;
+  *nowhere = 1;
+}
