@@ -74,7 +74,9 @@ start_display() {
   rm -f "$fifo"
   export DISPLAY=":$num"
   # Kept alive for the whole run; Wine's first start in a prefix is the slow part.
-  WINEPREFIX="$root/build/win64/wineprefix" wineserver -p </dev/null >/dev/null 2>&1 || true
+  if [ -f "$root/build/win64/wineprefix/.varnel-ready" ]; then
+    WINEPREFIX="$root/build/win64/wineprefix" wineserver -p </dev/null >/dev/null 2>&1 || true
+  fi
 }
 stop_display() {
   if [ -n "$xvfb_pid" ]; then
