@@ -1,0 +1,3 @@
+#include "AddOnID.h"
+
+QvxAddOnID AddOnID = nullptr;
