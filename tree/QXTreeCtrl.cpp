@@ -1,0 +1,78 @@
+// QXTreeCtrl.cpp: construction, the message map and window creation of the
+// frame tree. The handlers live in the files named in QXTreeCtrl.h.
+#include "QXTreeCtrl.h"
+
+#include "resource.h"
+
+CQXTreeCtrl::CQXTreeCtrl() = default;
+
+CQXTreeCtrl::~CQXTreeCtrl() {
+  // A drag still in progress when the control goes away leaves its image here.
+  delete m_dragImage;
+  m_dragImage = nullptr;
+}
+
+BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
+  // Mouse and keyboard: void (UINT flags, CPoint point) / (UINT ch, UINT rep, UINT flags)
+  ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONUP()
+  ON_WM_MOUSEMOVE()
+  ON_WM_KEYDOWN()
+  ON_WM_CHAR()
+  // void OnTimer(UINT_PTR id)
+  ON_WM_TIMER()
+  // void OnContextMenu(CWnd* wnd, CPoint screenPos)
+  ON_WM_CONTEXTMENU()
+  // void OnCaptureChanged(CWnd* wndGainingCapture)
+  ON_WM_CAPTURECHANGED()
+  // The tree's own notifications, reflected back by its parent:
+  // void fn(NMHDR* header, LRESULT* result)
+  ON_NOTIFY_REFLECT(TVN_BEGINDRAG, &CQXTreeCtrl::OnBeginDrag)
+  ON_NOTIFY_REFLECT(NM_RCLICK, &CQXTreeCtrl::OnRclick)
+  ON_NOTIFY_REFLECT(NM_DBLCLK, &CQXTreeCtrl::OnDblclk)
+
+  // Group menu (131): void fn()
+  ON_COMMAND(ID_GROUP_GROUPBY_NONE, &CQXTreeCtrl::OnGroupByNone)
+  ON_COMMAND(ID_GROUP_GROUPBY_DATASET, &CQXTreeCtrl::OnGroupByDataset)
+  ON_COMMAND(ID_GROUP_GROUPBY_PLOTTYPE, &CQXTreeCtrl::OnGroupByPlotType)
+  ON_COMMAND(ID_GROUP_GROUPBY_LINKGROUP, &CQXTreeCtrl::OnGroupByLinkGroup)
+  ON_COMMAND(ID_GROUP_GROUPBY_CATEGORY, &CQXTreeCtrl::OnGroupByCategory)
+  ON_COMMAND(ID_GROUP_DELETE, &CQXTreeCtrl::OnDeleteGroup)
+  ON_COMMAND(ID_GROUP_SHOWONLY, &CQXTreeCtrl::OnShowOnlyGroup)
+  ON_COMMAND(ID_GROUP_SHOW, &CQXTreeCtrl::OnShowGroup)
+  ON_COMMAND(ID_GROUP_HIDE, &CQXTreeCtrl::OnHideGroup)
+  ON_COMMAND(ID_GROUP_FITSHOWN, &CQXTreeCtrl::OnFitShownFrames)
+  ON_COMMAND(ID_GROUP_POPTOFRONT, &CQXTreeCtrl::OnPopGroupToFront)
+  ON_COMMAND(ID_GROUP_PUSHTOBACK, &CQXTreeCtrl::OnPushGroupToBack)
+  ON_COMMAND(ID_GROUP_CASCADE, &CQXTreeCtrl::OnCascadeShownFrames)
+  ON_COMMAND(ID_GROUP_TILEVERTICALLY, &CQXTreeCtrl::OnTileShownFramesVertically)
+  ON_COMMAND(ID_GROUP_TILEHORIZONTALLY, &CQXTreeCtrl::OnTileShownFramesHorizontally)
+  ON_COMMAND(ID_GROUP_EDITCATEGORY, &CQXTreeCtrl::OnEditCategory)
+
+  // Frame menu (132): void fn()
+  ON_COMMAND(ID_FRAME_GROUPBY_NONE, &CQXTreeCtrl::OnGroupByNone)
+  ON_COMMAND(ID_FRAME_GROUPBY_DATASET, &CQXTreeCtrl::OnGroupByDataset)
+  ON_COMMAND(ID_FRAME_GROUPBY_PLOTTYPE, &CQXTreeCtrl::OnGroupByPlotType)
+  ON_COMMAND(ID_FRAME_GROUPBY_LINKGROUP, &CQXTreeCtrl::OnGroupByLinkGroup)
+  ON_COMMAND(ID_FRAME_GROUPBY_CATEGORY, &CQXTreeCtrl::OnGroupByCategory)
+  ON_COMMAND(ID_FRAME_DELETE, &CQXTreeCtrl::OnDeleteFrame)
+  ON_COMMAND(ID_FRAME_SHOWONLY, &CQXTreeCtrl::OnShowOnlyFrame)
+  ON_COMMAND(ID_FRAME_SHOW, &CQXTreeCtrl::OnShowFrame)
+  ON_COMMAND(ID_FRAME_HIDE, &CQXTreeCtrl::OnHideFrame)
+  ON_COMMAND(ID_FRAME_FIT, &CQXTreeCtrl::OnFitFrame)
+  ON_COMMAND(ID_FRAME_MAXIMIZE, &CQXTreeCtrl::OnMaximizeFrame)
+  ON_COMMAND(ID_FRAME_RESTORE, &CQXTreeCtrl::OnRestoreFrame)
+  ON_COMMAND(ID_FRAME_POPTOFRONT, &CQXTreeCtrl::OnPopFrameToFront)
+  ON_COMMAND(ID_FRAME_PUSHTOBACK, &CQXTreeCtrl::OnPushFrameToBack)
+  ON_COMMAND(ID_FRAME_MOVEUP, &CQXTreeCtrl::OnMoveFrameUp)
+  ON_COMMAND(ID_FRAME_MOVEBACK, &CQXTreeCtrl::OnMoveFrameBack)
+  ON_COMMAND(ID_FRAME_EDITCATEGORY, &CQXTreeCtrl::OnEditCategory)
+END_MESSAGE_MAP()
+
+BOOL CQXTreeCtrl::PreCreateWindow(CREATESTRUCTW& cs) {
+  // The drop rules need TVN_BEGINDRAG whatever style the creator asked for.
+  cs.style &= ~static_cast<LONG>(TVS_DISABLEDRAGDROP);
+  return CCheckTree::PreCreateWindow(cs);
+}
+
+bool CQXTreeCtrl::Populate() { return BuildTree(); }

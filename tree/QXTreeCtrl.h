@@ -1,0 +1,206 @@
+// QXTreeCtrl.h: the frame tree of the add-on's dialog (control 1000).
+//
+// Every frame of the host's layout is a leaf under one root, "All Frames",
+// optionally gathered under group items by the grouping mode, sorted by name
+// or by drawing order, its check box telling whether the frame is shown.
+//
+// Item conventions the whole tree relies on:
+//   - one top-level item, the root "All Frames", item data 0;
+//   - group items under the root, text = group label, item data 0, each with
+//     at least one leaf;
+//   - one leaf per frame, text = frame name, item data = the frame's UniqueID
+//     (all 64 bits); leaves have no children.
+// So a leaf is told from a group by ItemHasChildren, never by its item data.
+//
+// The class is declared whole here; its members are defined by area:
+//   QXTreeCtrl.cpp          construction, message map, PreCreateWindow, Populate
+//   TreeBuild.cpp           BuildTree, group labels, the sort
+//   TreeRefresh.cpp         RefreshTree and the view state, bold active frame
+//   TreeSelection.cpp       frame identifiers from the selection
+//   TreeDrag.cpp            drag mechanics
+//   TreeDrop.cpp            drop rules and the frame look-ups they use
+//   TreeMenus.cpp           context menus and the grouping commands
+//   TreeFrameCommands.cpp   commands on one frame
+//   TreeGroupCommands.cpp   commands on a group, the category editor
+//   TreeShortcuts.cpp       keyboard and mouse shortcuts
+#pragma once
+
+#include "CheckTree.h"
+#include "ExpansionRecord.h"
+#include "FrameIdList.h"
+#include "FrameTreeOwner.h"
+#include "TreeTypes.h"
+
+#include <qvx.h>
+
+#include <cstdint>
+#include <string>
+
+class CQXTreeCtrl : public CCheckTree {
+ public:
+  CQXTreeCtrl();
+  ~CQXTreeCtrl() override;
+
+  // The window that holds the saved view state and the sort order; not owned.
+  void SetOwner(CFrameTreeOwner* owner) { m_owner = owner; }
+  CFrameTreeOwner* GetOwner() const { return m_owner; }
+  GroupingMode GetGroupingMode() const { return m_groupingMode; }
+
+  // ---- Population (TreeBuild.cpp) ----------------------------------------
+
+  // Calls BuildTree.
+  bool Populate() override;
+  // Rebuilds the whole tree from the host, under the host lock. Always true.
+  bool BuildTree();
+  // Group label of the host's active frame under m_groupingMode: a host string
+  // the caller releases with QvxUtilStringDealloc, or null under None.
+  char* GetGroupLabel();
+  // The same for the frame with that identifier (found by a walk); null when
+  // no frame has it or under None.
+  char* GetFrameGroupLabel(QvxUniqueID id);
+
+  // One frame as the build sees it; lives only during a build.
+  struct FrameEntry {
+    std::string groupLabel;  // empty: the leaf goes directly under the root
+    std::string name;
+    QvxUniqueID id = 0;
+    int32_t order = 0;  // 0 for the front frame up to N - 1 for the back frame
+  };
+  // Sort comparator: the sign of the reverse display order (group label, then
+  // name or order as s_sortByName says), bytes compared as unsigned chars.
+  static int CompareFrameEntries(const FrameEntry& a, const FrameEntry& b);
+
+  // ---- Refresh and view state (TreeRefresh.cpp) ---------------------------
+
+  // Rebuilds while keeping expansion, selection and the top of the view, and
+  // marks the active frame in bold. keepSaved: apply the owner's saved records
+  // instead of recording the current tree first. Always true.
+  bool RefreshTree(bool keepSaved);
+  // Appends records for the item's descendants in pre-order (with no item: the
+  // first top-level item and its descendants). Makes the list when null.
+  void SaveExpansionState(ExpansionList& list, int& count, HTREEITEM item);
+  void FillExpansionRecord(ExpansionRecord& record, HTREEITEM item);
+  // Applies RestoreItemState to the item's descendants in pre-order (with no
+  // item: to the first top-level item and its descendants).
+  void RestoreExpansionState(const ExpansionList& list, int count, HTREEITEM item);
+  // Applies the first matching record to one item: expand and/or select.
+  // Returns the index of that record, or -1 when none matched.
+  int RestoreItemState(const ExpansionList& list, int count, HTREEITEM item);
+  // Bold for the active frame's leaf and its ancestors, nowhere else.
+  void MarkActiveFrame();
+  // Removes bold from the item's subtree; with no item, from the whole tree.
+  void ClearBold(HTREEITEM item);
+  // First item in pre-order from `item` (with no item: the whole tree) whose
+  // item data equals value; found is null when there is none.
+  bool FindItemByData(HTREEITEM item, HTREEITEM& found, QvxUniqueID value);
+
+  // ---- Frame identifiers from the selection (TreeSelection.cpp) ----------
+
+  // Item data of the selected item: the frame for a leaf, 0 for a group.
+  QvxUniqueID GetSelectedFrameId();
+  // The frames of the selection in tree order: every leaf below a selected
+  // group, the one frame of a selected leaf, nothing without a selection.
+  // `ids` must be null on entry; the caller frees the array with free().
+  void GetSelectedFrameIds(QvxUniqueID*& ids, int32_t& count);
+  FrameIdList GetSelectedFrameIds();
+  void CollectFrameIds(QvxUniqueID*& ids, int32_t& count, HTREEITEM item);
+
+  // ---- Drag mechanics (TreeDrag.cpp) --------------------------------------
+
+  HTREEITEM HighlightDropTarget(CPoint point);
+  bool IsExpanded(HTREEITEM item);
+  // Undoes what the drag set up: timer, drag image, capture, highlight.
+  void FinishDrag();
+  // Ends a drag without a drop: the same undoing as FinishDrag.
+  void CancelDrag();
+
+  // ---- Drop rules (TreeDrop.cpp) ------------------------------------------
+
+  bool IsAncestor(HTREEITEM item, HTREEITEM candidate);
+  int32_t GetCurrentLinkGroup();
+  int GetFramePlotType(QvxUniqueID id);      // 255 when no frame has the id
+  int32_t GetFrameLinkGroup(QvxUniqueID id);  // -1 when no frame has the id
+
+  // ---- Context menus and grouping (TreeMenus.cpp) --------------------------
+
+  // m_groupingMode = mode, RefreshTree(false), then the owner's SyncSortButtons.
+  void SetGroupingMode(GroupingMode mode);
+
+  // ---- Message and command handlers ----------------------------------------
+  // Public so that tests and the dialog can call them as the map does.
+
+  // Context menus (TreeMenus.cpp).
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
+  afx_msg void OnRclick(NMHDR* header, LRESULT* result);
+  afx_msg void OnGroupByNone();
+  afx_msg void OnGroupByDataset();
+  afx_msg void OnGroupByPlotType();
+  afx_msg void OnGroupByLinkGroup();
+  afx_msg void OnGroupByCategory();
+
+  // Frame commands (TreeFrameCommands.cpp).
+  afx_msg void OnDeleteFrame();
+  afx_msg void OnShowOnlyFrame();
+  afx_msg void OnShowFrame();
+  afx_msg void OnHideFrame();
+  afx_msg void OnFitFrame();
+  afx_msg void OnMaximizeFrame();
+  afx_msg void OnRestoreFrame();
+  afx_msg void OnPopFrameToFront();
+  afx_msg void OnPushFrameToBack();
+  afx_msg void OnMoveFrameUp();
+  afx_msg void OnMoveFrameBack();
+
+  // Group commands and the category editor (TreeGroupCommands.cpp).
+  afx_msg void OnDeleteGroup();
+  afx_msg void OnShowOnlyGroup();
+  afx_msg void OnShowGroup();
+  afx_msg void OnHideGroup();
+  afx_msg void OnFitShownFrames();
+  afx_msg void OnPopGroupToFront();
+  afx_msg void OnPushGroupToBack();
+  afx_msg void OnCascadeShownFrames();
+  afx_msg void OnTileShownFramesVertically();
+  afx_msg void OnTileShownFramesHorizontally();
+  afx_msg void OnEditCategory();
+
+  // Shortcuts (TreeShortcuts.cpp); the first three override CCheckTree's.
+  afx_msg void OnChar(UINT ch, UINT repeatCount, UINT flags);
+  afx_msg void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
+  afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnDblclk(NMHDR* header, LRESULT* result);
+
+  // Drag and drop (TreeDrag.cpp, TreeDrop.cpp).
+  afx_msg void OnBeginDrag(NMHDR* header, LRESULT* result);
+  afx_msg void OnMouseMove(UINT flags, CPoint point);
+  afx_msg void OnTimer(UINT_PTR id);
+  afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnCaptureChanged(CWnd* wndGainingCapture);
+
+ protected:
+  // Removes TVS_DISABLEDRAGDROP, so the tree always raises drag notifications.
+  BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+
+  // The members in their declared order, with their initial values.
+  int m_hoverDelay = 500;       // first delay of the drag timer, ms
+  int m_scrollMargin = 10;      // height of the auto-scroll bands, pixels
+  int m_scrollInterval = 200;   // repeat interval of the drag timer, ms
+  int m_dragging = 0;           // a drag is in progress
+  CImageList* m_dragImage = nullptr;  // owned; the drag image during a drag
+  HTREEITEM m_dragItem = nullptr;     // the dragged leaf, kept for the drop
+  GroupingMode m_groupingMode = GroupingMode::None;
+
+  CFrameTreeOwner* m_owner = nullptr;  // not owned
+
+  // Read by CompareFrameEntries, which the sort calls without context; set by
+  // BuildTree just before it sorts.
+  static bool s_sortByName;
+
+ private:
+  // Pre-order helpers behind the public recursive operations.
+  void SaveSubtree(ExpansionList& list, int& count, int capacity, HTREEITEM item);
+  void RestoreSubtree(const ExpansionList& list, int count, HTREEITEM item,
+                      HTREEITEM& firstVisible);
+
+  DECLARE_MESSAGE_MAP()
+};
