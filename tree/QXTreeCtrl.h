@@ -197,10 +197,18 @@ class CQXTreeCtrl : public CCheckTree {
   static bool s_sortByName;
 
  private:
-  // Pre-order helpers behind the public recursive operations.
-  void SaveSubtree(ExpansionList& list, int& count, int capacity, HTREEITEM item);
-  void RestoreSubtree(const ExpansionList& list, int count, HTREEITEM item,
-                      HTREEITEM& firstVisible);
+  // Pre-order helpers behind the public recursive operations. The save marks
+  // the record of the first visible item; the restore reports the new item
+  // that matches that record (the top of the view to bring back).
+  void SaveChildren(ExpansionList& list, int& count, int capacity, HTREEITEM item,
+                    HTREEITEM firstVisible);
+  void SaveOne(ExpansionList& list, int& count, int capacity, HTREEITEM item,
+               HTREEITEM firstVisible);
+  void RestoreChildren(const ExpansionList& list, int count, HTREEITEM item, int firstVisibleRecord,
+                       HTREEITEM& firstVisible);
+  void RestoreOne(const ExpansionList& list, int count, HTREEITEM item, int firstVisibleRecord,
+                  HTREEITEM& firstVisible);
+  bool RecordMatches(const ExpansionRecord& record, HTREEITEM item);
 
   DECLARE_MESSAGE_MAP()
 };
