@@ -1,0 +1,81 @@
+// HostFixture.h: a fresh sandbox host per test, and the balance checks every
+// frame operation must pass.
+//
+// SetUp resets the host and registers the add-on into AddOnID. TearDown checks
+// that the host is left balanced: no open lock, drawing resumed, busy indicator
+// off, no host string outstanding, no audit error, and the module's busy depth
+// back at 0. Tests check the active frame themselves, since what it should be
+// differs by operation.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <qvx_control.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "AddOnID.h"
+#include "BusyScope.h"
+
+class HostFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    qvx::ResetHost();
+    AddOnID = QvxUtilAddOnRegister(100, "Varnel", "1.0", "Varnel tests");
+    ASSERT_NE(AddOnID, nullptr);
+  }
+
+  void TearDown() override { ExpectBalanced(); }
+
+  static void ExpectBalanced() {
+    const qvx::Audit audit = qvx::GetAudit();
+    EXPECT_EQ(audit.locks, 0) << "a lock was left open";
+    EXPECT_EQ(audit.drawingSuspended, 0) << "drawing was left suspended";
+    EXPECT_EQ(audit.busy, 0) << "the busy indicator was left on";
+    EXPECT_EQ(audit.strings, 0) << "a host string was not released";
+    std::string errors;
+    for (const std::string& e : audit.errors) errors += e + "; ";
+    EXPECT_TRUE(audit.errors.empty()) << errors;
+    EXPECT_EQ(BusyScope::Depth(), 0);
+    EXPECT_FALSE(qvx::DrawingSuspended());
+    EXPECT_FALSE(qvx::BusyShown());
+  }
+
+  static QvxUniqueID Add(const std::string& name, double x = 1, double y = 1, double width = 2,
+                         double height = 2, std::vector<qvx::AuxItem> aux = {}) {
+    qvx::NewFrame frame;
+    frame.name = name;
+    frame.x = x;
+    frame.y = y;
+    frame.width = width;
+    frame.height = height;
+    frame.aux = std::move(aux);
+    const QvxUniqueID id = qvx::AddFrame(frame);
+    EXPECT_NE(id, 0u) << "could not add frame " << name;
+    return id;
+  }
+
+  static qvx::Frame Get(QvxUniqueID id) {
+    const std::optional<qvx::Frame> frame = qvx::FindFrame(id);
+    EXPECT_TRUE(frame.has_value()) << "no frame " << id;
+    return frame.value_or(qvx::Frame{});
+  }
+
+  static std::optional<std::string> Aux(QvxUniqueID id, const std::string& name) {
+    for (const qvx::AuxItem& item : Get(id).aux) {
+      if (item.name == name) return item.value;
+    }
+    return std::nullopt;
+  }
+
+  static void SetAux(QvxUniqueID id, const std::string& name, const std::string& value) {
+    qvx::AuxItem item;
+    item.name = name;
+    item.value = value;
+    ASSERT_TRUE(qvx::SetFrameAux(id, item));
+  }
+
+  // Calls of op since the last ClearTrace.
+  static int Calls(const std::string& op) { return qvx::TraceCount(op); }
+};
