@@ -1,14 +1,160 @@
-// Handlers of the frame commands are defined here.
+// TreeFrameCommands.cpp: the frame menu's commands on the selected frame.
+//
+// Each handler reads the selected leaf's frame identifier once and runs one or
+// a few frame operations. None touches the tree: the host reports the changes
+// and the tree follows at the next idle refresh.
+//
+// Guards are declared in the order they are taken, so they are given back in
+// reverse on every path: the frame management object and the active-frame
+// guard end before the busy scope, and the lock is finished last.
 #include "QXTreeCtrl.h"
 
-void CQXTreeCtrl::OnDeleteFrame() {}
-void CQXTreeCtrl::OnShowOnlyFrame() {}
-void CQXTreeCtrl::OnShowFrame() {}
-void CQXTreeCtrl::OnHideFrame() {}
-void CQXTreeCtrl::OnFitFrame() {}
-void CQXTreeCtrl::OnMaximizeFrame() {}
-void CQXTreeCtrl::OnRestoreFrame() {}
-void CQXTreeCtrl::OnPopFrameToFront() {}
-void CQXTreeCtrl::OnPushFrameToBack() {}
-void CQXTreeCtrl::OnMoveFrameUp() {}
-void CQXTreeCtrl::OnMoveFrameBack() {}
+#include "ActiveFrameState.h"
+#include "BusyScope.h"
+#include "HostGuards.h"
+#include "QXFrameMgmt.h"
+
+#include <cstring>
+
+namespace {
+
+// Steps through the drawing order one frame at a time, making the stepped
+// frame active: the back frame to the front for Move Up, the front frame to
+// the back for Move Back.
+enum class Direction { Up, Back };
+
+void Step(Direction direction) {
+  if (direction == Direction::Up) {
+    QvxUtilFramePop(1);
+  } else {
+    QvxUtilFramePushTop();
+  }
+}
+
+// The frame nearest to `id` in `direction` whose group label equals id's
+// (any frame when id has no label), or 0. Steps exactly N times, which leaves
+// the drawing order as it was, also when a label look-up throws.
+QvxUniqueID FindMoveReference(CQXTreeCtrl& tree, QvxUniqueID id, Direction direction) {
+  const int count = QvxUtilFrameGetCount();
+  HostString label(tree.GetFrameGroupLabel(id));
+  QvxUniqueID reference = 0;
+
+  QvxUtilFrameActivateTop();
+  auto stepOnce = [direction] { Step(direction); };
+  walk_detail::RotationScope rotation(count, stepOnce);
+  int steps = 0;
+  // First pass: bring id to the front. A stale id is never met: all N steps
+  // are made here and the second pass is empty.
+  while (steps < count && QvxUtilFrameGetUniqueID() != id) {
+    Step(direction);
+    rotation.StepMade();
+    ++steps;
+  }
+  // Second pass: the frames beyond id, nearest first.
+  for (; steps < count; ++steps) {
+    Step(direction);
+    rotation.StepMade();
+    if (reference != 0) {
+      continue;
+    }
+    const QvxUniqueID visited = QvxUtilFrameGetUniqueID();
+    if (!label) {
+      reference = visited;
+      continue;
+    }
+    HostString visitedLabel(tree.GetFrameGroupLabel(visited));
+    if (visitedLabel && std::strcmp(visitedLabel.Get(), label.Get()) == 0) {
+      reference = visited;
+    }
+  }
+  return reference;
+}
+
+void MoveWithinGroup(CQXTreeCtrl& tree, Direction direction) {
+  LockGuard lock;
+  BusyScope busy;
+  ActiveFrameState active;
+  const QvxUniqueID id = tree.GetSelectedFrameId();
+  CQXFrameMgmt frames;
+  const QvxUniqueID reference = FindMoveReference(tree, id, direction);
+  if (reference == 0) {
+    return;
+  }
+  // Both operations change nothing when the reference lies on the wrong side
+  // of id or is id itself, which is what the scan yields at the ends.
+  if (direction == Direction::Up) {
+    frames.MoveFrameInFrontOf(id, reference);
+  } else {
+    frames.MoveFrameBehind(id, reference);
+  }
+}
+
+}  // namespace
+
+void CQXTreeCtrl::OnDeleteFrame() {
+  LockGuard lock;
+  const QvxUniqueID id = GetSelectedFrameId();
+  if (!QvxUtilDialogMessageBox("Are you sure you want to delete this frame?",
+                               QvxMessageBox_YesNo)) {
+    return;
+  }
+  CQXFrameMgmt().DeleteFrame(id);
+}
+
+void CQXTreeCtrl::OnShowOnlyFrame() {
+  LockGuard lock;
+  const QvxUniqueID id = GetSelectedFrameId();
+  // One redraw for hiding everything and showing one frame.
+  DrawingBracket drawing;
+  CQXFrameMgmt frames;
+  frames.HideAllFrames();
+  frames.ShowFrame(id);
+}
+
+void CQXTreeCtrl::OnShowFrame() {
+  LockGuard lock;
+  const QvxUniqueID id = GetSelectedFrameId();
+  CQXFrameMgmt().ShowFrame(id);
+}
+
+void CQXTreeCtrl::OnHideFrame() {
+  LockGuard lock;
+  const QvxUniqueID id = GetSelectedFrameId();
+  CQXFrameMgmt().HideFrame(id);
+}
+
+void CQXTreeCtrl::OnFitFrame() {
+  LockGuard lock;
+  const QvxUniqueID id = GetSelectedFrameId();
+  CQXFrameMgmt().FitFramesToWorkArea(&id, 1);
+}
+
+// Maximize and Restore lock inside the operation itself.
+void CQXTreeCtrl::OnMaximizeFrame() {
+  const QvxUniqueID id = GetSelectedFrameId();
+  CQXFrameMgmt().MaximizeFrame(id);
+}
+
+void CQXTreeCtrl::OnRestoreFrame() {
+  const QvxUniqueID id = GetSelectedFrameId();
+  CQXFrameMgmt().RestoreFrame(id);
+}
+
+void CQXTreeCtrl::OnPopFrameToFront() {
+  LockGuard lock;
+  // The pop activates the frame; the user's active frame comes back.
+  ActiveFrameState active;
+  QvxUtilFramePopByUniqueID(GetSelectedFrameId());
+}
+
+void CQXTreeCtrl::OnPushFrameToBack() {
+  LockGuard lock;
+  BusyScope busy;
+  // After a push the front frame is active; the user's active frame comes back.
+  ActiveFrameState active;
+  QvxUtilFramePushByUniqueID(GetSelectedFrameId());
+}
+
+void CQXTreeCtrl::OnMoveFrameUp() { MoveWithinGroup(*this, Direction::Up); }
+
+void CQXTreeCtrl::OnMoveFrameBack() { MoveWithinGroup(*this, Direction::Back); }

@@ -1,14 +1,185 @@
-// Handlers of the group commands and the category editor are defined here.
+// TreeGroupCommands.cpp: the group menu's commands and the category editor.
+//
+// A group command acts on every frame below the selected item, in tree order
+// (the FrameIdList of the selection); the category editor also runs on a
+// selected leaf, as a list of one. Like the frame commands they never touch
+// the tree: it follows the host's state changes at the next idle refresh.
+//
+// The loops that move or delete several frames run inside one drawing bracket
+// or busy scope, so the host redraws once per command, not once per frame.
 #include "QXTreeCtrl.h"
 
-void CQXTreeCtrl::OnDeleteGroup() {}
-void CQXTreeCtrl::OnShowOnlyGroup() {}
-void CQXTreeCtrl::OnShowGroup() {}
-void CQXTreeCtrl::OnHideGroup() {}
-void CQXTreeCtrl::OnFitShownFrames() {}
-void CQXTreeCtrl::OnPopGroupToFront() {}
-void CQXTreeCtrl::OnPushGroupToBack() {}
-void CQXTreeCtrl::OnCascadeShownFrames() {}
-void CQXTreeCtrl::OnTileShownFramesVertically() {}
-void CQXTreeCtrl::OnTileShownFramesHorizontally() {}
-void CQXTreeCtrl::OnEditCategory() {}
+#include "ActiveFrameState.h"
+#include "BusyScope.h"
+#include "HostGuards.h"
+#include "QXFrameMgmt.h"
+#include "QXVarnelAuxData.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr const char* kUncategorized = "Uncategorized";
+constexpr const char* kCategoryPrompt = "Enter the new Category name for this frame.";
+
+enum class Arrangement { Cascade, TileVertically, TileHorizontally };
+
+// Cascade and tile act on the shown frames of the selection only, in tree
+// order; with none shown the user is told why nothing moved.
+void ArrangeShownFrames(CQXTreeCtrl& tree, Arrangement arrangement) {
+  LockGuard lock;
+  const FrameIdList list = tree.GetSelectedFrameIds();
+  CQXFrameMgmt frames;
+  std::vector<QvxUniqueID> shown;
+  shown.reserve(static_cast<size_t>(list.Count()));
+  for (const QvxUniqueID id : list) {
+    if (frames.IsFrameShown(id)) {
+      shown.push_back(id);
+    }
+  }
+  if (shown.empty()) {
+    tree.MessageBox(arrangement == Arrangement::Cascade
+                        ? "No frames from this group are shown. Cascading only operates on "
+                          "shown frames."
+                        : "No frames from this group are shown. Tiling only operates on shown "
+                          "frames.");
+    return;
+  }
+  const auto count = static_cast<int32_t>(shown.size());
+  switch (arrangement) {
+    case Arrangement::Cascade:
+      frames.CascadeFrames(shown.data(), count);
+      break;
+    case Arrangement::TileVertically:
+      frames.TileFramesVertically(shown.data(), count);
+      break;
+    case Arrangement::TileHorizontally:
+      frames.TileFramesHorizontally(shown.data(), count);
+      break;
+  }
+}
+
+// The prompt's default: the first frame's category ("Category", else
+// "ChartID"), else "Uncategorized" in a host string of our own.
+HostString DefaultCategory(CQXVarnelAuxData& aux, QvxUniqueID first) {
+  HostString text;
+  if (aux.GetFrameCategory(first, text) && text) {
+    return text;
+  }
+  constexpr int kLength = 256;
+  static_assert(sizeof("Uncategorized") <= kLength + 1);
+  text.Reset(QvxUtilStringAlloc(kLength, "PromptForFrameCategory"));
+  if (text) {
+    std::memcpy(text.Get(), kUncategorized, std::strlen(kUncategorized) + 1);
+  }
+  return text;
+}
+
+}  // namespace
+
+void CQXTreeCtrl::OnDeleteGroup() {
+  LockGuard lock;
+  if (!QvxUtilDialogMessageBox("Are you sure you want to delete all frames of this group?",
+                               QvxMessageBox_YesNo)) {
+    return;
+  }
+  DrawingBracket drawing;
+  const FrameIdList list = GetSelectedFrameIds();
+  CQXFrameMgmt frames;
+  for (const QvxUniqueID id : list) {
+    frames.DeleteFrame(id);
+  }
+}
+
+void CQXTreeCtrl::OnShowOnlyGroup() {
+  LockGuard lock;
+  CQXFrameMgmt frames;
+  DrawingBracket drawing;
+  frames.HideAllFrames();
+  const FrameIdList list = GetSelectedFrameIds();
+  for (int32_t i = list.Count() - 1; i >= 0; --i) {
+    frames.ShowFrame(list[i]);
+  }
+}
+
+void CQXTreeCtrl::OnShowGroup() {
+  LockGuard lock;
+  DrawingBracket drawing;
+  const FrameIdList list = GetSelectedFrameIds();
+  CQXFrameMgmt frames;
+  for (int32_t i = list.Count() - 1; i >= 0; --i) {
+    frames.ShowFrame(list[i]);
+  }
+}
+
+void CQXTreeCtrl::OnHideGroup() {
+  LockGuard lock;
+  DrawingBracket drawing;
+  const FrameIdList list = GetSelectedFrameIds();
+  CQXFrameMgmt frames;
+  for (const QvxUniqueID id : list) {
+    frames.HideFrame(id);
+  }
+}
+
+void CQXTreeCtrl::OnFitShownFrames() {
+  LockGuard lock;
+  const FrameIdList list = GetSelectedFrameIds();
+  // The operation picks only the shown ones and has its own busy scope.
+  CQXFrameMgmt().FitFramesToWorkArea(list.Ids(), list.Count());
+}
+
+void CQXTreeCtrl::OnPopGroupToFront() {
+  LockGuard lock;
+  BusyScope busy;
+  ActiveFrameState active;
+  const FrameIdList list = GetSelectedFrameIds();
+  // Last to first: the list's first frame ends frontmost, the list's order
+  // kept from front to back.
+  for (int32_t i = list.Count() - 1; i >= 0; --i) {
+    QvxUtilFramePopByUniqueID(list[i]);
+  }
+}
+
+void CQXTreeCtrl::OnPushGroupToBack() {
+  LockGuard lock;
+  BusyScope busy;
+  ActiveFrameState active;
+  const FrameIdList list = GetSelectedFrameIds();
+  // First to last: the list's last frame ends at the very back.
+  for (const QvxUniqueID id : list) {
+    QvxUtilFramePushByUniqueID(id);
+  }
+}
+
+void CQXTreeCtrl::OnCascadeShownFrames() { ArrangeShownFrames(*this, Arrangement::Cascade); }
+
+void CQXTreeCtrl::OnTileShownFramesVertically() {
+  ArrangeShownFrames(*this, Arrangement::TileVertically);
+}
+
+void CQXTreeCtrl::OnTileShownFramesHorizontally() {
+  ArrangeShownFrames(*this, Arrangement::TileHorizontally);
+}
+
+void CQXTreeCtrl::OnEditCategory() {
+  LockGuard lock;
+  const FrameIdList list = GetSelectedFrameIds();
+  if (list.Empty()) {
+    return;  // nothing selected: there is no frame to ask about
+  }
+  CQXVarnelAuxData aux;
+  const HostString defaultText = DefaultCategory(aux, list[0]);
+  HostString answer;
+  // Without a host string for the default (allocation refused) the prompt
+  // still offers the same text.
+  const char* shownDefault = defaultText ? defaultText.Get() : kUncategorized;
+  if (!QvxUtilDialogGetSimpleText(kCategoryPrompt, shownDefault, answer.Receive()) || !answer) {
+    return;
+  }
+  for (const QvxUniqueID id : list) {
+    // A frame that vanished or refused the write is skipped; the others go on.
+    aux.SetFrameCategory(id, answer.Get());
+  }
+}

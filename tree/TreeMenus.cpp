@@ -1,11 +1,116 @@
-// Handlers of the context menus are defined here.
+// TreeMenus.cpp: the tree's context menus and the grouping commands.
+//
+// A right click (or the keyboard's context-menu request) selects the item
+// under the pointer and tracks one of two menus from the current module's
+// resources: 131 for an item with children (a group or the root), 132 for a
+// frame leaf. The menu is adjusted every time, by command id so that the
+// "Group By" submenu is reached too: the frame menu keeps only the one of
+// "Show Frame"/"Hide Frame" and of "Maximize"/"Restore" that changes the
+// frame, and both menus check the current grouping. The chosen item arrives as
+// WM_COMMAND to the tree and runs through its message map.
 #include "QXTreeCtrl.h"
 
-void CQXTreeCtrl::OnContextMenu(CWnd*, CPoint) {}
-void CQXTreeCtrl::OnRclick(NMHDR*, LRESULT*) {}
-void CQXTreeCtrl::OnGroupByNone() {}
-void CQXTreeCtrl::OnGroupByDataset() {}
-void CQXTreeCtrl::OnGroupByPlotType() {}
-void CQXTreeCtrl::OnGroupByLinkGroup() {}
-void CQXTreeCtrl::OnGroupByCategory() {}
-void CQXTreeCtrl::SetGroupingMode(GroupingMode) {}
+#include "HostGuards.h"
+#include "QXFrameMgmt.h"
+#include "menu.h"
+#include "resource.h"
+
+#include <cstddef>
+
+namespace {
+
+// The "Group By" command of each grouping mode, indexed by the mode's value.
+constexpr UINT kGroupMenuGroupBy[] = {ID_GROUP_GROUPBY_NONE, ID_GROUP_GROUPBY_DATASET,
+                                      ID_GROUP_GROUPBY_PLOTTYPE, ID_GROUP_GROUPBY_LINKGROUP,
+                                      ID_GROUP_GROUPBY_CATEGORY};
+constexpr UINT kFrameMenuGroupBy[] = {ID_FRAME_GROUPBY_NONE, ID_FRAME_GROUPBY_DATASET,
+                                      ID_FRAME_GROUPBY_PLOTTYPE, ID_FRAME_GROUPBY_LINKGROUP,
+                                      ID_FRAME_GROUPBY_CATEGORY};
+
+void CheckGroupingItem(CMenu& menu, const UINT (&ids)[5], GroupingMode mode) {
+  const auto index = static_cast<std::size_t>(mode);
+  if (index < std::size(ids)) {
+    menu.CheckMenuItem(ids[index], MF_BYCOMMAND | MF_CHECKED);
+  }
+}
+
+}  // namespace
+
+void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
+  LockGuard lock;
+
+  // (-1, -1) is the keyboard's request: the menu opens where the pointer is.
+  if (point.x == -1 && point.y == -1) {
+    point = CPoint(static_cast<LPARAM>(::GetMessagePos()));
+  }
+  CPoint client = point;
+  ScreenToClient(&client);
+  UINT hitFlags = 0;
+  HTREEITEM item = HitTest(client, &hitFlags);
+  if (item == nullptr) {
+    return;
+  }
+  // Every command acts on the selected item, and the selection stays after
+  // the menu is dismissed.
+  if (item != GetSelectedItem()) {
+    SelectItem(item);
+  }
+
+  CMenu menu;
+  if (ItemHasChildren(item)) {
+    if (!menu.LoadMenu(IDR_MENU_GROUP)) {
+      return;
+    }
+    // The root holds every frame; a category is edited per group or frame.
+    const UINT rootState = item == GetRootItem() ? MF_GRAYED : MF_ENABLED;
+    menu.EnableMenuItem(ID_GROUP_EDITCATEGORY, MF_BYCOMMAND | rootState);
+    CheckGroupingItem(menu, kGroupMenuGroupBy, m_groupingMode);
+  } else {
+    const auto id = static_cast<QvxUniqueID>(GetItemData(item));
+    bool shown = true;
+    bool maximized = false;
+    {
+      CQXFrameMgmt frames;
+      shown = frames.IsFrameShown(id);
+      maximized = frames.IsFrameMaximized(id);  // under our lock, as it requires
+    }
+    if (!menu.LoadMenu(IDR_MENU_FRAME)) {
+      return;
+    }
+    menu.DeleteMenu(shown ? ID_FRAME_SHOW : ID_FRAME_HIDE, MF_BYCOMMAND);
+    menu.DeleteMenu(maximized ? ID_FRAME_MAXIMIZE : ID_FRAME_RESTORE, MF_BYCOMMAND);
+    CheckGroupingItem(menu, kFrameMenuGroupBy, m_groupingMode);
+  }
+
+  CMenu* popup = menu.GetSubMenu(0);
+  if (popup == nullptr) {
+    return;
+  }
+  ClientToScreen(&client);
+  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, client.x, client.y,
+                        this);
+}
+
+void CQXTreeCtrl::OnRclick(NMHDR* /*header*/, LRESULT* result) {
+  LockGuard lock;
+  // The click's own screen position, packed as WM_CONTEXTMENU carries it.
+  const DWORD clickPos = ::GetMessagePos();
+  SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), static_cast<LPARAM>(clickPos));
+  // Handled: the control's own right-click processing must not open a second menu.
+  *result = 1;
+}
+
+void CQXTreeCtrl::OnGroupByNone() { SetGroupingMode(GroupingMode::None); }
+void CQXTreeCtrl::OnGroupByDataset() { SetGroupingMode(GroupingMode::Dataset); }
+void CQXTreeCtrl::OnGroupByPlotType() { SetGroupingMode(GroupingMode::PlotType); }
+void CQXTreeCtrl::OnGroupByLinkGroup() { SetGroupingMode(GroupingMode::LinkGroup); }
+void CQXTreeCtrl::OnGroupByCategory() { SetGroupingMode(GroupingMode::Category); }
+
+void CQXTreeCtrl::SetGroupingMode(GroupingMode mode) {
+  m_groupingMode = mode;
+  // No lock here: the build takes its own.
+  RefreshTree(false);
+  if (m_owner != nullptr) {
+    m_owner->SyncSortButtons();
+  }
+}

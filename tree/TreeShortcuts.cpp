@@ -1,9 +1,146 @@
-// Handlers of the keyboard and mouse shortcuts are defined here.
+// TreeShortcuts.cpp: the tree's keyboard and mouse shortcuts.
+//
+// Shift+character runs a command of the selected item (table below), Shift+
+// Delete deletes it after asking, a click on a check image or Space shows or
+// hides the frames below the item, and a double click shows a group or makes
+// a frame the host's active frame. Whether the item is a group or a frame is
+// told by whether it has children.
+//
+// Space goes further than the check tree's toggle: a toggled mark with no show
+// or hide behind it would tell something false until the next refresh, so it
+// runs the same command as a click on the check image.
 #include "QXTreeCtrl.h"
 
-void CQXTreeCtrl::OnChar(UINT, UINT, UINT) { Default(); }
-void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
-  CCheckTree::OnKeyDown(key, repeatCount, flags);
+#include "HostGuards.h"
+
+namespace {
+
+using Command = void (CQXTreeCtrl::*)();
+
+// Shift+character shortcuts. A cell without a command swallows the character.
+// Letters match as capitals only: with Caps Lock, Shift gives small letters.
+struct CharShortcut {
+  UINT character;
+  Command onGroup;
+  Command onFrame;
+};
+constexpr CharShortcut kCharShortcuts[] = {
+    {'+', nullptr, &CQXTreeCtrl::OnMoveFrameUp},
+    {'=', nullptr, &CQXTreeCtrl::OnMoveFrameUp},
+    {'-', nullptr, &CQXTreeCtrl::OnMoveFrameBack},
+    {'_', nullptr, &CQXTreeCtrl::OnMoveFrameBack},
+    {'P', nullptr, &CQXTreeCtrl::OnPopFrameToFront},
+    {'B', nullptr, &CQXTreeCtrl::OnPushFrameToBack},
+    {'S', &CQXTreeCtrl::OnShowGroup, &CQXTreeCtrl::OnShowFrame},
+    {'H', &CQXTreeCtrl::OnHideGroup, &CQXTreeCtrl::OnHideFrame},
+    {'O', &CQXTreeCtrl::OnShowOnlyGroup, &CQXTreeCtrl::OnShowOnlyFrame},
+    {'F', &CQXTreeCtrl::OnFitShownFrames, &CQXTreeCtrl::OnFitFrame},
+};
+
+bool ShiftHeld() { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+
+// After the check tree toggled `item` (from `before`): a new Checked shows the
+// frames below it, a new Unchecked hides them, anything else runs nothing. The
+// commands act on the selected item, which `item` is.
+void FollowCheckChange(CQXTreeCtrl& tree, HTREEITEM item, int before) {
+  const int after = tree.GetCheckState(item);
+  if (after == before) {
+    return;
+  }
+  const bool group = tree.ItemHasChildren(item) != FALSE;
+  if (after == Checked) {
+    group ? tree.OnShowGroup() : tree.OnShowFrame();
+  } else if (after == Unchecked) {
+    group ? tree.OnHideGroup() : tree.OnHideFrame();
+  }
 }
-void CQXTreeCtrl::OnLButtonDown(UINT flags, CPoint point) { CCheckTree::OnLButtonDown(flags, point); }
-void CQXTreeCtrl::OnDblclk(NMHDR*, LRESULT*) {}
+
+}  // namespace
+
+void CQXTreeCtrl::OnChar(UINT ch, UINT /*repeatCount*/, UINT /*flags*/) {
+  LockGuard lock;
+  if (!ShiftHeld()) {
+    Default();
+    return;
+  }
+  HTREEITEM selected = GetSelectedItem();
+  if (selected == nullptr) {
+    return;
+  }
+  const bool group = ItemHasChildren(selected) != FALSE;
+  for (const CharShortcut& shortcut : kCharShortcuts) {
+    if (shortcut.character == ch) {
+      if (const Command command = group ? shortcut.onGroup : shortcut.onFrame) {
+        (this->*command)();
+      }
+      return;
+    }
+  }
+  // Not in the table: swallowed as well.
+}
+
+void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
+  if (m_dragging) {
+    // During a drag the keyboard only offers Escape, which abandons it.
+    if (key == VK_ESCAPE) {
+      CancelDrag();
+    }
+    return;
+  }
+  LockGuard lock;
+  if (!ShiftHeld()) {
+    if (key != VK_SPACE) {
+      CCheckTree::OnKeyDown(key, repeatCount, flags);
+      return;
+    }
+    HTREEITEM selected = GetSelectedItem();
+    if (selected == nullptr) {
+      return;
+    }
+    const int before = GetCheckState(selected);
+    CCheckTree::OnKeyDown(key, repeatCount, flags);
+    FollowCheckChange(*this, selected, before);
+    return;
+  }
+  // Shift held: only Delete does something; arrows and the rest are swallowed.
+  if (key != VK_DELETE) {
+    return;
+  }
+  HTREEITEM selected = GetSelectedItem();
+  if (selected == nullptr) {
+    return;
+  }
+  if (ItemHasChildren(selected)) {
+    OnDeleteGroup();
+  } else {
+    OnDeleteFrame();
+  }
+}
+
+void CQXTreeCtrl::OnLButtonDown(UINT flags, CPoint point) {
+  // No lock here: the commands take their own.
+  HTREEITEM item = HitTest(point);
+  if (item == nullptr) {
+    return;  // below the last item: not even the default processing
+  }
+  SelectItem(item);
+  const int before = GetCheckState(item);
+  // Toggles on the check image; elsewhere the control's own click (which may
+  // begin a drag).
+  CCheckTree::OnLButtonDown(flags, point);
+  FollowCheckChange(*this, item, before);
+}
+
+void CQXTreeCtrl::OnDblclk(NMHDR* /*header*/, LRESULT* /*result*/) {
+  HTREEITEM selected = GetSelectedItem();
+  if (selected == nullptr) {
+    return;
+  }
+  if (ItemHasChildren(selected)) {
+    OnShowGroup();
+    return;
+  }
+  // Only makes the frame active: a hidden frame stays hidden. No lock, as for
+  // the active-frame guard's own re-activation.
+  QvxUtilFrameActivateByUniqueID(static_cast<QvxUniqueID>(GetItemData(selected)));
+}
