@@ -7,7 +7,7 @@
 // Walks: each visit makes one frame active and calls the visitor with that
 // frame's identifier and the visit's number (from 0). A visit without an active
 // frame (an empty layout) is not passed on. Every walk runs to its end, so the
-// drawing order is the same afterwards.
+// drawing order is the same afterwards, also when a visit throws.
 //   CountedWalk      front to back: activate top, then N times visit and push top.
 //   LightweightWalk  the front frame first, then stacking positions 1 to N - 1.
 //   PopWalk          N times pop frame 1: visit k (from 0) is the frame that
@@ -109,6 +109,27 @@ class LightweightPopScope {
   LightweightPopScope& operator=(const LightweightPopScope&) = delete;
 };
 
+// A walk that reorders (push top, pop 1) only leaves the order as it was once
+// it has made all its steps. When a visit throws, the remaining steps are made
+// here, without visits, so the exception leaves the drawing order whole.
+template <class Step>
+class RotationScope {
+ public:
+  RotationScope(int steps, Step step) : m_remaining(steps), m_step(step) {}
+  ~RotationScope() {
+    ReleaseNoThrow([this] {
+      for (; m_remaining > 0; --m_remaining) m_step();
+    });
+  }
+  RotationScope(const RotationScope&) = delete;
+  RotationScope& operator=(const RotationScope&) = delete;
+  void StepMade() { --m_remaining; }
+
+ private:
+  int m_remaining;
+  Step m_step;
+};
+
 }  // namespace walk_detail
 
 // visitor(QvxUniqueID id, int visit)
@@ -116,9 +137,11 @@ template <class Visitor>
 void CountedWalk(Visitor visitor) {
   QvxUtilFrameActivateTop();
   const int count = QvxUtilFrameGetCount();
+  walk_detail::RotationScope rotation(count, [] { QvxUtilFramePushTop(); });
   for (int visit = 0; visit < count; ++visit) {
     walk_detail::VisitActive(visitor, visit);
     QvxUtilFramePushTop();
+    rotation.StepMade();
   }
 }
 
@@ -137,8 +160,10 @@ void LightweightWalk(Visitor visitor) {
 // it beside the walk.
 template <class Visitor>
 void PopWalk(int count, Visitor visitor) {
+  walk_detail::RotationScope rotation(count, [] { QvxUtilFramePop(1); });
   for (int visit = 0; visit < count; ++visit) {
     QvxUtilFramePop(1);
+    rotation.StepMade();
     walk_detail::VisitActive(visitor, visit);
   }
 }
