@@ -20,40 +20,56 @@ namespace {
 
 // Steps through the drawing order one frame at a time, making the stepped
 // frame active: the back frame to the front for Move Up, the front frame to
-// the back for Move Back.
+// the back for Move Back. N steps bring the order back to where it was; when a
+// label look-up throws midway, the destructor makes the steps still owed,
+// without visits, so the exception leaves the order whole.
 enum class Direction { Up, Back };
 
-void Step(Direction direction) {
-  if (direction == Direction::Up) {
-    QvxUtilFramePop(1);
-  } else {
-    QvxUtilFramePushTop();
+class Stepper {
+ public:
+  Stepper(int count, Direction direction) : m_owed(count), m_direction(direction) {}
+  ~Stepper() {
+    try {
+      while (m_owed > 0) Step();
+    } catch (...) {
+      // Already unwinding and the host refuses to step: nothing more to do.
+    }
   }
-}
+  Stepper(const Stepper&) = delete;
+  Stepper& operator=(const Stepper&) = delete;
+
+  bool Done() const { return m_owed == 0; }
+  void Step() {
+    --m_owed;
+    if (m_direction == Direction::Up) {
+      QvxUtilFramePop(1);
+    } else {
+      QvxUtilFramePushTop();
+    }
+  }
+
+ private:
+  int m_owed;
+  Direction m_direction;
+};
 
 // The frame nearest to `id` in `direction` whose group label equals id's
-// (any frame when id has no label), or 0. Steps exactly N times, which leaves
-// the drawing order as it was, also when a label look-up throws.
+// (any frame when id has no label), or 0 when there is none.
 QvxUniqueID FindMoveReference(CQXTreeCtrl& tree, QvxUniqueID id, Direction direction) {
   const int count = QvxUtilFrameGetCount();
   HostString label(tree.GetFrameGroupLabel(id));
   QvxUniqueID reference = 0;
 
   QvxUtilFrameActivateTop();
-  auto stepOnce = [direction] { Step(direction); };
-  walk_detail::RotationScope rotation(count, stepOnce);
-  int steps = 0;
+  Stepper stepper(count, direction);
   // First pass: bring id to the front. A stale id is never met: all N steps
   // are made here and the second pass is empty.
-  while (steps < count && QvxUtilFrameGetUniqueID() != id) {
-    Step(direction);
-    rotation.StepMade();
-    ++steps;
+  while (!stepper.Done() && QvxUtilFrameGetUniqueID() != id) {
+    stepper.Step();
   }
   // Second pass: the frames beyond id, nearest first.
-  for (; steps < count; ++steps) {
-    Step(direction);
-    rotation.StepMade();
+  while (!stepper.Done()) {
+    stepper.Step();
     if (reference != 0) {
       continue;
     }
