@@ -61,6 +61,11 @@ struct View {
 // add-ons, idle queue, audit, trace, faults and responder. Paper 11 x 8.5, work
 // area 800 x 600, no frames, view fitted to the paper, host version 1200000, not
 // batch mode. Tests call it first.
+// Also cleared: open locks, walks, drawing and busy counters, outstanding host
+// strings and argument lists (released), the redraw and busy handlers and the
+// state-change observer (the application sets them again after a reset), the
+// log and the current layout path. Identifiers keep counting up: a frame or
+// dataset identifier is never reused within the process.
 QVX_API void ResetHost();
 
 QVX_API void SetHostVersion(int version);
@@ -69,20 +74,31 @@ QVX_API void SetBatchMode(bool on);
 // Changes as the host's user makes them. Each reports its state change (see
 // DESIGN.md) and leaves the active frame as it was, except AddFrame and
 // ActivateFrame. Unknown identifiers change nothing and return false.
-QVX_API QvxUniqueID AddDataset(std::optional<std::string> title);
-QVX_API QvxUniqueID AddFrame(const NewFrame& frame);  // in front, becomes active
+// The codes each reports are given beside it; a change to the value a thing
+// already has reports nothing (and still returns true). Like every change,
+// they are held back while an add-on holds a lock.
+// Invalid values are refused (false, or 0 for AddFrame) and change nothing:
+// non-finite positions, non-finite or non-positive sizes, plot types outside
+// 1..5, link groups below 1, datasets that do not exist, auxiliary items with
+// an empty name, a negative type, or a non-integer value for a type other than
+// text. AddFrame logs the reason (LogLines).
+QVX_API QvxUniqueID AddDataset(std::optional<std::string> title);  // nothing
+QVX_API QvxUniqueID AddFrame(const NewFrame& frame);  // in front, becomes active: 5, and 6
+// The only frame is kept (false). Deleting the active frame makes the front
+// frame active; deleting another leaves the active frame as it was. 5, and 6
+// when the active frame changed. The deleted frame leaves the picked set.
 QVX_API bool DeleteFrame(QvxUniqueID id);
-QVX_API bool ActivateFrame(QvxUniqueID id);
-QVX_API bool MoveFrame(QvxUniqueID id, double x, double y);
-QVX_API bool ResizeFrame(QvxUniqueID id, double width, double height);
-QVX_API bool RenameFrame(QvxUniqueID id, const std::string& name);
-QVX_API bool SetFramePlotType(QvxUniqueID id, int plotType);
-QVX_API bool SetFrameLinkGroup(QvxUniqueID id, int linkGroup);
-QVX_API bool SetFrameDataset(QvxUniqueID id, QvxUniqueID dataset);  // 0 detaches
-QVX_API bool SetFrameAux(QvxUniqueID id, const AuxItem& item);
-QVX_API bool RemoveFrameAux(QvxUniqueID id, const std::string& name);
-QVX_API bool SetPaperSize(double width, double height);
-QVX_API bool SetWorkAreaSize(int width, int height);
+QVX_API bool ActivateFrame(QvxUniqueID id);                            // 6
+QVX_API bool MoveFrame(QvxUniqueID id, double x, double y);            // 41
+QVX_API bool ResizeFrame(QvxUniqueID id, double width, double height); // 41
+QVX_API bool RenameFrame(QvxUniqueID id, const std::string& name);     // 42
+QVX_API bool SetFramePlotType(QvxUniqueID id, int plotType);           // 42
+QVX_API bool SetFrameLinkGroup(QvxUniqueID id, int linkGroup);         // 42
+QVX_API bool SetFrameDataset(QvxUniqueID id, QvxUniqueID dataset);     // 42; 0 detaches
+QVX_API bool SetFrameAux(QvxUniqueID id, const AuxItem& item);         // 43; adds or replaces
+QVX_API bool RemoveFrameAux(QvxUniqueID id, const std::string& name);  // 43; false when absent
+QVX_API bool SetPaperSize(double width, double height);                // 41; the view stays
+QVX_API bool SetWorkAreaSize(int width, int height);                   // 9; the view stays
 
 // Reading the layout.
 QVX_API std::vector<Frame> Frames();                  // front to back
@@ -98,6 +114,10 @@ QVX_API View CurrentView();
 
 // Layout files (JSON, see docs/layout-format.md). On failure the layout in
 // memory is unchanged and the result is the message "FILE: FIELD: REASON".
+// A load replaces everything but the work area, fits the view to the new
+// paper and reports 5, 6, 7, 8, 41, 42 and 43. Identifiers in the file are
+// kept; new ones are made above them. Non-retained auxiliary items are not
+// saved. A save writes a temporary file beside the target and renames it.
 QVX_API std::optional<std::string> LoadLayout(const std::string& path);
 QVX_API std::optional<std::string> SaveLayout(const std::string& path);
 QVX_API std::string CurrentLayoutPath();  // empty before any load or save
@@ -106,6 +126,15 @@ QVX_API std::string CurrentLayoutPath();  // empty before any load or save
 
 // When something visible changed while drawing was on: the pre-draw callbacks,
 // then the redraw handler. Then the idle callbacks queued so far, each once.
+// Visible: every delivered state change but 43 (auxiliary data). A change
+// marks the work area for redrawing; the redraw happens at the first RunIdle
+// with drawing on (DrawGraphics counter at 0), so changes made while drawing
+// was suspended are drawn once it is back on. What the pre-draw callbacks
+// change is part of that redraw. Each queued idle entry runs once (the same
+// callback queued twice runs twice); entries queued while the queue runs wait
+// for the next RunIdle. A pre-draw callback's result is not used. Exceptions
+// that add-on callbacks let out are caught and logged (LogLines). RunIdle
+// called from inside a callback returns at once.
 QVX_API void RunIdle();
 QVX_API bool IdleWorkPending();
 QVX_API bool RedrawPending();
@@ -142,8 +171,14 @@ class QVX_API ScriptedResponder : public Responder {
     std::string answer;       // "yes", "no", "ok", "cancel" or the text given
     bool unexpected = false;
   };
+  // Answers are used in the order armed. A yes/no question takes "yes" or
+  // "no"; a prompt takes a text or "cancel"; any other next answer leaves the
+  // request unexpected (answered no/cancel) and stays armed. Messages that
+  // are not questions are acknowledged ("ok") and use up an armed AnswerOk
+  // only when it is next.
   void AnswerYes();
   void AnswerNo();
+  void AnswerOk();
   void AnswerText(const std::string& text);
   void AnswerCancel();
   bool MessageBox(const std::string& text, int kind) override;
@@ -160,10 +195,16 @@ class QVX_API ScriptedResponder : public Responder {
 
 // Installs the responder (not owned) and returns the previous one. Null restores
 // the default, which answers no/cancel and logs the request.
+// QvxUtilDialogMessageBox returns the responder's answer (kinds other than 4
+// are acknowledged: true). QvxUtilDialogGetSimpleText hands out the answer as
+// a host string when confirmed and leaves *answer untouched when cancelled.
 QVX_API Responder* SetResponder(Responder* responder);
 
 // ---- Menus and macros ---------------------------------------------------------------
 
+// Standard menus 1 (File), 2 (Frame), 3 (View), 8 (Tools) and 9 (Help) start
+// empty. QvxUtilMenuInsertOption's position counts from 1; -1, or any place
+// past the end, appends. Its result names the option and cannot hold options.
 struct MenuOption {
   std::string text;
   QvxMenuActivateCallback callback = nullptr;
@@ -173,7 +214,9 @@ QVX_API std::vector<MenuOption> MenuOptions(int standardMenu);
 // Runs the callback of the option with that text; false when there is none.
 QVX_API bool ChooseMenuOption(int standardMenu, const std::string& text);
 // Sends a macro command to the add-on registered under that name; the handler's
-// result, or false when no add-on of that name has a handler.
+// result, or false when no add-on of that name has a handler. An error message
+// the handler hands back must be a host string (QvxUtilStringAlloc); the host
+// logs and releases it.
 QVX_API bool SendMacroCommand(const std::string& addOnName, const std::string& command);
 
 struct AddOnRegistration {
@@ -192,13 +235,29 @@ struct Audit {
   int busy = 0;              // open PleaseWait(show)
   int strings = 0;           // host strings not yet released
   int argLists = 0;          // argument lists not yet released
-  std::vector<std::string> errors;  // e.g. "LockFinish without LockStart"
+  int walks = 0;             // lightweight walks started and not yet ended
+  // e.g. "LockFinish without LockStart", "LockOff without LockOn",
+  // "DrawGraphics(true) without DrawGraphics(false)",
+  // "PleaseWait(hide) without PleaseWait(show)",
+  // "StringDealloc of a string the host never handed out",
+  // "ArgListDealloc of a list the host never handed out",
+  // "FrameLightweightPopNext without FrameLightweightPopStart". A finish
+  // without a start is recorded and ignored: no count goes below 0.
+  std::vector<std::string> errors;
 };
 QVX_API Audit GetAudit();
 QVX_API void ClearAuditErrors();
 
 // Every call of a qvx.h operation is traced by name without its "QvxUtil"
 // prefix, e.g. "FrameSetPosAndSize", with its arguments in a short text form.
+// The arguments are the inputs only, joined by ", ": integers and identifiers
+// in decimal, doubles in their shortest exact form ("0.25", "-100"), booleans
+// as true/false, texts in double quotes (cut after 80 bytes, marked "..."),
+// null texts as null, handles and callbacks as 0x... or null; e.g.
+// FrameSetPosAndSize "0.25, 0.25, 8.25, 5.75".
+// Cost: the counts and the total are always kept exactly; the entries are kept
+// in a ring of the last 16384 calls with their arguments raw, formatted only
+// when Trace() is read. Trace() returns the retained entries, oldest first.
 struct TraceEntry {
   std::string op;
   std::string args;
@@ -225,6 +284,9 @@ struct InjectedFault : std::exception {
   const char* what() const noexcept override { return "injected host fault"; }
 };
 
+// A ThrowFromCall strikes after the call is traced and before it changes
+// anything. Unknown operation names are refused (logged, nothing armed).
+// Faults armed together are asked in the order armed.
 // Arms a fault for the next `times` matching calls (-1: until cleared). For
 // ThrowFromCall, `op` names the operation (as in the trace); the other faults
 // ignore it. `after` matching calls pass before the fault strikes.

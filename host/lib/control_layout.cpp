@@ -1,0 +1,163 @@
+// control_layout.cpp: the control interface's layout part: changes as the
+// host's user makes them, reading the layout, and layout files.
+#include "host_state.h"
+
+#include <layout_file.h>
+
+namespace qvx {
+
+namespace {
+
+using lib::Host;
+
+model::AuxEntry EntryOf(const AuxItem& item) { return {item.value, item.type, item.retain}; }
+
+Frame FrameOf(const model::FrameData& data) {
+  Frame frame;
+  frame.id = data.id;
+  frame.name = data.name;
+  frame.plotType = data.plotType;
+  frame.x = data.x;
+  frame.y = data.y;
+  frame.width = data.width;
+  frame.height = data.height;
+  frame.linkGroup = data.linkGroup;
+  frame.dataset = data.dataset;
+  for (const auto& [name, entry] : data.aux)
+    frame.aux.push_back({name, entry.value, entry.type, entry.retain});
+  return frame;
+}
+
+}  // namespace
+
+void ResetHost() { Host().Reset(); }
+
+void SetHostVersion(int version) { Host().version = version; }
+void SetBatchMode(bool on) { Host().batch = on; }
+
+QvxUniqueID AddDataset(std::optional<std::string> title) {
+  return Host().layout.AddDataset(std::move(title));
+}
+
+QvxUniqueID AddFrame(const NewFrame& frame) {
+  auto& host = Host();
+  model::FrameData data;
+  data.name = frame.name;
+  data.plotType = frame.plotType;
+  data.x = frame.x;
+  data.y = frame.y;
+  data.width = frame.width;
+  data.height = frame.height;
+  data.linkGroup = frame.linkGroup;
+  data.dataset = frame.dataset;
+  for (const AuxItem& item : frame.aux) {
+    if (data.aux.count(item.name)) {
+      host.Log("AddFrame: duplicate auxiliary item \"" + item.name + "\"");
+      return 0;
+    }
+    data.aux[item.name] = EntryOf(item);
+  }
+  std::string reason = host.layout.CheckFrame(data);
+  if (!reason.empty()) {
+    host.Log("AddFrame: " + reason);
+    return 0;
+  }
+  return host.layout.AddFrame(std::move(data), true);
+}
+
+bool DeleteFrame(QvxUniqueID id) { return Host().layout.Delete(id); }
+bool ActivateFrame(QvxUniqueID id) { return Host().layout.Activate(id); }
+
+bool MoveFrame(QvxUniqueID id, double x, double y) {
+  auto& layout = Host().layout;
+  const auto* frame = layout.Find(id);
+  return frame && layout.SetGeometry(id, x, y, frame->width, frame->height);
+}
+
+bool ResizeFrame(QvxUniqueID id, double width, double height) {
+  auto& layout = Host().layout;
+  const auto* frame = layout.Find(id);
+  return frame && layout.SetGeometry(id, frame->x, frame->y, width, height);
+}
+
+bool RenameFrame(QvxUniqueID id, const std::string& name) { return Host().layout.SetName(id, name); }
+bool SetFramePlotType(QvxUniqueID id, int plotType) { return Host().layout.SetPlotType(id, plotType); }
+bool SetFrameLinkGroup(QvxUniqueID id, int linkGroup) { return Host().layout.SetLinkGroup(id, linkGroup); }
+bool SetFrameDataset(QvxUniqueID id, QvxUniqueID dataset) { return Host().layout.SetDataset(id, dataset); }
+
+bool SetFrameAux(QvxUniqueID id, const AuxItem& item) {
+  return Host().layout.SetAux(id, item.name, EntryOf(item));
+}
+
+bool RemoveFrameAux(QvxUniqueID id, const std::string& name) { return Host().layout.RemoveAux(id, name); }
+bool SetPaperSize(double width, double height) { return Host().layout.SetPaper(width, height); }
+bool SetWorkAreaSize(int width, int height) { return Host().layout.SetWorkArea(width, height); }
+
+std::vector<Frame> Frames() {
+  const auto& frames = Host().layout.Frames();
+  std::vector<Frame> result;
+  result.reserve(frames.size());
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it) result.push_back(FrameOf(*it));
+  return result;
+}
+
+std::vector<QvxUniqueID> DrawingOrder() { return Host().layout.Order(); }
+
+std::optional<Frame> FindFrame(QvxUniqueID id) {
+  const auto* frame = Host().layout.Find(id);
+  if (!frame) return std::nullopt;
+  return FrameOf(*frame);
+}
+
+std::optional<Frame> FindFrameByName(const std::string& name) {
+  const auto& frames = Host().layout.Frames();
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+    if (it->name == name) return FrameOf(*it);
+  return std::nullopt;
+}
+
+std::vector<Dataset> Datasets() {
+  std::vector<Dataset> result;
+  for (const auto& dataset : Host().layout.Datasets()) result.push_back({dataset.id, dataset.title});
+  return result;
+}
+
+QvxUniqueID ActiveFrame() { return Host().layout.ActiveId(); }
+std::vector<QvxUniqueID> PickedFrames() { return Host().layout.Picked(); }
+
+void PaperSize(double* width, double* height) {
+  if (width) *width = Host().layout.PaperWidth();
+  if (height) *height = Host().layout.PaperHeight();
+}
+
+void WorkAreaSize(int* width, int* height) {
+  if (width) *width = Host().layout.WorkAreaWidth();
+  if (height) *height = Host().layout.WorkAreaHeight();
+}
+
+View CurrentView() {
+  const auto& view = Host().layout.View();
+  return {view.zoom, view.offsetX, view.offsetY};
+}
+
+std::optional<std::string> LoadLayout(const std::string& path) {
+  auto& host = Host();
+  model::LayoutContents contents;
+  if (auto error = model::ReadLayoutFile(path, &contents)) return error;
+  std::string reason = host.layout.CheckContents(contents);
+  if (!reason.empty()) return path + ": " + reason;
+  host.layout.Replace(std::move(contents));
+  host.currentLayoutPath = path;
+  return std::nullopt;
+}
+
+std::optional<std::string> SaveLayout(const std::string& path) {
+  auto& host = Host();
+  if (auto error = model::WriteLayoutFile(path, host.layout.Contents())) return error;
+  host.currentLayoutPath = path;
+  return std::nullopt;
+}
+
+std::string CurrentLayoutPath() { return Host().currentLayoutPath; }
+
+}  // namespace qvx

@@ -1,0 +1,410 @@
+#include "layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace qvx::model {
+
+namespace {
+// Above 2^32, so that a 32-bit truncation anywhere shows at once.
+QvxUniqueID g_nextId = (QvxUniqueID{1} << 32) + 1;
+constexpr double kFitShare = 0.95;
+}  // namespace
+
+Layout::Layout(StateChangeBook& changes) : changes_(changes) { Reset(); }
+
+void Layout::Reset() {
+  paperWidth_ = 11;
+  paperHeight_ = 8.5;
+  workWidth_ = 800;
+  workHeight_ = 600;
+  datasets_.clear();
+  frames_.clear();
+  active_ = 0;
+  picked_.clear();
+  walks_.clear();
+  FitBox(0, 0, paperWidth_, paperHeight_);
+}
+
+QvxUniqueID Layout::NewId() { return g_nextId++; }
+
+void Layout::ReserveIdsThrough(QvxUniqueID id) {
+  if (id >= g_nextId) g_nextId = id + 1;
+}
+
+const FrameData* Layout::Find(QvxUniqueID id) const {
+  if (id == 0) return nullptr;
+  for (const FrameData& frame : frames_)
+    if (frame.id == id) return &frame;
+  return nullptr;
+}
+
+FrameData* Layout::FindMutable(QvxUniqueID id) {
+  return const_cast<FrameData*>(static_cast<const Layout*>(this)->Find(id));
+}
+
+int Layout::PositionOf(QvxUniqueID id) const {
+  for (size_t i = 0; i < frames_.size(); ++i)
+    if (frames_[i].id == id) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+const DatasetData* Layout::FindDataset(QvxUniqueID id) const {
+  for (const DatasetData& dataset : datasets_)
+    if (dataset.id == id) return &dataset;
+  return nullptr;
+}
+
+std::vector<QvxUniqueID> Layout::Order() const {
+  std::vector<QvxUniqueID> order;
+  order.reserve(frames_.size());
+  for (const FrameData& frame : frames_) order.push_back(frame.id);
+  return order;
+}
+
+OrderSnapshot Layout::Snapshot() const { return {active_, Order()}; }
+
+void Layout::SetActive(QvxUniqueID id) {
+  if (id == active_) return;
+  active_ = id;
+  changes_.Record(QvxStateChange_ActiveFrame);
+}
+
+// ---- Active frame and drawing order ----
+
+bool Layout::Activate(QvxUniqueID id) {
+  if (!Find(id)) return false;
+  SetActive(id);
+  return true;
+}
+
+bool Layout::ActivateTop() {
+  if (frames_.empty()) return false;
+  SetActive(frames_.back().id);
+  return true;
+}
+
+bool Layout::Pop(int position) {
+  if (position < 1 || position > Count()) return false;
+  if (position != Count()) {
+    auto it = frames_.begin() + (position - 1);
+    std::rotate(it, it + 1, frames_.end());
+    changes_.Record(QvxStateChange_DrawingOrder);
+  }
+  SetActive(frames_.back().id);
+  return true;
+}
+
+bool Layout::Push(int position) {
+  if (position < 1 || position > Count()) return false;
+  if (position != 1) {
+    auto it = frames_.begin() + (position - 1);
+    std::rotate(frames_.begin(), it, it + 1);
+    changes_.Record(QvxStateChange_DrawingOrder);
+  }
+  SetActive(frames_.back().id);
+  return true;
+}
+
+bool Layout::PushTop() { return Push(Count()); }
+
+// ---- Lightweight walks ----
+
+void Layout::WalkStart() { walks_.push_back(1); }
+
+bool Layout::WalkNext(bool* noWalk) {
+  *noWalk = walks_.empty();
+  if (walks_.empty()) return false;
+  int& next = walks_.back();
+  // Positions are asked afresh, so a frame deleted during the walk cannot
+  // make the cursor point past the end.
+  if (next > Count() - 1) return false;
+  SetActive(frames_[next - 1].id);
+  ++next;
+  return true;
+}
+
+bool Layout::WalkEnd() {
+  if (walks_.empty()) return false;
+  walks_.pop_back();
+  return true;
+}
+
+// ---- Frames ----
+
+std::string Layout::CheckFrame(const FrameData& frame) const {
+  if (!IsValidPlotType(frame.plotType)) return "plotType: unknown plot type";
+  if (!IsValidPosition(frame.x, frame.y)) return "x: position is not a finite number";
+  if (!std::isfinite(frame.width) || frame.width <= 0) return "width: must be a positive finite number";
+  if (!std::isfinite(frame.height) || frame.height <= 0) return "height: must be a positive finite number";
+  if (!IsValidLinkGroup(frame.linkGroup)) return "linkGroup: must be 1 or more";
+  if (frame.dataset != 0 && !FindDataset(frame.dataset)) return "dataset: no dataset has this identifier";
+  for (const auto& [name, entry] : frame.aux) {
+    std::string reason = CheckAuxItem(name, entry);
+    if (!reason.empty()) return "aux: " + reason;
+  }
+  return {};
+}
+
+QvxUniqueID Layout::AddFrame(FrameData frame, bool activate) {
+  frame.id = NewId();
+  QvxUniqueID id = frame.id;
+  frames_.push_back(std::move(frame));
+  changes_.Record(QvxStateChange_FrameCreatedOrDeleted);
+  if (activate || active_ == 0) SetActive(id);
+  return id;
+}
+
+bool Layout::Delete(QvxUniqueID id) {
+  int position = PositionOf(id);
+  if (position == 0 || Count() <= 1) return false;
+  frames_.erase(frames_.begin() + (position - 1));
+  std::erase(picked_, id);
+  changes_.Record(QvxStateChange_FrameCreatedOrDeleted);
+  if (active_ == id) SetActive(frames_.back().id);
+  return true;
+}
+
+bool Layout::SetGeometry(QvxUniqueID id, double x, double y, double width, double height) {
+  FrameData* frame = FindMutable(id);
+  if (!frame || !IsValidPosition(x, y) || !IsValidSize(width, height)) return false;
+  if (frame->x == x && frame->y == y && frame->width == width && frame->height == height)
+    return true;
+  frame->x = x;
+  frame->y = y;
+  frame->width = width;
+  frame->height = height;
+  changes_.Record(QvxStateChange_FrameGeometry);
+  return true;
+}
+
+bool Layout::SetName(QvxUniqueID id, const std::string& name) {
+  FrameData* frame = FindMutable(id);
+  if (!frame) return false;
+  if (frame->name != name) {
+    frame->name = name;
+    changes_.Record(QvxStateChange_FrameAttributes);
+  }
+  return true;
+}
+
+bool Layout::SetPlotType(QvxUniqueID id, int plotType) {
+  FrameData* frame = FindMutable(id);
+  if (!frame || !IsValidPlotType(plotType)) return false;
+  if (frame->plotType != plotType) {
+    frame->plotType = plotType;
+    changes_.Record(QvxStateChange_FrameAttributes);
+  }
+  return true;
+}
+
+bool Layout::SetLinkGroup(QvxUniqueID id, int linkGroup) {
+  FrameData* frame = FindMutable(id);
+  if (!frame || !IsValidLinkGroup(linkGroup)) return false;
+  if (frame->linkGroup != linkGroup) {
+    frame->linkGroup = linkGroup;
+    changes_.Record(QvxStateChange_FrameAttributes);
+  }
+  return true;
+}
+
+bool Layout::SetDataset(QvxUniqueID id, QvxUniqueID dataset) {
+  FrameData* frame = FindMutable(id);
+  if (!frame || (dataset != 0 && !FindDataset(dataset))) return false;
+  if (frame->dataset != dataset) {
+    frame->dataset = dataset;
+    changes_.Record(QvxStateChange_FrameAttributes);
+  }
+  return true;
+}
+
+bool Layout::SetAux(QvxUniqueID id, const std::string& name, const AuxEntry& entry) {
+  FrameData* frame = FindMutable(id);
+  if (!frame || !CheckAuxItem(name, entry).empty()) return false;
+  auto it = frame->aux.find(name);
+  if (it != frame->aux.end() && it->second.value == entry.value &&
+      it->second.type == entry.type && it->second.retain == entry.retain)
+    return true;
+  frame->aux[name] = entry;
+  changes_.Record(QvxStateChange_FrameAuxData);
+  return true;
+}
+
+bool Layout::RemoveAux(QvxUniqueID id, const std::string& name) {
+  FrameData* frame = FindMutable(id);
+  if (!frame || frame->aux.erase(name) == 0) return false;
+  changes_.Record(QvxStateChange_FrameAuxData);
+  return true;
+}
+
+QvxUniqueID Layout::AddDataset(std::optional<std::string> title) {
+  QvxUniqueID id = NewId();
+  datasets_.push_back({id, std::move(title)});
+  return id;
+}
+
+// ---- Paper, work area, view ----
+
+bool Layout::SetPaper(double width, double height) {
+  if (!IsValidSize(width, height)) return false;
+  if (width == paperWidth_ && height == paperHeight_) return true;
+  paperWidth_ = width;
+  paperHeight_ = height;
+  changes_.Record(QvxStateChange_FrameGeometry);
+  return true;
+}
+
+bool Layout::SetWorkArea(int width, int height) {
+  if (width <= 0 || height <= 0) return false;
+  if (width == workWidth_ && height == workHeight_) return true;
+  workWidth_ = width;
+  workHeight_ = height;
+  changes_.Record(QvxStateChange_WorkAreaResized);
+  return true;
+}
+
+void Layout::FitBox(double x, double y, double width, double height) {
+  double zoom = kFitShare * std::min(workWidth_ / width, workHeight_ / height);
+  view_.zoom = zoom;
+  view_.offsetX = workWidth_ / 2.0 - zoom * (x + width / 2);
+  view_.offsetY = workHeight_ / 2.0 - zoom * (y + height / 2);
+}
+
+void Layout::FitPaper() {
+  FitBox(0, 0, paperWidth_, paperHeight_);
+  changes_.Record(QvxStateChange_View);
+}
+
+void Layout::FitPicked() {
+  bool any = false;
+  double left = 0, top = 0, right = 0, bottom = 0;
+  for (QvxUniqueID id : picked_) {
+    const FrameData* frame = Find(id);
+    if (!frame) continue;
+    if (!any) {
+      left = frame->x, top = frame->y;
+      right = frame->x + frame->width, bottom = frame->y + frame->height;
+      any = true;
+      continue;
+    }
+    left = std::min(left, frame->x);
+    top = std::min(top, frame->y);
+    right = std::max(right, frame->x + frame->width);
+    bottom = std::max(bottom, frame->y + frame->height);
+  }
+  // A box too small to divide by (a frame of a few ulps) falls back to the paper.
+  if (any && right - left > 0 && bottom - top > 0 && std::isfinite(right - left) &&
+      std::isfinite(bottom - top))
+    FitBox(left, top, right - left, bottom - top);
+  else
+    FitBox(0, 0, paperWidth_, paperHeight_);
+  changes_.Record(QvxStateChange_View);
+}
+
+double Layout::ConvertPosition(bool yAxis, int from, int to, double value, bool* known) const {
+  double offset = yAxis ? view_.offsetY : view_.offsetX;
+  bool valid = (from == QvxCoordSys_Paper || from == QvxCoordSys_WorkArea) &&
+               (to == QvxCoordSys_Paper || to == QvxCoordSys_WorkArea);
+  *known = valid;
+  if (!valid || from == to) return value;
+  if (from == QvxCoordSys_Paper) return offset + view_.zoom * value;
+  return (value - offset) / view_.zoom;
+}
+
+double Layout::ConvertDimension(int from, int to, double value, bool* known) const {
+  bool valid = (from == QvxCoordSys_Paper || from == QvxCoordSys_WorkArea) &&
+               (to == QvxCoordSys_Paper || to == QvxCoordSys_WorkArea);
+  *known = valid;
+  if (!valid || from == to) return value;
+  if (from == QvxCoordSys_Paper) return view_.zoom * value;
+  return value / view_.zoom;
+}
+
+// ---- Picking ----
+
+bool Layout::Pick(QvxUniqueID id, bool collecting) {
+  if (!Find(id)) return false;
+  if (!collecting) picked_.clear();
+  if (std::find(picked_.begin(), picked_.end(), id) == picked_.end()) picked_.push_back(id);
+  return true;
+}
+
+void Layout::DeselectAll() { picked_.clear(); }
+
+// ---- Whole layouts ----
+
+LayoutContents Layout::Contents() const {
+  LayoutContents contents;
+  contents.paperWidth = paperWidth_;
+  contents.paperHeight = paperHeight_;
+  contents.datasets = datasets_;
+  contents.frames = frames_;
+  for (FrameData& frame : contents.frames)
+    std::erase_if(frame.aux, [](const auto& item) { return !item.second.retain; });
+  contents.active = active_;
+  return contents;
+}
+
+std::string Layout::CheckContents(const LayoutContents& contents) const {
+  if (!IsValidSize(contents.paperWidth, 1)) return "paper.width: must be a positive finite number";
+  if (!IsValidSize(1, contents.paperHeight)) return "paper.height: must be a positive finite number";
+  std::set<QvxUniqueID> ids;
+  for (size_t i = 0; i < contents.datasets.size(); ++i) {
+    QvxUniqueID id = contents.datasets[i].id;
+    std::string at = "datasets[" + std::to_string(i) + "].id: ";
+    if (id <= (QvxUniqueID{1} << 32)) return at + "identifier must be above 4294967296";
+    if (!ids.insert(id).second) return at + "duplicate identifier";
+  }
+  std::set<QvxUniqueID> datasetIds = ids;
+  for (size_t i = 0; i < contents.frames.size(); ++i) {
+    const FrameData& frame = contents.frames[i];
+    std::string at = "frames[" + std::to_string(i) + "].";
+    if (frame.id != 0) {
+      if (frame.id <= (QvxUniqueID{1} << 32)) return at + "id: identifier must be above 4294967296";
+      if (!ids.insert(frame.id).second) return at + "id: duplicate identifier";
+    }
+    if (!IsValidPlotType(frame.plotType)) return at + "plotType: unknown plot type";
+    if (!std::isfinite(frame.x)) return at + "x: must be a finite number";
+    if (!std::isfinite(frame.y)) return at + "y: must be a finite number";
+    if (!std::isfinite(frame.width) || frame.width <= 0) return at + "width: must be a positive finite number";
+    if (!std::isfinite(frame.height) || frame.height <= 0) return at + "height: must be a positive finite number";
+    if (!IsValidLinkGroup(frame.linkGroup)) return at + "linkGroup: must be 1 or more";
+    if (frame.dataset != 0 && !datasetIds.count(frame.dataset))
+      return at + "dataset: no dataset has this identifier";
+    for (const auto& [name, entry] : frame.aux) {
+      std::string reason = CheckAuxItem(name, entry);
+      if (!reason.empty()) return at + "aux[\"" + name + "\"]: " + reason;
+    }
+  }
+  if (contents.active != 0) {
+    bool found = false;
+    for (const FrameData& frame : contents.frames) found = found || frame.id == contents.active;
+    if (!found) return "active: no frame has this identifier";
+  }
+  return {};
+}
+
+void Layout::Replace(LayoutContents contents) {
+  for (const DatasetData& dataset : contents.datasets) ReserveIdsThrough(dataset.id);
+  for (const FrameData& frame : contents.frames) ReserveIdsThrough(frame.id);
+  for (FrameData& frame : contents.frames)
+    if (frame.id == 0) frame.id = NewId();
+  paperWidth_ = contents.paperWidth;
+  paperHeight_ = contents.paperHeight;
+  datasets_ = std::move(contents.datasets);
+  frames_ = std::move(contents.frames);
+  picked_.clear();
+  walks_.clear();
+  QvxUniqueID active = contents.active;
+  if (active == 0 && !frames_.empty()) active = frames_.back().id;
+  active_ = active;
+  FitBox(0, 0, paperWidth_, paperHeight_);
+  for (int code : {QvxStateChange_FrameCreatedOrDeleted, QvxStateChange_ActiveFrame,
+                   QvxStateChange_DrawingOrder, QvxStateChange_View,
+                   QvxStateChange_FrameGeometry, QvxStateChange_FrameAttributes,
+                   QvxStateChange_FrameAuxData})
+    changes_.Record(code);
+}
+
+}  // namespace qvx::model

@@ -1,0 +1,366 @@
+#include "layout_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace qvx::model {
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+
+fs::path PathFromUtf8(const std::string& text) {
+  return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+// Thrown inside the reader only; carries "FIELD: REASON".
+struct FieldError {
+  std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& field, const std::string& reason) {
+  throw FieldError{field + ": " + reason};
+}
+
+void CheckKeys(const json& object, const std::string& at, std::initializer_list<const char*> known) {
+  for (const auto& [key, value] : object.items()) {
+    bool found = false;
+    for (const char* name : known) found = found || key == name;
+    if (!found) Fail(at.empty() ? key : at + "." + key, "unknown field");
+  }
+}
+
+const json& Required(const json& object, const std::string& at, const char* key) {
+  auto it = object.find(key);
+  if (it == object.end()) Fail(at.empty() ? key : at + "." + key, "missing");
+  return *it;
+}
+
+std::string Join(const std::string& at, const char* key) { return at.empty() ? key : at + "." + key; }
+
+double Number(const json& value, const std::string& field) {
+  if (!value.is_number()) Fail(field, "expected a number");
+  return value.get<double>();
+}
+
+int Integer(const json& value, const std::string& field) {
+  if (!value.is_number_integer()) Fail(field, "expected an integer");
+  long long number = value.get<long long>();
+  if (value.is_number_unsigned() && value.get<unsigned long long>() > 0x7fffffffULL)
+    Fail(field, "integer out of range");
+  if (number < -0x7fffffffLL - 1 || number > 0x7fffffffLL) Fail(field, "integer out of range");
+  return static_cast<int>(number);
+}
+
+QvxUniqueID Identifier(const json& value, const std::string& field) {
+  if (!value.is_number_unsigned()) Fail(field, "expected a positive integer identifier");
+  return value.get<QvxUniqueID>();
+}
+
+std::string Text(const json& value, const std::string& field) {
+  if (!value.is_string()) Fail(field, "expected a string");
+  return value.get<std::string>();
+}
+
+const json& Object(const json& value, const std::string& field) {
+  if (!value.is_object()) Fail(field, "expected an object");
+  return value;
+}
+
+const json& Array(const json& value, const std::string& field) {
+  if (!value.is_array()) Fail(field, "expected an array");
+  return value;
+}
+
+FrameData ReadFrame(const json& value, const std::string& at) {
+  Object(value, at);
+  CheckKeys(value, at,
+            {"id", "name", "plotType", "x", "y", "width", "height", "linkGroup", "dataset", "aux"});
+  FrameData frame;
+  if (value.contains("id")) frame.id = Identifier(value["id"], Join(at, "id"));
+  frame.name = Text(Required(value, at, "name"), Join(at, "name"));
+  std::string type = Text(Required(value, at, "plotType"), Join(at, "plotType"));
+  frame.plotType = PlotTypeFromName(type);
+  if (frame.plotType == 0)
+    Fail(Join(at, "plotType"), "unknown plot type \"" + type + "\" (3D, 2D, XY, Sketch or Polar)");
+  frame.x = Number(Required(value, at, "x"), Join(at, "x"));
+  frame.y = Number(Required(value, at, "y"), Join(at, "y"));
+  frame.width = Number(Required(value, at, "width"), Join(at, "width"));
+  frame.height = Number(Required(value, at, "height"), Join(at, "height"));
+  if (value.contains("linkGroup")) frame.linkGroup = Integer(value["linkGroup"], Join(at, "linkGroup"));
+  if (value.contains("dataset") && !value["dataset"].is_null())
+    frame.dataset = Identifier(value["dataset"], Join(at, "dataset"));
+  if (value.contains("aux")) {
+    const json& items = Array(value["aux"], Join(at, "aux"));
+    for (size_t k = 0; k < items.size(); ++k) {
+      std::string itemAt = Join(at, "aux") + "[" + std::to_string(k) + "]";
+      const json& item = Object(items[k], itemAt);
+      CheckKeys(item, itemAt, {"name", "type", "value"});
+      std::string name = Text(Required(item, itemAt, "name"), Join(itemAt, "name"));
+      AuxEntry entry;
+      entry.value = Text(Required(item, itemAt, "value"), Join(itemAt, "value"));
+      if (item.contains("type")) entry.type = Integer(item["type"], Join(itemAt, "type"));
+      entry.retain = true;  // only retained items are ever saved
+      if (frame.aux.count(name)) Fail(Join(itemAt, "name"), "duplicate item name \"" + name + "\"");
+      std::string reason = CheckAuxItem(name, entry);
+      if (!reason.empty()) Fail(itemAt, reason);
+      frame.aux.emplace(std::move(name), std::move(entry));
+    }
+  }
+  return frame;
+}
+
+void ReadDocument(const json& root, LayoutContents* out) {
+  Object(root, "(document)");
+  CheckKeys(root, "", {"format", "version", "paper", "datasets", "frames", "active"});
+  std::string format = Text(Required(root, "", "format"), "format");
+  if (format != kLayoutFormatName) Fail("format", "not a layout file (expected \"qvx-layout\")");
+  int version = Integer(Required(root, "", "version"), "version");
+  if (version != kLayoutFormatVersion)
+    Fail("version", "unknown version " + std::to_string(version) + " (this host reads version " +
+                        std::to_string(kLayoutFormatVersion) + ")");
+  LayoutContents contents;
+  const json& paper = Object(Required(root, "", "paper"), "paper");
+  CheckKeys(paper, "paper", {"width", "height"});
+  contents.paperWidth = Number(Required(paper, "paper", "width"), "paper.width");
+  contents.paperHeight = Number(Required(paper, "paper", "height"), "paper.height");
+  if (root.contains("datasets")) {
+    const json& datasets = Array(root["datasets"], "datasets");
+    for (size_t i = 0; i < datasets.size(); ++i) {
+      std::string at = "datasets[" + std::to_string(i) + "]";
+      const json& item = Object(datasets[i], at);
+      CheckKeys(item, at, {"id", "title"});
+      DatasetData dataset;
+      dataset.id = Identifier(Required(item, at, "id"), at + ".id");
+      if (item.contains("title") && !item["title"].is_null())
+        dataset.title = Text(item["title"], at + ".title");
+      contents.datasets.push_back(std::move(dataset));
+    }
+  }
+  const json& frames = Array(Required(root, "", "frames"), "frames");
+  for (size_t i = 0; i < frames.size(); ++i)
+    contents.frames.push_back(ReadFrame(frames[i], "frames[" + std::to_string(i) + "]"));
+  if (root.contains("active") && !root["active"].is_null())
+    contents.active = Identifier(root["active"], "active");
+  *out = std::move(contents);
+}
+
+// nlohmann keeps the last of duplicate keys silently; the parser callback sees
+// every key, so duplicates are caught here with their path.
+class DuplicateKeyWatch {
+ public:
+  bool operator()(int, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start: levels_.emplace_back(false); break;
+      case json::parse_event_t::array_start: levels_.emplace_back(true); break;
+      case json::parse_event_t::key: {
+        Level& level = levels_.back();
+        level.key = parsed.get<std::string>();
+        if (!level.keys.insert(level.key).second && duplicate_.empty()) duplicate_ = Path();
+        break;
+      }
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        levels_.pop_back();
+        ElementDone();
+        break;
+      case json::parse_event_t::value: ElementDone(); break;
+    }
+    return true;
+  }
+  const std::string& Duplicate() const { return duplicate_; }
+
+ private:
+  struct Level {
+    explicit Level(bool isArray) : array(isArray) {}
+    bool array;
+    size_t index = 0;
+    std::string key;
+    std::set<std::string> keys;
+  };
+  void ElementDone() {
+    if (!levels_.empty() && levels_.back().array) ++levels_.back().index;
+  }
+  std::string Path() const {
+    std::string path;
+    for (const Level& level : levels_) {
+      if (level.array) {
+        path += "[" + std::to_string(level.index) + "]";
+      } else {
+        if (!path.empty()) path += ".";
+        path += level.key;
+      }
+    }
+    return path;
+  }
+  std::vector<Level> levels_;
+  std::string duplicate_;
+};
+
+std::string LineAndColumn(const std::string& text, size_t byte) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+bool ValidUtf8(const std::string& text) {
+  size_t i = 0, n = text.size();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t extra;
+    if (c < 0x80) extra = 0;
+    else if ((c & 0xe0) == 0xc0 && c >= 0xc2) extra = 1;
+    else if ((c & 0xf0) == 0xe0) extra = 2;
+    else if ((c & 0xf8) == 0xf0 && c <= 0xf4) extra = 3;
+    else return false;
+    if (n - i - 1 < extra) return false;
+    for (size_t k = 1; k <= extra; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+void RequireUtf8(const std::string& text, const std::string& field) {
+  if (!ValidUtf8(text)) Fail(field, "text is not valid UTF-8");
+}
+
+}  // namespace
+
+std::optional<std::string> ParseLayout(const std::string& text, const std::string& fileName,
+                                       LayoutContents* contents) {
+  DuplicateKeyWatch watch;
+  json root;
+  try {
+    root = json::parse(text, std::ref(watch));
+  } catch (const json::parse_error& error) {
+    std::string reason = error.what();
+    // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 1,
+    // column 5: syntax error ... "; keep what follows the position.
+    size_t colon = reason.find(": ", reason.find("parse error"));
+    if (colon != std::string::npos) reason = reason.substr(colon + 2);
+    if (error.byte >= text.size()) reason = "the file ends too early (truncated?): " + reason;
+    return fileName + ": " + LineAndColumn(text, error.byte) + ": " + reason;
+  }
+  if (!watch.Duplicate().empty()) return fileName + ": " + watch.Duplicate() + ": duplicate key";
+  try {
+    ReadDocument(root, contents);
+  } catch (const FieldError& error) {
+    return fileName + ": " + error.message;
+  } catch (const json::exception& error) {
+    return fileName + ": (document): " + error.what();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadLayoutFile(const std::string& path, LayoutContents* contents) {
+  std::error_code error;
+  fs::path file = PathFromUtf8(path);
+  auto size = fs::file_size(file, error);
+  if (error) return path + ": (file): cannot read: " + error.message();
+  if (size > kMaxFileSize) return path + ": (file): too large for a layout file";
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return path + ": (file): cannot open";
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return path + ": (file): read error";
+  return ParseLayout(buffer.str(), path, contents);
+}
+
+std::optional<std::string> FormatLayout(const LayoutContents& contents, std::string* text) {
+  try {
+    json root;
+    root["format"] = kLayoutFormatName;
+    root["version"] = kLayoutFormatVersion;
+    root["paper"] = {{"width", contents.paperWidth}, {"height", contents.paperHeight}};
+    json datasets = json::array();
+    for (size_t i = 0; i < contents.datasets.size(); ++i) {
+      const DatasetData& dataset = contents.datasets[i];
+      json item = {{"id", dataset.id}};
+      if (dataset.title) {
+        RequireUtf8(*dataset.title, "datasets[" + std::to_string(i) + "].title");
+        item["title"] = *dataset.title;
+      }
+      datasets.push_back(std::move(item));
+    }
+    root["datasets"] = std::move(datasets);
+    json frames = json::array();
+    for (size_t i = 0; i < contents.frames.size(); ++i) {
+      const FrameData& frame = contents.frames[i];
+      std::string at = "frames[" + std::to_string(i) + "]";
+      RequireUtf8(frame.name, at + ".name");
+      json item = {{"id", frame.id},
+                   {"name", frame.name},
+                   {"plotType", PlotTypeName(frame.plotType) ? PlotTypeName(frame.plotType) : "XY"},
+                   {"x", frame.x},
+                   {"y", frame.y},
+                   {"width", frame.width},
+                   {"height", frame.height},
+                   {"linkGroup", frame.linkGroup}};
+      if (frame.dataset != 0) item["dataset"] = frame.dataset;
+      json aux = json::array();
+      for (const auto& [name, entry] : frame.aux) {
+        if (!entry.retain) continue;
+        RequireUtf8(name, at + ".aux[\"" + name + "\"].name");
+        RequireUtf8(entry.value, at + ".aux[\"" + name + "\"].value");
+        json auxItem = {{"name", name}, {"value", entry.value}};
+        if (entry.type != QvxAuxDataType_Text) auxItem["type"] = entry.type;
+        aux.push_back(std::move(auxItem));
+      }
+      item["aux"] = std::move(aux);
+      frames.push_back(std::move(item));
+    }
+    root["frames"] = std::move(frames);
+    if (contents.active != 0) root["active"] = contents.active;
+    *text = root.dump(2) + "\n";
+  } catch (const FieldError& error) {
+    return error.message;
+  } catch (const json::exception& error) {
+    return std::string("(document): ") + error.what();
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> WriteLayoutFile(const std::string& path, const LayoutContents& contents) {
+  std::string text;
+  if (auto error = FormatLayout(contents, &text)) return path + ": " + *error;
+  fs::path target = PathFromUtf8(path);
+  fs::path temporary = target;
+  temporary += ".saving";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return path + ": (file): cannot create the temporary file beside it";
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      return path + ": (file): write error";
+    }
+  }
+  std::error_code error;
+  fs::rename(temporary, target, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    return path + ": (file): cannot replace the file: " + error.message();
+  }
+  return std::nullopt;
+}
+
+}  // namespace qvx::model
