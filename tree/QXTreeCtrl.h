@@ -188,6 +188,7 @@ class CQXTreeCtrl : public CCheckTree {
   int m_dragging = 0;           // a drag is in progress
   CImageList* m_dragImage = nullptr;  // owned; the drag image during a drag
   HTREEITEM m_dragItem = nullptr;     // the dragged leaf, kept for the drop
+  QvxUniqueID m_dragFrame = 0;        // its frame, to tell a stale m_dragItem
   GroupingMode m_groupingMode = GroupingMode::None;
 
   CFrameTreeOwner* m_owner = nullptr;  // not owned

@@ -1,11 +1,200 @@
-// Handlers of the drag mechanics are defined here.
+// TreeDrag.cpp: dragging a frame leaf of the tree.
+//
+// Only frame leaves are dragged. While a drag runs the tree holds the mouse
+// capture, shows the tree-view's own drag image through the common controls'
+// drag calls, drop-highlights the item under the pointer, and arms timer 1
+// whenever the pointer rests where waiting should do something: in the top or
+// bottom scroll band, or on a collapsed group. The release of the left button
+// (TreeDrop.cpp) finishes the drag and drops; Escape and the loss of the mouse
+// capture cancel it without a drop.
+//
+// The drag image calls take positions relative to the tree window's top-left
+// corner, not its client area, so every client point is shifted by the border
+// before it is handed to them; the image then stays where it was grabbed.
 #include "QXTreeCtrl.h"
 
-void CQXTreeCtrl::OnBeginDrag(NMHDR*, LRESULT* result) { *result = 0; }
-void CQXTreeCtrl::OnMouseMove(UINT, CPoint) { Default(); }
-void CQXTreeCtrl::OnTimer(UINT_PTR) { Default(); }
-HTREEITEM CQXTreeCtrl::HighlightDropTarget(CPoint) { return nullptr; }
-bool CQXTreeCtrl::IsExpanded(HTREEITEM) { return false; }
-void CQXTreeCtrl::FinishDrag() {}
-void CQXTreeCtrl::CancelDrag() {}
-void CQXTreeCtrl::OnCaptureChanged(CWnd*) { Default(); }
+namespace {
+
+// The drag timer; the tree sets no other.
+constexpr UINT_PTR kDragTimer = 1;
+
+// Set while FinishDrag gives the capture back, so the WM_CAPTURECHANGED that
+// this sends is not taken for the capture being taken away. The tree lives on
+// the host's one user-interface thread.
+bool s_releasingCapture = false;
+
+class ReleasingCaptureScope {
+ public:
+  ReleasingCaptureScope() { s_releasingCapture = true; }
+  ~ReleasingCaptureScope() { s_releasingCapture = false; }
+  ReleasingCaptureScope(const ReleasingCaptureScope&) = delete;
+  ReleasingCaptureScope& operator=(const ReleasingCaptureScope&) = delete;
+};
+
+}  // namespace
+
+// Offset of the client area's origin from the window's top-left corner.
+static CPoint ClientOriginInWindow(const CWnd& wnd) {
+  CPoint origin(0, 0);
+  wnd.ClientToScreen(&origin);
+  CRect window;
+  wnd.GetWindowRect(&window);
+  return origin - window.TopLeft();
+}
+
+void CQXTreeCtrl::OnBeginDrag(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  const auto* notify = reinterpret_cast<const NMTREEVIEWW*>(header);
+  const HTREEITEM item = notify->itemNew.hItem;
+  // The root has no parent and groups have children: only leaves move.
+  if (item == nullptr || GetParentItem(item) == nullptr || ItemHasChildren(item)) return;
+
+  // A drag can only be left over if its end never reached the tree; it must
+  // not keep the capture or the image of the new one.
+  if (m_dragging || m_dragImage != nullptr) CancelDrag();
+
+  CImageList* image = CreateDragImage(item);
+  if (image == nullptr) return;
+
+  const CPoint dragPoint(notify->ptDrag);
+  CRect text;
+  GetItemRect(item, &text, TRUE);
+  const CPoint hotSpot = dragPoint - text.TopLeft();
+  const CPoint windowPoint = dragPoint + ClientOriginInWindow(*this);
+
+  SetCapture();
+  if (!image->BeginDrag(0, hotSpot)) {
+    // Nothing is shown yet: give everything back and do not start.
+    delete image;
+    if (GetCapture() == this) {
+      ReleasingCaptureScope releasing;
+      ReleaseCapture();
+    }
+    return;
+  }
+  m_dragImage = image;
+  CImageList::DragEnter(this, windowPoint);
+  m_dragItem = item;
+  m_dragFrame = static_cast<QvxUniqueID>(GetItemData(item));
+  m_dragging = 1;
+}
+
+void CQXTreeCtrl::OnMouseMove(UINT flags, CPoint point) {
+  CCheckTree::OnMouseMove(flags, point);
+  if (!m_dragging || m_dragImage == nullptr) return;
+
+  // Every move restarts the delay: scrolling and expanding wait for a rest.
+  KillTimer(kDragTimer);
+  CImageList::DragMove(point + ClientOriginInWindow(*this));
+  const HTREEITEM target = HighlightDropTarget(point);
+
+  const HCURSOR cursor = target != nullptr
+                             ? reinterpret_cast<HCURSOR>(GetClassLongPtr(GCLP_HCURSOR))
+                             : ::LoadCursorW(nullptr, IDC_NO);
+  ::SetCursor(cursor);
+
+  CRect client;
+  GetClientRect(&client);
+  const int h = client.Height();
+  const bool inTopBand = point.y >= 0 && point.y <= m_scrollMargin;
+  const bool inBottomBand = point.y >= h - m_scrollMargin && point.y <= h;
+  const bool onCollapsedGroup =
+      target != nullptr && ItemHasChildren(target) && !IsExpanded(target);
+  if (inTopBand || inBottomBand || onCollapsedGroup) {
+    SetTimer(kDragTimer, static_cast<UINT>(m_hoverDelay));
+  }
+}
+
+void CQXTreeCtrl::OnTimer(UINT_PTR id) {
+  CCheckTree::OnTimer(id);
+  // The tree-view runs timers of its own; they are none of the drag's business.
+  if (id != kDragTimer) return;
+  if (!m_dragging || m_dragImage == nullptr) {
+    // Left over from a drag that has ended: it must not scroll a tree nobody drags.
+    KillTimer(kDragTimer);
+    return;
+  }
+
+  // From its first firing on the timer repeats at the scroll interval.
+  SetTimer(kDragTimer, static_cast<UINT>(m_scrollInterval));
+
+  CPoint pointer(static_cast<LPARAM>(::GetMessagePos()));
+  ScreenToClient(&pointer);
+  CRect client;
+  GetClientRect(&client);
+  const int h = client.Height();
+
+  // The top band is tested first: in a tree no taller than both bands the
+  // pointer scrolls up.
+  int scrollCode = -1;
+  if (pointer.y >= 0 && pointer.y <= m_scrollMargin) {
+    scrollCode = SB_LINEUP;
+  } else if (pointer.y >= h - m_scrollMargin && pointer.y <= h) {
+    scrollCode = SB_LINEDOWN;
+  }
+  if (scrollCode != -1) {
+    const HTREEITEM firstBefore = GetFirstVisibleItem();
+    CImageList::DragShowNolock(FALSE);
+    SendMessage(WM_VSCROLL, MAKEWPARAM(scrollCode, 0), 0);
+    CImageList::DragShowNolock(TRUE);
+    if (GetFirstVisibleItem() != firstBefore) {
+      HighlightDropTarget(pointer);
+      return;
+    }
+    // At the end already: scrolling stops, resting may still expand.
+    KillTimer(kDragTimer);
+  }
+
+  const HTREEITEM hit = HitTest(pointer);
+  if (hit != nullptr && ItemHasChildren(hit) && !IsExpanded(hit)) {
+    CImageList::DragShowNolock(FALSE);
+    Expand(hit, TVE_EXPAND);
+    CImageList::DragShowNolock(TRUE);
+    KillTimer(kDragTimer);
+  }
+}
+
+HTREEITEM CQXTreeCtrl::HighlightDropTarget(CPoint point) {
+  const HTREEITEM target = HitTest(point);
+  // The image is drawn over the tree; hide it while the highlight repaints.
+  CImageList::DragShowNolock(FALSE);
+  SelectDropTarget(target);
+  CImageList::DragShowNolock(TRUE);
+  return target;
+}
+
+bool CQXTreeCtrl::IsExpanded(HTREEITEM item) {
+  return (GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+}
+
+void CQXTreeCtrl::FinishDrag() {
+  KillTimer(kDragTimer);
+  CImageList::DragLeave(this);
+  CImageList::EndDrag();
+  // Only the tree's own capture is given back: when another window has taken
+  // it, releasing would take it from that window.
+  if (GetCapture() == this) {
+    ReleasingCaptureScope releasing;
+    ReleaseCapture();
+  }
+  m_dragging = 0;
+  SelectDropTarget(nullptr);
+  delete m_dragImage;
+  m_dragImage = nullptr;
+}
+
+void CQXTreeCtrl::CancelDrag() {
+  if (!m_dragging && m_dragImage == nullptr) return;
+  FinishDrag();
+  m_dragItem = nullptr;
+  m_dragFrame = 0;
+}
+
+void CQXTreeCtrl::OnCaptureChanged(CWnd* wndGainingCapture) {
+  CWnd::OnCaptureChanged(wndGainingCapture);
+  // The capture taken away (by another window, or released by someone else)
+  // ends the drag: no release of the button will reach the tree to end it.
+  if (s_releasingCapture || !m_dragging) return;
+  if (wndGainingCapture != nullptr && wndGainingCapture->GetSafeHwnd() == GetSafeHwnd()) return;
+  CancelDrag();
+}
