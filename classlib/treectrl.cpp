@@ -1,0 +1,199 @@
+// treectrl.cpp: one TVM_ message per member.
+#include "treectrl.h"
+
+#include "imagelist.h"
+#include "internal.h"
+
+#include <cstring>
+#include <string>
+
+BEGIN_MESSAGE_MAP(CTreeCtrl, CWnd)
+END_MESSAGE_MAP()
+
+namespace {
+
+LPARAM ItemParam(HTREEITEM item) { return reinterpret_cast<LPARAM>(item); }
+
+}  // namespace
+
+BOOL CTreeCtrl::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+  classlib_internal::InitCommonControlsOnce();
+  return CreateEx(0, "SysTreeView32", nullptr, style, rect, parent, id);
+}
+
+UINT CTreeCtrl::GetCount() const { return static_cast<UINT>(SendMessage(TVM_GETCOUNT)); }
+UINT CTreeCtrl::GetVisibleCount() const { return static_cast<UINT>(SendMessage(TVM_GETVISIBLECOUNT)); }
+
+HIMAGELIST CTreeCtrl::GetImageList(int which) const {
+  return reinterpret_cast<HIMAGELIST>(SendMessage(TVM_GETIMAGELIST, static_cast<WPARAM>(which)));
+}
+HIMAGELIST CTreeCtrl::SetImageList(CImageList* list, int which) {
+  return SetImageList(list ? list->m_hImageList : nullptr, which);
+}
+HIMAGELIST CTreeCtrl::SetImageList(HIMAGELIST list, int which) {
+  return reinterpret_cast<HIMAGELIST>(
+      SendMessage(TVM_SETIMAGELIST, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(list)));
+}
+
+HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM item, UINT code) const {
+  return reinterpret_cast<HTREEITEM>(SendMessage(TVM_GETNEXTITEM, code, ItemParam(item)));
+}
+HTREEITEM CTreeCtrl::GetRootItem() const { return GetNextItem(nullptr, TVGN_ROOT); }
+HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM item) const { return GetNextItem(item, TVGN_CHILD); }
+HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const { return GetNextItem(item, TVGN_NEXT); }
+HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM item) const { return GetNextItem(item, TVGN_PREVIOUS); }
+HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const { return GetNextItem(item, TVGN_PARENT); }
+HTREEITEM CTreeCtrl::GetSelectedItem() const { return GetNextItem(nullptr, TVGN_CARET); }
+HTREEITEM CTreeCtrl::GetFirstVisibleItem() const { return GetNextItem(nullptr, TVGN_FIRSTVISIBLE); }
+HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM item) const { return GetNextItem(item, TVGN_NEXTVISIBLE); }
+HTREEITEM CTreeCtrl::GetDropHilightItem() const { return GetNextItem(nullptr, TVGN_DROPHILITE); }
+
+BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const {
+  return item && GetChildItem(item) != nullptr;
+}
+
+BOOL CTreeCtrl::GetItem(TVITEMW* item) const {
+  return static_cast<BOOL>(SendMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(item)));
+}
+BOOL CTreeCtrl::SetItem(TVITEMW* item) {
+  return static_cast<BOOL>(SendMessage(TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(item)));
+}
+
+BOOL CTreeCtrl::SetItem(HTREEITEM item, UINT mask, const char* text, int image, int selectedImage,
+                        UINT state, UINT stateMask, LPARAM lParam) {
+  std::wstring wide = Utf8ToWide(text ? text : "");
+  TVITEMW tv{};
+  tv.hItem = item;
+  tv.mask = mask;
+  tv.pszText = wide.data();
+  tv.iImage = image;
+  tv.iSelectedImage = selectedImage;
+  tv.state = state;
+  tv.stateMask = stateMask;
+  tv.lParam = lParam;
+  return SetItem(&tv);
+}
+
+CString CTreeCtrl::GetItemText(HTREEITEM item) const {
+  if (!item) return CString();
+  // Grow the buffer until the text fits with room to spare.
+  for (size_t size = 256; size <= (size_t{1} << 20); size *= 4) {
+    std::wstring buffer(size, L'\0');
+    TVITEMW tv{};
+    tv.hItem = item;
+    tv.mask = TVIF_TEXT;
+    tv.pszText = buffer.data();
+    tv.cchTextMax = static_cast<int>(size);
+    if (!GetItem(&tv)) return CString();
+    const size_t len = wcsnlen(tv.pszText, size);
+    if (len + 1 < size) return CString(WideToUtf8(std::wstring_view(tv.pszText, len)));
+  }
+  return CString();
+}
+
+BOOL CTreeCtrl::SetItemText(HTREEITEM item, const char* text) {
+  return SetItem(item, TVIF_TEXT, text, 0, 0, 0, 0, 0);
+}
+
+DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM item) const {
+  TVITEMW tv{};
+  tv.hItem = item;
+  tv.mask = TVIF_PARAM;
+  if (!item || !GetItem(&tv)) return 0;
+  return static_cast<DWORD_PTR>(tv.lParam);
+}
+
+BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data) {
+  return SetItem(item, TVIF_PARAM, nullptr, 0, 0, 0, 0, static_cast<LPARAM>(data));
+}
+
+BOOL CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const {
+  TVITEMW tv{};
+  tv.hItem = item;
+  tv.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+  if (!item || !GetItem(&tv)) return FALSE;
+  image = tv.iImage;
+  selectedImage = tv.iSelectedImage;
+  return TRUE;
+}
+
+BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage) {
+  return SetItem(item, TVIF_IMAGE | TVIF_SELECTEDIMAGE, nullptr, image, selectedImage, 0, 0, 0);
+}
+
+UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT stateMask) const {
+  return static_cast<UINT>(SendMessage(TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), stateMask));
+}
+
+BOOL CTreeCtrl::SetItemState(HTREEITEM item, UINT state, UINT stateMask) {
+  return SetItem(item, TVIF_STATE, nullptr, 0, 0, state, stateMask, 0);
+}
+
+BOOL CTreeCtrl::GetItemRect(HTREEITEM item, LPRECT rect, BOOL textOnly) const {
+  if (!rect) return FALSE;
+  // TVM_GETITEMRECT takes the item in the rectangle it fills.
+  std::memcpy(rect, &item, sizeof item);
+  return static_cast<BOOL>(SendMessage(TVM_GETITEMRECT, static_cast<WPARAM>(textOnly), reinterpret_cast<LPARAM>(rect)));
+}
+
+HTREEITEM CTreeCtrl::InsertItem(TVINSERTSTRUCTW* insert) {
+  return reinterpret_cast<HTREEITEM>(SendMessage(TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(insert)));
+}
+
+HTREEITEM CTreeCtrl::InsertItem(UINT mask, const char* text, int image, int selectedImage, UINT state,
+                                UINT stateMask, LPARAM lParam, HTREEITEM parent, HTREEITEM after) {
+  std::wstring wide = Utf8ToWide(text ? text : "");
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = parent;
+  insert.hInsertAfter = after;
+  insert.item.mask = mask;
+  insert.item.pszText = wide.data();
+  insert.item.iImage = image;
+  insert.item.iSelectedImage = selectedImage;
+  insert.item.state = state;
+  insert.item.stateMask = stateMask;
+  insert.item.lParam = lParam;
+  return InsertItem(&insert);
+}
+
+HTREEITEM CTreeCtrl::InsertItem(const char* text, HTREEITEM parent, HTREEITEM after) {
+  return InsertItem(TVIF_TEXT, text, 0, 0, 0, 0, 0, parent, after);
+}
+
+BOOL CTreeCtrl::DeleteItem(HTREEITEM item) {
+  return static_cast<BOOL>(SendMessage(TVM_DELETEITEM, 0, ItemParam(item)));
+}
+BOOL CTreeCtrl::DeleteAllItems() { return DeleteItem(TVI_ROOT); }
+
+BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code) {
+  return static_cast<BOOL>(SendMessage(TVM_EXPAND, code, ItemParam(item)));
+}
+BOOL CTreeCtrl::Select(HTREEITEM item, UINT code) {
+  return static_cast<BOOL>(SendMessage(TVM_SELECTITEM, code, ItemParam(item)));
+}
+BOOL CTreeCtrl::SelectItem(HTREEITEM item) { return Select(item, TVGN_CARET); }
+BOOL CTreeCtrl::SelectDropTarget(HTREEITEM item) { return Select(item, TVGN_DROPHILITE); }
+BOOL CTreeCtrl::SelectSetFirstVisible(HTREEITEM item) { return Select(item, TVGN_FIRSTVISIBLE); }
+BOOL CTreeCtrl::EnsureVisible(HTREEITEM item) {
+  return static_cast<BOOL>(SendMessage(TVM_ENSUREVISIBLE, 0, ItemParam(item)));
+}
+
+HTREEITEM CTreeCtrl::HitTest(CPoint point, UINT* flags) const {
+  TVHITTESTINFO info{};
+  info.pt = point;
+  HTREEITEM item = HitTest(&info);
+  if (flags) *flags = info.flags;
+  return item;
+}
+
+HTREEITEM CTreeCtrl::HitTest(TVHITTESTINFO* info) const {
+  return reinterpret_cast<HTREEITEM>(SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(info)));
+}
+
+CImageList* CTreeCtrl::CreateDragImage(HTREEITEM item) {
+  auto list = reinterpret_cast<HIMAGELIST>(SendMessage(TVM_CREATEDRAGIMAGE, 0, ItemParam(item)));
+  if (!list) return nullptr;
+  auto* owner = new CImageList;
+  owner->Attach(list);
+  return owner;
+}
