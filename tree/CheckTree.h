@@ -10,8 +10,8 @@
 
 #include "TreeTypes.h"
 
-#include "treectrl.h"
-#include "imagelist.h"
+#include <classlib/treectrl.h>
+#include <classlib/imagelist.h>
 
 class CCheckTree : public CTreeCtrl {
  public:
