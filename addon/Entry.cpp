@@ -1,0 +1,131 @@
+// Entry.cpp: the module's one export, InitQvxAddOn113, which registers the
+// add-on with the host, and the host's two other ways in: the menu option that
+// opens the dialog and the macro command handler.
+#include "HostGuards.h"
+#include "VarnelApp.h"
+#include "VarnelModule.h"
+#include "resource.h"
+
+#include <exception>
+
+namespace {
+
+const char kAddOnName[] = "Varnel";
+const char kVersionText[] = "V1.0(12.1.1.7721) Feb  9 2010";  // two blanks before the 9
+const char kAuthor[] = "Quorvix, Inc.";
+constexpr int kRegistrationLevel = 100;
+constexpr int kLowestHostVersion = 1100099;
+const char kLowestHostVersionText[] = "11.0-0-414";
+const char kRefusalFormat[] =
+    "%s requires Quorvix version %s or greater.\n"
+    "Please contact Quorvix, Inc. for an updated version of Quorvix.";
+const char kMenuOptionText[] = "&Advanced Varnel";
+
+// QvxUtilLockOn for a scope, QvxUtilLockOff on every way out.
+class HostLockOn {
+ public:
+  HostLockOn() { QvxUtilLockOn(); }
+  ~HostLockOn() {
+    ReleaseNoThrow([] { QvxUtilLockOff(); });
+  }
+  HostLockOn(const HostLockOn&) = delete;
+  HostLockOn& operator=(const HostLockOn&) = delete;
+};
+
+// An argument list from QvxUtilArgListAlloc, released on every way out.
+class ArgList {
+ public:
+  ArgList() : m_list(QvxUtilArgListAlloc()) {}
+  ~ArgList() {
+    if (m_list != nullptr) {
+      ReleaseNoThrow([this] { QvxUtilArgListDealloc(&m_list); });
+    }
+  }
+  ArgList(const ArgList&) = delete;
+  ArgList& operator=(const ArgList&) = delete;
+  QvxArgList Get() const { return m_list; }
+
+ private:
+  QvxArgList m_list;
+};
+
+void RegisterWithCurrentHost() {
+  {
+    ArgList list;
+    QvxUtilArgListAppendFunction(list.Get(), QVX_KEY_CALLBACKFUNCTION,
+                                 reinterpret_cast<QvxFunction>(&StateChangeCallback));
+    QvxUtilArgListAppendInt(list.Get(), QVX_KEY_STATECHANGEMODE, 2);
+    QvxUtilStateChangeAddCallbackX(list.Get());
+  }
+  if (!QvxUtilMacroIsBatchModeActive()) {
+    QvxUtilMenuInsertOption(QvxUtilMenuGetStandard(QvxStandardMenu_Tools), -1, kMenuOptionText,
+                            &ShowDialogCallback, 0);
+  }
+}
+
+}  // namespace
+
+extern "C" __declspec(dllexport) void InitQvxAddOn113() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  try {
+    HostLockOn lockOn;
+    AddOnID = QvxUtilAddOnRegister(kRegistrationLevel, kAddOnName, kVersionText, kAuthor);
+    if (QvxUtilGetQuorvixVersion() >= kLowestHostVersion) {
+      QvxUtilMacroAddCommandCallback(kAddOnName, &MacroCommandCallback);
+      RegisterWithCurrentHost();
+    } else {
+      CString refusal;
+      refusal.Format(kRefusalFormat, kAddOnName, kLowestHostVersionText);
+      QvxUtilDialogMessageBox(refusal, QvxMessageBox_Error);
+    }
+    // An older host still gets the upkeep of maximized frames.
+    QvxUtilEventAddPreDrawCallback(&PreDrawCallback, 0);
+  } catch (const std::exception& e) {
+    ReportCallbackFailure("InitQvxAddOn113", e.what());
+  } catch (...) {
+    ReportCallbackFailure("InitQvxAddOn113", "unknown exception");
+  }
+}
+
+bool MacroCommandCallback(const char* /*command*/, char** /*errorMessage*/) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  try {
+    // No macro command has an effect; the lock pair is all it does.
+    LockGuard lock;
+    return true;
+  } catch (const std::exception& e) {
+    ReportCallbackFailure("MacroCommandCallback", e.what());
+  } catch (...) {
+    ReportCallbackFailure("MacroCommandCallback", "unknown exception");
+  }
+  return false;
+}
+
+void ShowDialogCallback(QvxArbParam /*clientData*/) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  try {
+    CDlgVarnel* dialog = theApp.GetDialog();
+    if (dialog == nullptr) {
+      return;
+    }
+    // One window per dialog object: a second one would share the object's
+    // tree, positioner and saved state with the first. An open window is
+    // brought to the front instead.
+    if (dialog->GetSafeHwnd() != nullptr && ::IsWindow(dialog->GetSafeHwnd())) {
+      dialog->ShowWindow(SW_SHOW);
+      dialog->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+      dialog->SetActiveWindow();
+      return;
+    }
+    if (!dialog->Create(IDD_VARNEL_DIALOG, nullptr)) {
+      QvxUtilLogError("Varnel: the dialog window could not be created");
+      return;
+    }
+    dialog->ShowWindow(SW_SHOW);
+    dialog->SetActiveWindow();
+  } catch (const std::exception& e) {
+    ReportCallbackFailure("ShowDialogCallback", e.what());
+  } catch (...) {
+    ReportCallbackFailure("ShowDialogCallback", "unknown exception");
+  }
+}

@@ -1,0 +1,119 @@
+// RefreshScheduling.cpp: bursts of host state changes become one rebuild of
+// the frame tree at the host's next idle moment, and frames marked maximized
+// are kept fitted to the work area before each redraw.
+#include "HostGuards.h"
+#include "QXFrameMgmt.h"
+#include "VarnelApp.h"
+#include "VarnelModule.h"
+
+#include <exception>
+
+bool RefreshQueued = false;
+bool PreDrawActive = false;
+bool IgnoreStateChanges = false;
+
+namespace {
+
+// The codes that can change what the tree shows: frames created or deleted,
+// the active frame, the drawing order, a frame's geometry, attributes or
+// auxiliary data. View and work-area changes do not.
+bool ChangesTheTree(int code) {
+  switch (code) {
+    case QvxStateChange_FrameCreatedOrDeleted:
+    case QvxStateChange_ActiveFrame:
+    case QvxStateChange_DrawingOrder:
+    case QvxStateChange_FrameGeometry:
+    case QvxStateChange_FrameAttributes:
+    case QvxStateChange_FrameAuxData:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Sets both pre-draw flags for its lifetime, and clears them on every way out:
+// a flag left set would silence the add-on for the rest of the session.
+class PreDrawFlags {
+ public:
+  PreDrawFlags() { IgnoreStateChanges = PreDrawActive = true; }
+  ~PreDrawFlags() { PreDrawActive = IgnoreStateChanges = false; }
+  PreDrawFlags(const PreDrawFlags&) = delete;
+  PreDrawFlags& operator=(const PreDrawFlags&) = delete;
+};
+
+}  // namespace
+
+void StateChangeCallback(int code) {
+  if (IgnoreStateChanges) {
+    return;
+  }
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  try {
+    if (ChangesTheTree(code)) {
+      QueueTreeRefresh();
+    }
+  } catch (const std::exception& e) {
+    ReportCallbackFailure("StateChangeCallback", e.what());
+  } catch (...) {
+    ReportCallbackFailure("StateChangeCallback", "unknown exception");
+  }
+}
+
+void QueueTreeRefresh() {
+  if (RefreshQueued) {
+    return;
+  }
+  RefreshQueued = true;
+  bool queued = false;
+  try {
+    queued = QvxUtilOnIdleQueueAddCallback(&IdleRefreshCallback, 0);
+  } catch (...) {
+    RefreshQueued = false;
+    throw;
+  }
+  // Not queued means no callback will ever clear the flag, and every later
+  // change would be swallowed: leave it clear so the next change tries again.
+  if (!queued) {
+    RefreshQueued = false;
+  }
+}
+
+void IdleRefreshCallback(QvxArbParam /*clientData*/) {
+  try {
+    CDlgVarnel* dialog = theApp.GetDialog();
+    if (dialog != nullptr && dialog->IsShown()) {
+      dialog->RefreshTree(false);
+    }
+  } catch (const std::exception& e) {
+    ReportCallbackFailure("IdleRefreshCallback", e.what());
+  } catch (...) {
+    ReportCallbackFailure("IdleRefreshCallback", "unknown exception");
+  }
+  RefreshQueued = false;
+}
+
+bool PreDrawCallback(QvxArbParam /*clientData*/) {
+  // The host may draw again while the upkeep changes frames.
+  if (PreDrawActive) {
+    return true;
+  }
+  PreDrawFlags flags;
+  try {
+    CQXFrameMgmt frames;
+    // Lock start, drawing off, the active frame remembered; a counted walk;
+    // drawing on, lock finish, and only then the remembered frame back.
+    GuardedWalk([&frames] {
+      CountedWalk([&frames](QvxUniqueID id, int /*visit*/) {
+        if (frames.IsFrameMaximized(id)) {
+          // Writes only when the frame no longer has the work-area fit.
+          frames.MaximizeFrame(id);
+        }
+      });
+    });
+  } catch (const std::exception& e) {
+    ReportCallbackFailure("PreDrawCallback", e.what());
+  } catch (...) {
+    ReportCallbackFailure("PreDrawCallback", "unknown exception");
+  }
+  return true;
+}

@@ -1,0 +1,33 @@
+// VarnelModule.h: the module-wide objects of varnel.dll and the callbacks the
+// host calls.
+//
+// Every callback runs on the host's user-interface thread and lets no
+// exception out: a failure is reported through QvxUtilLogError, and the scoped
+// guards on the way out leave the host's locks and drawing balanced.
+#pragma once
+
+#include <qvx.h>
+
+class CVarnelApp;
+
+// The application object, made when the module loads.
+extern CVarnelApp theApp;
+
+// Refresh scheduling. Plain flags: everything runs on one thread, but the
+// callbacks nest.
+extern bool RefreshQueued;       // an idle refresh was requested and has not run yet
+extern bool PreDrawActive;       // PreDrawCallback is running
+extern bool IgnoreStateChanges;  // true exactly while PreDrawCallback does its work
+
+void StateChangeCallback(int code);
+void QueueTreeRefresh();
+void IdleRefreshCallback(QvxArbParam clientData);
+bool PreDrawCallback(QvxArbParam clientData);
+
+void ShowDialogCallback(QvxArbParam clientData);
+bool MacroCommandCallback(const char* command, char** errorMessage);
+
+// Reports a failure caught at a callback boundary through the host's log.
+void ReportCallbackFailure(const char* callback, const char* what) noexcept;
+
+extern "C" __declspec(dllexport) void InitQvxAddOn113();

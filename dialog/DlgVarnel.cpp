@@ -1,0 +1,159 @@
+// DlgVarnel.cpp: the dialog's fields, data exchange, message map,
+// initialisation and closing.
+#include "DlgVarnel.h"
+
+#include "resource.h"
+
+CDlgVarnel::CDlgVarnel() : CDialog(IDD_VARNEL_DIALOG, nullptr) { m_tree.SetOwner(this); }
+
+CDlgVarnel::~CDlgVarnel() {
+  // A window still open at unload goes first, while the whole object can still
+  // handle its last messages; nothing is saved, since nothing reads it again.
+  if (GetSafeHwnd() != nullptr && ::IsWindow(GetSafeHwnd())) {
+    m_controlPos.reset();
+    DestroyWindow();
+  }
+  m_expansionState.reset();
+  m_expansionStateCount = 0;
+}
+
+void CDlgVarnel::DoDataExchange(CDataExchange* pDX) {
+  CDialog::DoDataExchange(pDX);
+  DDX_Control(pDX, IDC_SORT_BY_NAME, m_sortByNameButton);
+  DDX_Control(pDX, IDC_SORT_BY_FRAME_ORDER, m_sortByFrameOrderButton);
+  DDX_Control(pDX, IDC_FRAME_TREE, m_tree);
+  DDX_Radio(pDX, IDC_SORT_BY_NAME, m_sortMode);
+}
+
+BEGIN_MESSAGE_MAP(CDlgVarnel, CDialog)
+  // void fn()
+  ON_BN_CLICKED(IDC_SORT_BY_NAME, &CDlgVarnel::OnSortButtonClicked)
+  ON_BN_CLICKED(IDC_SORT_BY_FRAME_ORDER, &CDlgVarnel::OnSortButtonClicked)
+  ON_BN_CLICKED(IDCLOSE, &CDlgVarnel::OnCloseButton)
+  ON_BN_CLICKED(IDHELP, &CDlgVarnel::OnHelpButton)
+  // void OnClose()
+  ON_WM_CLOSE()
+  // void OnSize(UINT type, int cx, int cy)
+  ON_WM_SIZE()
+  // void OnGetMinMaxInfo(MINMAXINFO* info)
+  ON_WM_GETMINMAXINFO()
+  // void OnPaint()
+  ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+BOOL CDlgVarnel::OnInitDialog() {
+  // The positioner takes the template's client size as its base, so it must
+  // exist before the saved rectangle below resizes the window.
+  m_controlPos = std::make_unique<CControlPos>();
+  m_controlPos->SetParent(this);
+  m_controlPos->AddControl(IDCLOSE, CControlPos::AnchorMoveX);
+  m_controlPos->AddControl(IDHELP, CControlPos::AnchorMoveX);
+  m_controlPos->AddControl(IDC_FRAME_TREE, CControlPos::AnchorSizeX);
+  m_controlPos->AddControl(IDC_FRAME_TREE, CControlPos::AnchorSizeY);
+
+  CDialog::OnInitDialog();
+
+  // Once per object: the minimum stays the template size even when the
+  // window is later reopened at another size.
+  if (!m_hasInitialWindowRect) {
+    GetWindowRect(&m_initialWindowRect);
+    m_hasInitialWindowRect = true;
+  }
+  if (m_hasSavedWindowRect) {
+    // The size change lays the controls out through OnSize.
+    SetWindowPos(&CWnd::wndTop, m_savedWindowRect.left, m_savedWindowRect.top,
+                 m_savedWindowRect.Width(), m_savedWindowRect.Height(), 0);
+  }
+
+  m_tree.InitCheckTree();
+  RefreshTree(true);
+  SyncSortButtons();
+  return TRUE;
+}
+
+void CDlgVarnel::CloseDialog() {
+  if (GetSafeHwnd() == nullptr || !::IsWindow(GetSafeHwnd())) {
+    return;
+  }
+  m_expansionState.reset();
+  m_expansionStateCount = 0;
+  m_controlPos.reset();
+  if (m_tree.GetSafeHwnd() != nullptr) {
+    m_tree.SaveExpansionState(m_expansionState, m_expansionStateCount, nullptr);
+  }
+  UpdateData(TRUE);
+  GetWindowRect(&m_savedWindowRect);
+  m_hasSavedWindowRect = true;
+  DestroyWindow();
+}
+
+void CDlgVarnel::ShowHelp() { MessageBox("No help is available.", nullptr, MB_OK); }
+
+bool CDlgVarnel::IsShown() const {
+  return GetSafeHwnd() != nullptr && ::IsWindow(GetSafeHwnd()) && IsWindowVisible();
+}
+
+bool CDlgVarnel::RefreshTree(bool keepSaved) {
+  if (m_tree.GetSafeHwnd() != nullptr) {
+    m_tree.RefreshTree(keepSaved);
+  }
+  return true;
+}
+
+SortMode CDlgVarnel::GetSortMode() const {
+  // The radio group reads -1 when neither button is checked: frame order then.
+  return m_sortMode == SortByName ? SortByName : SortByFrameOrder;
+}
+
+void CDlgVarnel::SyncSortButtons() {
+  if (m_sortByNameButton.GetSafeHwnd() == nullptr ||
+      m_sortByFrameOrderButton.GetSafeHwnd() == nullptr) {
+    return;
+  }
+  m_sortByNameButton.EnableWindow(TRUE);
+  m_sortByFrameOrderButton.EnableWindow(TRUE);
+  const bool byName = m_sortMode == SortByName;
+  m_sortByNameButton.SetCheck(byName ? BST_CHECKED : BST_UNCHECKED);
+  m_sortByFrameOrderButton.SetCheck(byName ? BST_UNCHECKED : BST_CHECKED);
+}
+
+void CDlgVarnel::OnOK() {}
+
+void CDlgVarnel::OnCancel() { CloseDialog(); }
+
+void CDlgVarnel::OnSortButtonClicked() {
+  UpdateData(TRUE);
+  RefreshTree(false);
+}
+
+void CDlgVarnel::OnCloseButton() { CloseDialog(); }
+
+void CDlgVarnel::OnClose() { CloseDialog(); }
+
+void CDlgVarnel::OnHelpButton() { ShowHelp(); }
+
+void CDlgVarnel::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  if (m_controlPos) {
+    m_controlPos->Relayout();
+  }
+}
+
+void CDlgVarnel::OnGetMinMaxInfo(MINMAXINFO* info) {
+  CDialog::OnGetMinMaxInfo(info);
+  if (m_hasInitialWindowRect && info != nullptr) {
+    info->ptMinTrackSize.x = m_initialWindowRect.Width();
+    info->ptMinTrackSize.y = m_initialWindowRect.Height();
+  }
+}
+
+void CDlgVarnel::OnPaint() {
+  CDialog::OnPaint();
+  // The size grip in the bottom-right corner, a scroll-bar arrow square.
+  CRect grip;
+  GetClientRect(&grip);
+  grip.left = grip.right - ::GetSystemMetrics(SM_CXHSCROLL);
+  grip.top = grip.bottom - ::GetSystemMetrics(SM_CYVSCROLL);
+  CClientDC dc(this);
+  dc.DrawFrameControl(&grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+}

@@ -1,0 +1,80 @@
+// DlgVarnel.h: the add-on's one window, the modeless "Varnel Dialog".
+//
+// It holds the frame tree (control 1000), the two radio buttons that choose
+// the sort order (1018, 1019) and the Close (8) and Help (9) buttons. The one
+// CDlgVarnel object lives as long as the module; its window comes and goes.
+// Across windows the object keeps the sort order, the window's place and size
+// at the last close, the size of the first window (the minimum size) and the
+// tree's saved view state, so a reopened dialog looks as it was left.
+//
+// The object is the tree's owner: the tree reads the sort order and keeps its
+// view state here, because the tree window dies with each dialog window.
+#pragma once
+
+#include "ControlPos.h"
+#include "FrameTreeOwner.h"
+#include "QXTreeCtrl.h"
+#include "classlib/classlib.h"
+
+#include <memory>
+
+class CDlgVarnel : public CDialog, public CFrameTreeOwner {
+ public:
+  CDlgVarnel();
+  ~CDlgVarnel() override;
+
+  // Saves the tree's view state, the sort order and the window rectangle, and
+  // destroys the window. The object stays for the next opening.
+  virtual void CloseDialog();
+  // Tells the user that there is no help.
+  virtual void ShowHelp();
+
+  // The window exists and is visible.
+  bool IsShown() const;
+  // Rebuilds the tree keeping its view; keepSaved applies the state saved at the
+  // last close instead of recording the current one. Always true.
+  bool RefreshTree(bool keepSaved);
+
+  // CFrameTreeOwner.
+  ExpansionList& ExpansionState() override { return m_expansionState; }
+  int& ExpansionStateCount() override { return m_expansionStateCount; }
+  HTREEITEM& FirstVisibleItem() override { return m_firstVisibleItem; }
+  SortMode GetSortMode() const override;
+  void SyncSortButtons() override;
+
+  BOOL OnInitDialog() override;
+  // Escape closes the dialog as its Close button does (saving its state);
+  // Enter has no default action of its own. A modeless dialog is never ended
+  // through the base versions, which would skip the saving.
+  void OnOK() override;
+  void OnCancel() override;
+
+  CQXTreeCtrl& Tree() { return m_tree; }
+
+ protected:
+  void DoDataExchange(CDataExchange* pDX) override;
+
+  afx_msg void OnSortButtonClicked();
+  afx_msg void OnCloseButton();
+  afx_msg void OnClose();
+  afx_msg void OnHelpButton();
+  afx_msg void OnSize(UINT type, int cx, int cy);
+  afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
+  afx_msg void OnPaint();
+
+ private:
+  CRect m_savedWindowRect;  // screen coordinates, at the last close
+  bool m_hasSavedWindowRect = false;
+  CRect m_initialWindowRect;  // at the first initialisation: the minimum size
+  bool m_hasInitialWindowRect = false;
+  std::unique_ptr<CControlPos> m_controlPos;  // only while the window exists
+  CButton m_sortByNameButton;
+  CButton m_sortByFrameOrderButton;
+  CQXTreeCtrl m_tree;
+  ExpansionList m_expansionState;
+  int m_expansionStateCount = 0;
+  HTREEITEM m_firstVisibleItem = nullptr;
+  int m_sortMode = SortByFrameOrder;  // exchanged with the radio group at 1018
+
+  DECLARE_MESSAGE_MAP()
+};
