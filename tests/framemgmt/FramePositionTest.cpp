@@ -3,6 +3,7 @@
 #include <qvx_control.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "HostFixture.h"
@@ -223,29 +224,26 @@ TEST_F(FramePositionTest, MaximizeOfAnUnknownFrameLeavesTheActiveOneAlone) {
 }
 
 // A work area of two pixels or less gives a maximized size of zero or less.
-// It is passed on; the host refuses or clamps it, and the frame is never left
-// with a broken rectangle, nor flagged maximized when it was not moved.
-TEST_F(FramePositionTest, TinyWorkAreaNeverCorruptsTheFrame) {
+// It is passed on as computed; the host refuses it, and the frame keeps its
+// rectangle and is not flagged maximized, since it was not moved.
+TEST_F(FramePositionTest, TinyWorkAreaLeavesTheFrameUnmaximized) {
   for (int size : {2, 1}) {
     SCOPED_TRACE(size);
-    qvx::RemoveFrameAux(a, "FramePos.IsMaximized");
-    ASSERT_TRUE(qvx::MoveFrame(a, 1.25, 1.5));
-    ASSERT_TRUE(qvx::ResizeFrame(a, 3.125, 2.0625));
-    if (!qvx::SetWorkAreaSize(size, size)) {
-      int w = 0, h = 0;
-      qvx::WorkAreaSize(&w, &h);
-      EXPECT_GT(w, size) << "a refused work-area size must leave the old one";
-      continue;
-    }
-    const qvx::Frame before = Get(a);
+    ASSERT_TRUE(qvx::SetWorkAreaSize(size, size + 100));
+    qvx::ClearTrace();
     CQXFrameMgmt().MaximizeFrame(a);
-    const qvx::Frame after = Get(a);
-    EXPECT_TRUE(std::isfinite(after.width) && std::isfinite(after.height));
-    EXPECT_GT(after.width, 0);
-    EXPECT_GT(after.height, 0);
-    const bool moved = after.x != before.x || after.y != before.y ||
-                       after.width != before.width || after.height != before.height;
-    EXPECT_EQ(CQXFrameMgmt().IsFrameMaximized(a), moved);
+    EXPECT_EQ(Calls("FrameSetPosAndSize"), 1) << "the computed size is passed on";
+    for (const qvx::TraceEntry& e : qvx::Trace()) {
+      if (e.op != "FrameSetPosAndSize") continue;
+      // "x, y, width, height": the width passed is zero or less.
+      const size_t second = e.args.find(", ", e.args.find(", ") + 2);
+      ASSERT_NE(second, std::string::npos) << e.args;
+      EXPECT_LE(std::stod(e.args.substr(second + 2)), 0.0) << e.args;
+    }
+    ExpectAt(a, {1.25, 1.5, 3.125, 2.0625});
+    EXPECT_EQ(Aux(a, "FramePos.IsMaximized"), std::nullopt);
+    EXPECT_EQ(Aux(a, "FramePos.X"), "1.250000") << "the rectangle was remembered first";
+    EXPECT_FALSE(CQXFrameMgmt().IsFrameMaximized(a));
   }
 }
 

@@ -3,8 +3,8 @@
 //
 // SetUp resets the host and registers the add-on into AddOnID. TearDown checks
 // that the host is left balanced: no open lock, drawing resumed, busy indicator
-// off, no host string outstanding, no audit error, and the module's busy depth
-// back at 0. Tests check the active frame themselves, since what it should be
+// off, no host string outstanding, every lightweight walk ended, no audit
+// error, and the module's busy depth back at 0. Tests check the active frame themselves, since what it should be
 // differs by operation.
 #pragma once
 
@@ -34,6 +34,7 @@ class HostFixture : public ::testing::Test {
     EXPECT_EQ(audit.drawingSuspended, 0) << "drawing was left suspended";
     EXPECT_EQ(audit.busy, 0) << "the busy indicator was left on";
     EXPECT_EQ(audit.strings, 0) << "a host string was not released";
+    EXPECT_EQ(audit.walks, 0) << "a lightweight walk was not ended";
     std::string errors;
     for (const std::string& e : audit.errors) errors += e + "; ";
     EXPECT_TRUE(audit.errors.empty()) << errors;

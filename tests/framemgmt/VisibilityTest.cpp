@@ -89,12 +89,18 @@ TEST_F(VisibilityTest, HidingAMaximizedFrameRestoresItFirst) {
   EXPECT_FALSE(mgmt.IsFrameMaximized(a));
 }
 
+// At (-100, -100) a frame reaches the paper only when it is larger than 100
+// in both directions; larger in one direction alone it is hidden.
 TEST_F(VisibilityTest, AFrameLargerThanTheHidingOffsetStaysShown) {
-  ASSERT_TRUE(qvx::ResizeFrame(c, 120, 2));
+  ASSERT_TRUE(qvx::ResizeFrame(c, 120, 100.5));
   CQXFrameMgmt mgmt;
   mgmt.HideFrame(c);
   EXPECT_TRUE(HiddenAt(c));
   EXPECT_TRUE(mgmt.IsFrameShown(c));
+
+  ASSERT_TRUE(qvx::ResizeFrame(a, 120, 2));
+  mgmt.HideFrame(a);
+  EXPECT_FALSE(mgmt.IsFrameShown(a));
 }
 
 TEST_F(VisibilityTest, HideAllFramesHidesEveryFrameAndRemembersTheShownOnes) {
