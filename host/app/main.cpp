@@ -1,0 +1,219 @@
+// qvxhost.exe: the sandbox Quorvix host.
+//
+// A console program that opens windows: its standard output and error reach
+// the terminal, Wine's caller and CTest directly, which a script's printed
+// lines and error messages need, while its windows are ordinary Win32 ones.
+// Without --script it runs its message loop for a person; with --script it
+// runs the scenario and exits with its status (0 done, 1 a step failed,
+// 2 a usage error or an unreadable file).
+#include "addon_loader.h"
+#include "demo_layout.h"
+#include "host_ui.h"
+#include "layout_ops.h"
+#include "main_window.h"
+#include "options.h"
+#include "pump.h"
+#include "screenshot.h"
+#include "script_runner.h"
+#include "script_ui.h"
+#include "text.h"
+#include "tree_driver.h"
+
+#include <qvx_control.h>
+#include <classlib/modal.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace qvxhost;
+
+namespace {
+
+std::vector<std::string> Arguments() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) args.push_back(Narrow(argv[i]));
+  LocalFree(argv);
+  return args;
+}
+
+bool ReadFile(const std::string& path, std::string* text) {
+  FILE* f = path == "-" ? stdin : _wfopen(Widen(path).c_str(), L"rb");
+  if (!f) return false;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
+  const bool ok = !std::ferror(f);
+  if (f != stdin) std::fclose(f);
+  return ok;
+}
+
+std::vector<std::string> SplitLines(std::string text) {
+  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+void Error(const std::string& text) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "qvxhost: %s\n", text.c_str());
+  std::fflush(stderr);
+}
+
+void InteractiveLoop() {
+  MSG msg;
+  for (;;) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    // The host is idle: redraw if needed (pre-draw callbacks first), run the
+    // idle queue, and wait for the next message only when nothing is left.
+    if (qvx::IdleWorkPending() || (qvx::RedrawPending() && !qvx::DrawingSuspended())) {
+      qvx::RunIdle();
+      continue;
+    }
+    WaitMessage();
+  }
+}
+
+}  // namespace
+
+int main() {
+  std::string error;
+  const auto options = ParseOptions(Arguments(), &error);
+  if (!options) {
+    Error("error: " + error);
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  std::vector<std::string> scriptLines;
+  std::string scriptName;
+  if (options->script) {
+    std::string text;
+    scriptName = *options->script == "-" ? "(stdin)" : *options->script;
+    if (!ReadFile(*options->script, &text)) {
+      Error("error: cannot read the script " + scriptName);
+      return 2;
+    }
+    scriptLines = SplitLines(text);
+  }
+  if (options->start == Options::Start::Layout) {
+    std::string text;
+    if (!ReadFile(options->layoutPath, &text)) {
+      Error("error: cannot read the layout " + options->layoutPath);
+      return 2;
+    }
+  }
+
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&icc);
+  SetProcessDPIAware();
+
+  qvx::ResetHost();
+  qvx::SetHostVersion(options->hostVersion);
+  qvx::SetBatchMode(options->batch);
+
+  const bool scripted = options->script.has_value();
+  std::vector<std::string> failures;
+  WindowsUi windowsUi;
+  ScriptUi scriptUi(failures);
+  HostUi& ui = scripted ? static_cast<HostUi&>(scriptUi) : static_cast<HostUi&>(windowsUi);
+  qvx::SetResponder(&ui);
+  // A script answers the add-on's popups and message boxes itself: nothing
+  // may wait for a person. Without a script the real service stays.
+  CScriptedModalService modal;
+  std::unique_ptr<ModalPrinter> printer;
+  if (scripted) {
+    AfxSetModalService(&modal);
+    printer = std::make_unique<ModalPrinter>(modal, failures);
+  }
+
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  MainWindow window(ui);
+  if (!MainWindow::RegisterClass(instance) ||
+      !window.Create(options->workWidth, options->workHeight, !scripted && !options->screenshot, 0, 0)) {
+    Error("error: cannot create the host window");
+    return 1;
+  }
+  windowsUi.SetOwner(window.hwnd());
+
+  switch (options->start) {
+    case Options::Start::Demo: BuildDemoLayout(); break;
+    case Options::Start::Empty: break;
+    case Options::Start::Layout:
+      if (auto e = OpenDocument(options->layoutPath)) {
+        Error("error: cannot load the layout: " + *e);
+        DestroyWindow(window.hwnd());
+        return 1;
+      }
+      break;
+  }
+  qvx::SetRedrawHandler([&window] { window.Redraw(); });
+  qvx::SetBusyHandler([&window](bool on) {
+    SetCursor(LoadCursorW(nullptr, on ? IDC_WAIT : IDC_ARROW));
+    (void)window;
+  });
+  qvx::SetStateChangeObserver([&window](int) { window.UpdateTitleAndStatus(); });
+  window.Redraw();
+  ShowWindow(window.hwnd(), SW_SHOW);
+  UpdateWindow(window.hwnd());
+
+  if (!options->noAddons) {
+    std::vector<std::string> modules = options->addons;
+    if (modules.empty()) modules.push_back(ProgramFolder() + "varnel.dll");
+    for (const std::string& m : modules) {
+      const AddOnLoadResult r = LoadAddOn(m);
+      if (r.loaded) continue;
+      Error("the add-on " + m + " was not loaded: " + r.error);
+      if (!scripted && !options->screenshot)
+        ui.MessageBox("The add-on " + m + " was not loaded: " + r.error + ".", QvxMessageBox_Warning);
+    }
+  }
+  window.RefreshAddOnMenus();
+  RunUntilIdle();
+
+  int status = 0;
+  if (scripted) {
+    if (!failures.empty()) {
+      // A modal request during start-up (an add-on's refusal message is only
+      // acknowledged; a question without an answer fails the run).
+      Error("error: " + failures.front());
+      status = 1;
+    } else {
+      ScriptRunner runner(window, scriptUi, modal, *printer, failures, scriptName);
+      status = runner.Run(scriptLines);
+    }
+  }
+  if (options->screenshot && status == 0 && !QuitSeen()) {
+    RunUntilIdle();
+    if (auto e = WriteScreenshot(*options->screenshot, {window.hwnd(), TreeDriver::FindDialog()})) {
+      Error("error: cannot write the screenshot: " + *e);
+      status = 1;
+    }
+  }
+  if (!scripted && !options->screenshot) InteractiveLoop();
+  if (IsWindow(window.hwnd())) DestroyWindow(window.hwnd());
+  if (scripted) AfxSetModalService(nullptr);
+  qvx::SetResponder(nullptr);
+  std::fflush(stdout);
+  return status;
+}

@@ -1,0 +1,32 @@
+// options.h: the command line of qvxhost.exe.
+//
+//   qvxhost.exe [--layout FILE | --demo | --empty] [--addon DLL]... [--no-addons]
+//               [--script FILE|-] [--batch] [--host-version N]
+//               [--workarea WxH] [--screenshot PNG]
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qvxhost {
+
+struct Options {
+  enum class Start { Demo, Empty, Layout } start = Start::Demo;
+  std::string layoutPath;
+  std::vector<std::string> addons;  // empty: varnel.dll beside the program
+  bool noAddons = false;
+  std::optional<std::string> script;  // "-" reads standard input
+  bool batch = false;
+  int hostVersion = 1200000;
+  int workWidth = 800, workHeight = 600;
+  std::optional<std::string> screenshot;
+};
+
+// Parses the arguments after the program name. On a usage error the result is
+// empty and *error says what was wrong.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
+
+extern const char kUsage[];
+
+}  // namespace qvxhost

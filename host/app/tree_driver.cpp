@@ -1,0 +1,485 @@
+#include "tree_driver.h"
+
+#include "pump.h"
+#include "script_error.h"
+#include "text.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace qvxhost {
+
+namespace {
+
+constexpr int kTreeId = 1000;
+constexpr UINT_PTR kGuardMs = 3000;
+
+std::string PathText(const TreePath& path) {
+  std::string s;
+  for (const std::string& p : path) s += (s.empty() ? "" : " ") + Quote(p);
+  return s;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t buf[64] = {};
+  GetClassNameW(hwnd, buf, 63);
+  return buf;
+}
+
+std::string WindowText(HWND hwnd) {
+  const int n = GetWindowTextLengthW(hwnd);
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  GetWindowTextW(hwnd, text.data(), n + 1);
+  text.resize(wcslen(text.c_str()));
+  return Narrow(text);
+}
+
+std::string ItemText(HWND tree, HTREEITEM item) {
+  wchar_t buf[1024] = {};
+  TVITEMW tv{};
+  tv.mask = TVIF_TEXT | TVIF_HANDLE;
+  tv.hItem = item;
+  tv.pszText = buf;
+  tv.cchTextMax = 1023;
+  TreeView_GetItem(tree, &tv);
+  return Narrow(buf);
+}
+
+UINT ItemState(HWND tree, HTREEITEM item) {
+  return TreeView_GetItemState(tree, item, 0xFFFF);
+}
+
+LPARAM Point(POINT p) { return MAKELPARAM(static_cast<short>(p.x), static_cast<short>(p.y)); }
+
+// Wine's tree-view tracks a press in a loop of its own that ends only at a
+// release, a move beyond the drag distance or the loss of the capture. If a
+// press ever found none of these (it should not: the release is posted first),
+// this thread timer takes the capture back so that the script cannot hang.
+HWND guardTree = nullptr;
+bool guardFired = false;
+void CALLBACK GuardProc(HWND, UINT, UINT_PTR, DWORD) noexcept {
+  if (guardTree && GetCapture() == guardTree) {
+    guardFired = true;
+    ReleaseCapture();
+  }
+}
+
+bool HitIs(HWND tree, HTREEITEM item, POINT p, UINT flag) {
+  TVHITTESTINFO ht{};
+  ht.pt = p;
+  return TreeView_HitTest(tree, &ht) == item && (ht.flags & flag);
+}
+
+}  // namespace
+
+HWND TreeDriver::FindDialog() {
+  struct Search {
+    HWND found = nullptr;
+  } search;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM lp) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lp);
+        if (IsWindowVisible(hwnd) && WindowText(hwnd) == "Varnel Dialog") {
+          s->found = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND TreeDriver::Dialog() const {
+  HWND dlg = FindDialog();
+  if (!dlg) throw ScriptError("the Varnel Dialog is not open");
+  return dlg;
+}
+
+HWND TreeDriver::Tree() const {
+  HWND tree = GetDlgItem(Dialog(), kTreeId);
+  if (!tree) throw ScriptError("the Varnel Dialog has no tree control (id 1000)");
+  return tree;
+}
+
+HTREEITEM TreeDriver::Find(const TreePath& path) const {
+  HWND tree = Tree();
+  if (path.empty()) throw ScriptError("a tree path needs at least one quoted item text");
+  HTREEITEM level = TreeView_GetRoot(tree);
+  HTREEITEM found = nullptr;
+  for (size_t i = 0; i < path.size(); ++i) {
+    found = nullptr;
+    for (HTREEITEM it = level; it; it = TreeView_GetNextSibling(tree, it)) {
+      if (ItemText(tree, it) == path[i]) {
+        found = it;
+        break;
+      }
+    }
+    if (!found) {
+      const TreePath parent(path.begin(), path.begin() + static_cast<long>(i));
+      throw ScriptError("the tree has no item " + Quote(path[i]) +
+                        (parent.empty() ? " at its top level" : " under " + PathText(parent)));
+    }
+    level = TreeView_GetChild(tree, found);
+  }
+  return found;
+}
+
+HTREEITEM TreeDriver::Visible(const TreePath& path) {
+  HWND tree = Tree();
+  HTREEITEM item = Find(path);
+  for (HTREEITEM p = TreeView_GetParent(tree, item); p; p = TreeView_GetParent(tree, p)) {
+    if (!(ItemState(tree, p) & TVIS_EXPANDED))
+      throw ScriptError(PathText(path) + " is inside the collapsed group " + Quote(ItemText(tree, p)) +
+                        " and cannot be reached");
+  }
+  TreeView_EnsureVisible(tree, item);
+  return item;
+}
+
+RECT TreeDriver::TextRect(HTREEITEM item) const {
+  HWND tree = Tree();
+  RECT r{};
+  if (!TreeView_GetItemRect(tree, item, &r, TRUE)) throw ScriptError("the item is not in view");
+  return r;
+}
+
+POINT TreeDriver::PartPoint(HTREEITEM item, Part part, const std::string& name) const {
+  HWND tree = Tree();
+  RECT client;
+  GetClientRect(tree, &client);
+  const RECT text = TextRect(item);
+  const LONG y = (text.top + text.bottom) / 2;
+  if (part == Part::Label) {
+    const LONG right = std::min(text.right, client.right - 1);
+    POINT p{(text.left + right) / 2, y};
+    if (!HitIs(tree, item, p, TVHT_ONITEMLABEL)) throw ScriptError("the text of " + name + " is not in view");
+    return p;
+  }
+  const UINT flag = part == Part::Check ? TVHT_ONITEMICON : TVHT_ONITEMBUTTON;
+  // The image and the button stand left of the text; find the span the tree
+  // itself reports for them and take its middle.
+  LONG last = -1, first = -1;
+  for (LONG x = text.left - 1; x >= 0; --x) {
+    const bool on = HitIs(tree, item, {x, y}, flag);
+    if (on && last < 0) last = x;
+    if (on) first = x;
+    if (!on && last >= 0) break;
+  }
+  if (last < 0)
+    throw ScriptError(name + (part == Part::Check ? " shows no check image" : " has no expand button"));
+  return {(first + last) / 2, y};
+}
+
+void TreeDriver::PointerTo(POINT client) const {
+  POINT screen = client;
+  ClientToScreen(Tree(), &screen);
+  SetCursorPos(screen.x, screen.y);
+}
+
+void TreeDriver::SendPress(UINT message, POINT at, std::optional<MSG> postedFirst) {
+  HWND tree = Tree();
+  PointerTo(at);
+  if (postedFirst) PostMessageW(postedFirst->hwnd, postedFirst->message, postedFirst->wParam, postedFirst->lParam);
+  const WPARAM keys = message == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON;
+  guardTree = tree;
+  guardFired = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, kGuardMs, GuardProc);
+  SendMessageW(tree, message, keys, Point(at));
+  KillTimer(nullptr, timer);
+  guardTree = nullptr;
+  if (guardFired) throw ScriptError("the tree kept the mouse captured after the press");
+}
+
+POINT TreeDriver::LabelCentre(const TreePath& path) {
+  return PartPoint(Visible(path), Part::Label, PathText(path));
+}
+
+void TreeDriver::Click(const TreePath& path, Part part) {
+  FlushPress();
+  HWND tree = Tree();
+  const POINT p = PartPoint(Visible(path), part, PathText(path));
+  SendPress(WM_LBUTTONDOWN, p, MSG{tree, WM_LBUTTONUP, 0, Point(p), 0, {}});
+  DeliverPosted();
+}
+
+void TreeDriver::DoubleClick(const TreePath& path) {
+  FlushPress();
+  HWND tree = Tree();
+  const POINT p = PartPoint(Visible(path), Part::Label, PathText(path));
+  SendPress(WM_LBUTTONDOWN, p, MSG{tree, WM_LBUTTONUP, 0, Point(p), 0, {}});
+  DeliverPosted();
+  // The second press of a double click arrives as WM_LBUTTONDBLCLK.
+  PointerTo(p);
+  PostMessageW(tree, WM_LBUTTONUP, 0, Point(p));
+  SendMessageW(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, Point(p));
+  DeliverPosted();
+}
+
+void TreeDriver::RightClick(const TreePath& path) {
+  FlushPress();
+  HWND tree = Tree();
+  const POINT p = PartPoint(Visible(path), Part::Label, PathText(path));
+  SendPress(WM_RBUTTONDOWN, p, MSG{tree, WM_RBUTTONUP, 0, Point(p), 0, {}});
+  DeliverPosted();
+}
+
+void TreeDriver::ContextKey(const TreePath& path) {
+  FlushPress();
+  HWND tree = Tree();
+  const POINT p = LabelCentre(path);
+  PointerTo(p);
+  SetFocus(tree);
+  // The keyboard's request carries no position: (-1, -1).
+  SendMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(-1, -1));
+  DeliverPosted();
+}
+
+namespace {
+
+struct KeyName {
+  const char* name;
+  UINT vk;
+  bool extended;
+};
+constexpr KeyName kKeys[] = {
+    {"Space", VK_SPACE, false}, {"Delete", VK_DELETE, true}, {"Up", VK_UP, true},
+    {"Down", VK_DOWN, true},    {"Left", VK_LEFT, true},     {"Right", VK_RIGHT, true},
+    {"Home", VK_HOME, true},    {"End", VK_END, true},       {"Escape", VK_ESCAPE, false},
+    {"F2", VK_F2, false},
+};
+
+// Holds Shift in the thread's keyboard state while it lives.
+class ShiftHeld {
+ public:
+  explicit ShiftHeld(bool on) : on_(on) {
+    if (!on_) return;
+    GetKeyboardState(saved_);
+    BYTE state[256];
+    std::copy(std::begin(saved_), std::end(saved_), state);
+    state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+    SetKeyboardState(state);
+  }
+  ~ShiftHeld() {
+    if (on_) SetKeyboardState(saved_);
+  }
+  ShiftHeld(const ShiftHeld&) = delete;
+  ShiftHeld& operator=(const ShiftHeld&) = delete;
+
+ private:
+  bool on_;
+  BYTE saved_[256] = {};
+};
+
+}  // namespace
+
+void TreeDriver::Key(const std::string& name, bool shift) {
+  FlushPress();
+  const KeyName* key = nullptr;
+  for (const KeyName& k : kKeys)
+    if (name == k.name) key = &k;
+  if (!key)
+    throw ScriptError("unknown key " + Quote(name) +
+                      " (Space, Delete, Up, Down, Left, Right, Home, End, Escape or F2)");
+  HWND tree = Tree();
+  SetFocus(tree);
+  const UINT scan = MapVirtualKeyW(key->vk, MAPVK_VK_TO_VSC);
+  const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16) | (key->extended ? (1 << 24) : 0);
+  const LPARAM up = down | (LPARAM(1) << 30) | (LPARAM(1) << 31);
+  {
+    ShiftHeld held(shift);
+    SendMessageW(tree, WM_KEYDOWN, key->vk, down);
+    SendMessageW(tree, WM_KEYUP, key->vk, up);
+  }
+  DeliverPosted();
+}
+
+void TreeDriver::Type(const std::wstring& chars, bool shift) {
+  FlushPress();
+  HWND tree = Tree();
+  SetFocus(tree);
+  {
+    ShiftHeld held(shift);
+    for (wchar_t c : chars) SendMessageW(tree, WM_CHAR, c, 1);
+  }
+  DeliverPosted();
+}
+
+void TreeDriver::Drag(const TreePath& source, const std::optional<TreePath>& target, int restMs) {
+  FlushPress();
+  HWND tree = Tree();
+  const POINT from = LabelCentre(source);
+  RECT client;
+  GetClientRect(tree, &client);
+  POINT to{};
+  if (target) {
+    HTREEITEM t = Find(*target);
+    for (HTREEITEM p = TreeView_GetParent(tree, t); p; p = TreeView_GetParent(tree, p))
+      if (!(ItemState(tree, p) & TVIS_EXPANDED))
+        throw ScriptError(PathText(*target) + " is inside the collapsed group " + Quote(ItemText(tree, p)));
+    RECT r{};
+    if (!TreeView_GetItemRect(tree, t, &r, TRUE) || r.top < 0 || r.bottom > client.bottom)
+      throw ScriptError(PathText(*target) + " is out of view while " + PathText(source) + " is in view");
+    to = PartPoint(t, Part::Label, PathText(*target));
+  } else {
+    HTREEITEM last = nullptr;
+    for (HTREEITEM it = TreeView_GetFirstVisible(tree); it; it = TreeView_GetNextVisible(tree, it)) last = it;
+    RECT r{};
+    if (last) TreeView_GetItemRect(tree, last, &r, FALSE);
+    const int itemH = std::max(4, TreeView_GetItemHeight(tree));
+    to = {from.x, r.bottom + itemH / 2};
+    if (to.y >= client.bottom - 1) throw ScriptError("the tree shows no empty space below its last item");
+  }
+  // A move beyond the drag distance, posted before the press, is what makes
+  // Wine's tree-view raise TVN_BEGINDRAG.
+  const POINT beyond{from.x + GetSystemMetrics(SM_CXDRAG) + 2, from.y};
+  SendPress(WM_LBUTTONDOWN, from, MSG{tree, WM_MOUSEMOVE, MK_LBUTTON, Point(beyond), 0, {}});
+  DeliverPosted();
+  PointerTo(to);
+  SendMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, Point(to));
+  DeliverPosted();
+  if (restMs > 0) PumpFor(restMs);
+  PointerTo(to);
+  SendMessageW(tree, WM_LBUTTONUP, 0, Point(to));
+  DeliverPosted();
+}
+
+void TreeDriver::Mouse(MouseKind kind, POINT at) {
+  HWND tree = Tree();
+  const bool press = kind == MouseKind::Down || kind == MouseKind::RightDown;
+  if (press) {
+    FlushPress();
+    PointerTo(at);
+    pending_ = Press{kind == MouseKind::Down ? UINT(WM_LBUTTONDOWN) : UINT(WM_RBUTTONDOWN), at};
+    return;
+  }
+  const UINT message = kind == MouseKind::Move ? WM_MOUSEMOVE
+                       : kind == MouseKind::Up ? WM_LBUTTONUP
+                                               : WM_RBUTTONUP;
+  if (pending_) {
+    // The press is sent now, with this message waiting in the queue for the
+    // tree's own tracking of the press.
+    const Press press = *pending_;
+    pending_.reset();
+    const WPARAM keys = message == WM_MOUSEMOVE ? (press.message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON) : 0;
+    SendPress(press.message, press.at, MSG{tree, message, keys, Point(at), 0, {}});
+    PointerTo(at);
+    DeliverPosted();
+    return;
+  }
+  PointerTo(at);
+  WPARAM keys = 0;
+  if (message == WM_MOUSEMOVE && GetCapture() == tree) keys = MK_LBUTTON;
+  SendMessageW(tree, message, keys, Point(at));
+  DeliverPosted();
+}
+
+void TreeDriver::FlushPress() {
+  if (!pending_) return;
+  const Press press = *pending_;
+  pending_.reset();
+  HWND tree = FindDialog() ? GetDlgItem(FindDialog(), kTreeId) : nullptr;
+  if (!tree) return;  // the tree went away; nothing to release
+  const UINT release = press.message == WM_LBUTTONDOWN ? WM_LBUTTONUP : WM_RBUTTONUP;
+  SendPress(press.message, press.at, MSG{tree, release, 0, Point(press.at), 0, {}});
+  DeliverPosted();
+}
+
+void TreeDriver::ClickButton(const std::string& text) {
+  FlushPress();
+  HWND dlg = Dialog();
+  for (HWND c = GetWindow(dlg, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (ClassOf(c) != L"Button") continue;
+    const std::string t = WindowText(c);
+    if (t != text && PlainMenuText(t) != PlainMenuText(text)) continue;
+    if (!IsWindowEnabled(c)) throw ScriptError("the button " + Quote(text) + " is disabled");
+    SendMessageW(c, BM_CLICK, 0, 0);
+    DeliverPosted();
+    return;
+  }
+  throw ScriptError("the Varnel Dialog has no button " + Quote(text));
+}
+
+void TreeDriver::CloseDialog() {
+  FlushPress();
+  SendMessageW(Dialog(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  DeliverPosted();
+}
+
+void TreeDriver::ResizeDialog(int width, int height) {
+  FlushPress();
+  HWND dlg = Dialog();
+  // As the system's sizing loop does: the window's own limits apply.
+  MINMAXINFO mmi{};
+  mmi.ptMinTrackSize = {GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK)};
+  mmi.ptMaxTrackSize = {GetSystemMetrics(SM_CXMAXTRACK), GetSystemMetrics(SM_CYMAXTRACK)};
+  SendMessageW(dlg, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+  width = std::clamp<int>(width, mmi.ptMinTrackSize.x, std::max(mmi.ptMinTrackSize.x, mmi.ptMaxTrackSize.x));
+  height = std::clamp<int>(height, mmi.ptMinTrackSize.y, std::max(mmi.ptMinTrackSize.y, mmi.ptMaxTrackSize.y));
+  SetWindowPos(dlg, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  DeliverPosted();
+}
+
+std::vector<std::string> TreeLines(HWND tree) {
+  std::vector<std::string> lines;
+  struct Walker {
+    HWND tree;
+    std::vector<std::string>& lines;
+    void Walk(HTREEITEM first, int depth) {
+      for (HTREEITEM it = first; it; it = TreeView_GetNextSibling(tree, it)) {
+        TVITEMW tv{};
+        tv.mask = TVIF_IMAGE | TVIF_STATE | TVIF_HANDLE;
+        tv.hItem = it;
+        tv.stateMask = 0xFFFF;
+        TreeView_GetItem(tree, &tv);
+        std::string check;
+        switch (tv.iImage) {
+          case 0: check = "[x]"; break;
+          case 1: check = "[~]"; break;
+          case 2: check = "[ ]"; break;
+          case 3: check = "[-]"; break;
+          default: check = "[?" + std::to_string(tv.iImage) + "]"; break;
+        }
+        std::string flags;
+        auto flag = [&](UINT bit, const char* name) {
+          if (tv.state & bit) flags += (flags.empty() ? "" : ",") + std::string(name);
+        };
+        flag(TVIS_BOLD, "bold");
+        flag(TVIS_EXPANDED, "expanded");
+        flag(TVIS_SELECTED, "selected");
+        flag(TVIS_DROPHILITED, "drop");
+        std::string line = std::string(static_cast<size_t>(depth) * 2, ' ') + check + " " +
+                           OneLine(ItemText(tree, it));
+        if (!flags.empty()) line += " {" + flags + "}";
+        lines.push_back(line);
+        Walk(TreeView_GetChild(tree, it), depth + 1);
+      }
+    }
+  } walker{tree, lines};
+  walker.Walk(TreeView_GetRoot(tree), 0);
+  return lines;
+}
+
+std::vector<std::string> DialogLines(HWND dlg) {
+  std::vector<std::string> lines;
+  RECT w{}, c{};
+  GetWindowRect(dlg, &w);
+  GetClientRect(dlg, &c);
+  lines.push_back("dialog x=" + std::to_string(w.left) + " y=" + std::to_string(w.top) +
+                  " w=" + std::to_string(w.right - w.left) + " h=" + std::to_string(w.bottom - w.top) +
+                  " client=" + std::to_string(c.right) + "x" + std::to_string(c.bottom));
+  for (HWND child = GetWindow(dlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    std::string line = "control " + std::to_string(GetDlgCtrlID(child)) + " " + Quote(WindowText(child)) +
+                       " x=" + std::to_string(r.left) + " y=" + std::to_string(r.top) +
+                       " w=" + std::to_string(r.right - r.left) + " h=" + std::to_string(r.bottom - r.top);
+    if (ClassOf(child) == L"Button" && SendMessageW(child, BM_GETCHECK, 0, 0) == BST_CHECKED)
+      line += " checked";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+}  // namespace qvxhost

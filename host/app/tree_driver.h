@@ -1,0 +1,74 @@
+// tree_driver.h: acting on the add-on's dialog and its tree as a user would.
+//
+// Everything here sends or posts the real Win32 messages to the real windows:
+// mouse messages at points computed from TVM_GETITEMRECT and checked with
+// TVM_HITTEST, keys with the keyboard state set for Shift, BM_CLICK on
+// buttons. The order of posted and sent messages follows what Wine's
+// tree-view needs to see a click, a drag or a right click: it tracks the
+// mouse inside WM_LBUTTONDOWN / WM_RBUTTONDOWN by peeking at the queue, so
+// the release (or the move that starts a drag) is posted before the press is
+// sent. Failures throw ScriptError.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qvxhost {
+
+using TreePath = std::vector<std::string>;
+
+class TreeDriver {
+ public:
+  enum class Part { Label, Check, Button };
+  enum class MouseKind { Down, Move, Up, RightDown, RightUp };
+
+  // The add-on's dialog window ("Varnel Dialog") of this thread; null if none.
+  static HWND FindDialog();
+
+  HWND Dialog() const;  // throws when the dialog is not open
+  HWND Tree() const;    // control 1000 of the dialog
+
+  HTREEITEM Find(const TreePath& path) const;
+
+  void Click(const TreePath& path, Part part);
+  void DoubleClick(const TreePath& path);
+  void RightClick(const TreePath& path);
+  void ContextKey(const TreePath& path);
+  void Key(const std::string& name, bool shift);
+  void Type(const std::wstring& chars, bool shift);
+  // target empty: over the empty space below the last item.
+  void Drag(const TreePath& source, const std::optional<TreePath>& target, int restMs);
+  void Mouse(MouseKind kind, POINT client);
+  POINT LabelCentre(const TreePath& path);  // scrolled into view first
+  // A press sent by `tree mouse down` waits for the next mouse message, which
+  // decides whether Wine's tree sees a click or a drag. Any other command
+  // first completes it (the press is then released where it was).
+  void FlushPress();
+
+  void ClickButton(const std::string& text);
+  void CloseDialog();
+  void ResizeDialog(int width, int height);
+
+ private:
+  struct Press {
+    UINT message;
+    POINT at;
+  };
+  HTREEITEM Visible(const TreePath& path);  // ensures visible, throws if collapsed
+  RECT TextRect(HTREEITEM item) const;
+  POINT PartPoint(HTREEITEM item, Part part, const std::string& name) const;
+  void PointerTo(POINT client) const;
+  void SendPress(UINT message, POINT at, std::optional<MSG> postedFirst);
+
+  std::optional<Press> pending_;
+};
+
+// Listings of `print tree` and `print dialog`.
+std::vector<std::string> TreeLines(HWND tree);
+std::vector<std::string> DialogLines(HWND dialog);
+
+}  // namespace qvxhost
