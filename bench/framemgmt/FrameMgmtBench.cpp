@@ -20,7 +20,10 @@ std::vector<QvxUniqueID> MakeLayout(int count) {
   ids.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
     qvx::NewFrame frame;
-    frame.name = "F" + std::to_string(i);
+    // Appended rather than "F" + to_string(i), which g++ 12 at -O3 flags with
+    // a false -Wrestrict.
+    frame.name = "F";
+    frame.name += std::to_string(i);
     frame.x = 1 + (i % 7) * 0.5;
     frame.y = 1 + (i % 5) * 0.5;
     frame.width = frame.height = 2;
