@@ -59,12 +59,12 @@ class TestTreeOwner : public CFrameTreeOwner {
 
 // A frame to add; shown on the paper unless hidden (then at -100, -100).
 struct FrameSpec {
-  std::string name;
+  std::string name = {};
   int plotType = QvxPlotType_XY;
   QvxUniqueID dataset = 0;
   int linkGroup = 1;
-  std::optional<std::string> category;  // the "Category" item
-  std::optional<std::string> chartId;   // the "ChartID" item
+  std::optional<std::string> category = std::nullopt;  // the "Category" item
+  std::optional<std::string> chartId = std::nullopt;   // the "ChartID" item
   bool hidden = false;
 };
 
