@@ -150,7 +150,9 @@ int main() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   MainWindow window(ui);
   if (!MainWindow::RegisterClass(instance) ||
-      !window.Create(options->workWidth, options->workHeight, !scripted && !options->screenshot, 0, 0)) {
+      // Scripts place the window right of where the system puts a new dialog
+      // (the top-left corner), so that a screenshot shows both side by side.
+      !window.Create(options->workWidth, options->workHeight, !scripted && !options->screenshot, 380, 0)) {
     Error("error: cannot create the host window");
     return 1;
   }
