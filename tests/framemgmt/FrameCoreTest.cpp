@@ -287,6 +287,20 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto& ids) { CQXFrameMgmt().SetSavedRect(ids[3], 1, 2, 3, 4); }, true}),
     [](const ::testing::TestParamInfo<ThrowCase>& info) { return info.param.name; });
 
+// A release that fails inside a guard's destructor must not end the process
+// (it may run while another exception unwinds): it is reported in the log.
+TEST_F(HostFixture, AFailingReleaseIsLoggedNotThrown) {
+  Add("A");
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "LockFinish");
+  EXPECT_NO_THROW(CQXFrameMgmt().DeleteFrame(kUnknown));
+  bool logged = false;
+  for (const std::string& line : qvx::LogLines()) {
+    logged = logged || line.find("giving back a host resource") != std::string::npos;
+  }
+  EXPECT_TRUE(logged);
+  QvxUtilLockFinish(AddOnID);  // the lock the failed finish left open
+}
+
 TEST_F(HostFixture, ThrowInsideAWalkLeavesTheDrawingOrder) {
   std::vector<QvxUniqueID> ids;
   for (const char* name : {"A", "B", "C", "D"}) ids.push_back(Add(name));
