@@ -24,6 +24,7 @@ requirements=(
   "/usr/src/googletest/CMakeLists.txt:googletest"
   "/usr/include/nlohmann/json.hpp:nlohmann-json3-dev"
   "/usr/include/benchmark/benchmark.h:libbenchmark-dev"
+  "python3:python3"
 )
 
 ensure_packages() {
