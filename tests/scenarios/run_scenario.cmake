@@ -36,6 +36,10 @@ endif()
 # Windows' console runtime may end lines with CR LF.
 string(REPLACE "\r\n" "\n" out "${out}")
 string(REPLACE "\r\n" "\n" err "${err}")
+# When the launcher starts an Xvfb of its own for this one run and stops it at
+# the end, Wine's desktop process (which inherited this error stream) reports
+# the lost X connection. That line is the launcher's, not the host's.
+string(REGEX REPLACE "X connection to [^\n]* broken [(]explicit kill or server shutdown[)][.]\n?" "" err "${err}")
 
 set(failed FALSE)
 file(WRITE "${WORK_DIR}/actual.out" "${out}")
