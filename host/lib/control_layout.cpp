@@ -143,7 +143,13 @@ View CurrentView() {
 std::optional<std::string> LoadLayout(const std::string& path) {
   auto& host = Host();
   model::LayoutContents contents;
-  if (auto error = model::ReadLayoutFile(path, &contents)) return error;
+  try {
+    if (auto error = model::ReadLayoutFile(path, &contents)) return error;
+  } catch (const std::exception& error) {
+    // Whatever the reader did not foresee (memory, the file system) is still
+    // a refused file, never a crash of the host.
+    return path + ": (file): " + error.what();
+  }
   std::string reason = host.layout.CheckContents(contents);
   if (!reason.empty()) return path + ": " + reason;
   host.layout.Replace(std::move(contents));
@@ -153,7 +159,11 @@ std::optional<std::string> LoadLayout(const std::string& path) {
 
 std::optional<std::string> SaveLayout(const std::string& path) {
   auto& host = Host();
-  if (auto error = model::WriteLayoutFile(path, host.layout.Contents())) return error;
+  try {
+    if (auto error = model::WriteLayoutFile(path, host.layout.Contents())) return error;
+  } catch (const std::exception& error) {
+    return path + ": (file): " + error.what();
+  }
   host.currentLayoutPath = path;
   return std::nullopt;
 }

@@ -53,7 +53,7 @@ void HostState::Reset() {
   stateCallbacks.clear();
   idleQueue.clear();
   preDraw.clear();
-  menuEntries.clear();
+  for (MenuEntry& entry : menuEntries) entry.live = false;
   standardMenus.clear();
   for (int menu : {QvxStandardMenu_File, QvxStandardMenu_Frame, QvxStandardMenu_View,
                    QvxStandardMenu_Tools, QvxStandardMenu_Help}) {

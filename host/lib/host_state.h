@@ -38,6 +38,7 @@ struct Registration {
 };
 
 struct MenuEntry {
+  bool live = true;  // false once ResetHost has forgotten it
   MenuOption option;
   bool isStandard = false;
   int standardMenu = 0;  // for standard menus: the number of qvx.h
@@ -91,7 +92,9 @@ struct HostState {
   std::vector<std::pair<QvxOnIdleCallback, QvxArbParam>> idleQueue;
   std::vector<std::pair<QvxPreDrawCallback, QvxArbParam>> preDraw;
 
-  std::deque<MenuEntry> menuEntries;  // stable addresses; handles point here
+  // Stable addresses; handles point here. Entries are never freed, only
+  // marked dead at a reset, so a stale handle can never match a new entry.
+  std::deque<MenuEntry> menuEntries;
   std::map<int, MenuEntry*> standardMenus;
   std::map<std::string, QvxMacroCommandCallback> macros;
 

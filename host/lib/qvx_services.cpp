@@ -24,7 +24,7 @@ qvx::lib::MenuEntry* FindMenuEntry(QvxMenuHandle handle) {
   // Compared by address only: a stale handle (from before ResetHost) is never
   // dereferenced.
   for (auto& entry : Host().menuEntries)
-    if (reinterpret_cast<QvxMenuHandle>(&entry) == handle) return &entry;
+    if (entry.live && reinterpret_cast<QvxMenuHandle>(&entry) == handle) return &entry;
   return nullptr;
 }
 

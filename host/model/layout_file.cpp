@@ -176,6 +176,19 @@ class DuplicateKeyWatch {
     return true;
   }
   const std::string& Duplicate() const { return duplicate_; }
+  // Where the parser stands: the field being read when it gave up.
+  std::string Path() const {
+    std::string path;
+    for (const Level& level : levels_) {
+      if (level.array) {
+        path += "[" + std::to_string(level.index) + "]";
+      } else {
+        if (!path.empty()) path += ".";
+        path += level.key;
+      }
+    }
+    return path.empty() ? "(document)" : path;
+  }
 
  private:
   struct Level {
@@ -187,18 +200,6 @@ class DuplicateKeyWatch {
   };
   void ElementDone() {
     if (!levels_.empty() && levels_.back().array) ++levels_.back().index;
-  }
-  std::string Path() const {
-    std::string path;
-    for (const Level& level : levels_) {
-      if (level.array) {
-        path += "[" + std::to_string(level.index) + "]";
-      } else {
-        if (!path.empty()) path += ".";
-        path += level.key;
-      }
-    }
-    return path;
   }
   std::vector<Level> levels_;
   std::string duplicate_;
@@ -255,6 +256,11 @@ std::optional<std::string> ParseLayout(const std::string& text, const std::strin
     if (colon != std::string::npos) reason = reason.substr(colon + 2);
     if (error.byte >= text.size()) reason = "the file ends too early (truncated?): " + reason;
     return fileName + ": " + LineAndColumn(text, error.byte) + ": " + reason;
+  } catch (const json::out_of_range&) {
+    // A number such as 1e999: nlohmann refuses it rather than make it infinite.
+    return fileName + ": " + watch.Path() + ": number is too large (not a finite number)";
+  } catch (const json::exception& error) {
+    return fileName + ": " + watch.Path() + ": " + error.what();
   }
   if (!watch.Duplicate().empty()) return fileName + ": " + watch.Duplicate() + ": duplicate key";
   try {

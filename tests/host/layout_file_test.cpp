@@ -1,0 +1,314 @@
+// Layout files: round trips, and bad files refused with the layout unchanged.
+#include "host_test_support.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using host_test::Delivered;
+using host_test::HostTest;
+
+std::string Utf8(const fs::path& path) {
+  auto text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// Everything the layout holds, as text, for "unchanged" comparisons.
+std::string Describe(bool withUnretained = true) {
+  std::ostringstream out;
+  double w, h;
+  qvx::PaperSize(&w, &h);
+  out << "paper " << w << "x" << h << " active " << qvx::ActiveFrame() << "\n";
+  for (const auto& dataset : qvx::Datasets())
+    out << "dataset " << dataset.id << " " << (dataset.title ? "\"" + *dataset.title + "\"" : "none") << "\n";
+  for (const auto& frame : qvx::Frames()) {
+    out << frame.id << " \"" << frame.name << "\" " << frame.plotType << " " << frame.x << " " << frame.y
+        << " " << frame.width << " " << frame.height << " link " << frame.linkGroup << " data "
+        << frame.dataset << "\n";
+    for (const auto& item : frame.aux)
+      if (withUnretained || item.retain)
+        out << "  " << item.name << "=" << item.value << " type " << item.type << (item.retain ? "" : " unretained")
+            << "\n";
+  }
+  return out.str();
+}
+
+class LayoutFileTest : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    dir_ = fs::temp_directory_path() /
+           ("qvx-host-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+    HostTest::TearDown();
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return Utf8(path);
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(fs::path(std::u8string(path.begin(), path.end())), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  // A layout with everything a file can hold.
+  void MakeRichLayout() {
+    ASSERT_TRUE(qvx::SetPaperSize(17, 11));
+    QvxUniqueID titled = qvx::AddDataset("Druck \xC3\xBC" "ber Zeit");
+    QvxUniqueID untitled = qvx::AddDataset(std::nullopt);
+    qvx::NewFrame a;
+    a.name = "Str\xC3\xB6mung \xE4\xB8\xAD \xF0\x9F\x98\x80";
+    a.plotType = QvxPlotType_3D;
+    a.x = 0.25;
+    a.y = -100;
+    a.width = 8.123456789;
+    a.height = 0.1;
+    a.linkGroup = 2;
+    a.dataset = titled;
+    a.aux = {{"Category", "Flow \"quoted\"\t\\ \xC3\xA9", 0, true},
+             {"Scratch", "gone after a save", 0, false},
+             {"Count", "7", 1, true}};
+    qvx::NewFrame b;
+    b.name = "B";
+    b.plotType = QvxPlotType_Polar;
+    qvx::NewFrame c;
+    c.name = "";
+    c.dataset = untitled;
+    ids_ = {qvx::AddFrame(a), qvx::AddFrame(b), qvx::AddFrame(c)};
+    ASSERT_TRUE(qvx::ActivateFrame(ids_[1]));
+    ASSERT_TRUE(QvxUtilFramePush(3));  // C to the back: C, A, B
+    ASSERT_TRUE(qvx::ActivateFrame(ids_[0]));
+  }
+
+  fs::path dir_;
+  std::vector<QvxUniqueID> ids_;
+};
+
+TEST_F(LayoutFileTest, ALayoutRoundTripsWithItsIdentifiersAndRetainedItems) {
+  MakeRichLayout();
+  std::string before = Describe(false);
+  std::string path = Utf8(dir_ / "round.json");
+  ASSERT_EQ(qvx::SaveLayout(path), std::nullopt);
+  EXPECT_EQ(qvx::CurrentLayoutPath(), path);
+  qvx::ResetHost();
+  ASSERT_EQ(qvx::LoadLayout(path), std::nullopt);
+  EXPECT_EQ(Describe(), before);
+  EXPECT_EQ(qvx::ActiveFrame(), ids_[0]);
+  auto a = qvx::FindFrame(ids_[0]);
+  ASSERT_TRUE(a);
+  ASSERT_EQ(a->aux.size(), 2u) << "the item that is not retained is not saved";
+  EXPECT_EQ(a->aux[0].name, "Category");
+  EXPECT_EQ(a->aux[0].value, "Flow \"quoted\"\t\\ \xC3\xA9");
+  // New identifiers are made above the loaded ones.
+  qvx::NewFrame d;
+  d.name = "D";
+  QvxUniqueID newId = qvx::AddFrame(d);
+  for (QvxUniqueID id : ids_) EXPECT_GT(newId, id);
+  EXPECT_GT(qvx::AddDataset("x"), qvx::Datasets()[0].id);
+}
+
+TEST_F(LayoutFileTest, SavingAgainGivesTheSameBytes) {
+  MakeRichLayout();
+  std::string first = Utf8(dir_ / "first.json"), second = Utf8(dir_ / "second.json");
+  ASSERT_EQ(qvx::SaveLayout(first), std::nullopt);
+  ASSERT_EQ(qvx::LoadLayout(first), std::nullopt);
+  ASSERT_EQ(qvx::SaveLayout(second), std::nullopt);
+  EXPECT_EQ(Read(first), Read(second));
+  EXPECT_NE(Read(first).find("\"version\": 1"), std::string::npos);
+}
+
+TEST_F(LayoutFileTest, AFileNameWithNonAsciiCharactersWorks) {
+  MakeRichLayout();
+  std::string path = Utf8(dir_ / fs::path(u8"Lay\u00f6ut \u4e2d.json"));
+  ASSERT_EQ(qvx::SaveLayout(path), std::nullopt);
+  ASSERT_EQ(qvx::LoadLayout(path), std::nullopt);
+}
+
+TEST_F(LayoutFileTest, SavingLeavesNoTemporaryFileAndAFailedSaveLeavesNone) {
+  MakeRichLayout();
+  std::string path = Utf8(dir_ / "saved.json");
+  ASSERT_EQ(qvx::SaveLayout(path), std::nullopt);
+  ASSERT_EQ(qvx::SaveLayout(path), std::nullopt);  // over an existing file
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(Utf8(entry.path().filename()));
+  EXPECT_EQ(names, (std::vector<std::string>{"saved.json"}));
+
+  fs::create_directories(dir_ / "folder");
+  auto error = qvx::SaveLayout(Utf8(dir_ / "folder"));
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("folder"), std::string::npos);
+  error = qvx::SaveLayout(Utf8(dir_ / "missing" / "x.json"));
+  ASSERT_TRUE(error);
+  names.clear();
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(Utf8(entry.path().filename()));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"folder", "saved.json"}));
+  EXPECT_EQ(qvx::CurrentLayoutPath(), path);
+}
+
+TEST_F(LayoutFileTest, LoadingReportsEverythingAndFitsTheView) {
+  MakeRichLayout();
+  std::string path = Utf8(dir_ / "l.json");
+  ASSERT_EQ(qvx::SaveLayout(path), std::nullopt);
+  qvx::ResetHost();
+  RecordStateChanges();
+  ASSERT_EQ(qvx::LoadLayout(path), std::nullopt);
+  EXPECT_EQ(Delivered(), (std::vector<int>{5, 6, 7, 8, 41, 42, 43}));
+  EXPECT_NEAR(QvxUtilConvertXPosition(3, 4, 8.5), 400, 1e-9);  // the 17 x 11 paper centred
+}
+
+TEST_F(LayoutFileTest, ALayoutWithoutFramesHasNoActiveFrame) {
+  std::string path = Write("empty.json",
+                           R"({"format": "qvx-layout", "version": 1, "paper": {"width": 11, "height": 8.5}, "frames": []})");
+  MakeFrames({"A"});
+  ASSERT_EQ(qvx::LoadLayout(path), std::nullopt);
+  EXPECT_EQ(QvxUtilFrameGetUniqueID(), 0u);
+  EXPECT_EQ(QvxUtilFrameGetCount(), 0);
+  EXPECT_EQ(QvxUtilAuxDataFrameGetRef(), nullptr);
+}
+
+TEST_F(LayoutFileTest, FramesWithoutIdentifiersGetNewOnesAndTheFrontIsActive) {
+  std::string path = Write("noids.json", R"({"format": "qvx-layout", "version": 1,
+    "paper": {"width": 11, "height": 8.5},
+    "frames": [{"name": "Back", "plotType": "2D", "x": 1, "y": 1, "width": 2, "height": 2},
+               {"name": "Front", "plotType": "Sketch", "x": 1, "y": 1, "width": 2, "height": 2}]})");
+  ASSERT_EQ(qvx::LoadLayout(path), std::nullopt);
+  EXPECT_EQ(OrderNames(), (std::vector<std::string>{"Back", "Front"}));
+  EXPECT_EQ(ActiveName(), "Front");
+  EXPECT_GT(qvx::ActiveFrame(), QvxUniqueID{1} << 32);
+  EXPECT_EQ(qvx::FindFrameByName("Back")->plotType, QvxPlotType_2D);
+}
+
+// ---- Bad files ----
+
+std::string Frame(const std::string& extra = {}, const std::string& name = "A") {
+  return R"({"name": ")" + name + R"(", "plotType": "XY", "x": 1, "y": 1, "width": 2, "height": 1)" + extra +
+         "}";
+}
+
+std::string Doc(const std::string& frames, const std::string& top = {}) {
+  return R"({"format": "qvx-layout", "version": 1, "paper": {"width": 11, "height": 8.5},)"
+         R"( "datasets": [{"id": 4294967400, "title": "Run"}], "frames": [)" +
+         frames + "]" + top + "}";
+}
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+  auto at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+struct BadFile {
+  const char* what;
+  std::string text;
+  std::string expected;  // the message after "FILE: "
+};
+
+std::vector<BadFile> BadFiles() {
+  std::string good = Doc(Frame() + ", " + Frame({}, "B"));
+  return {
+      {"truncated", good.substr(0, good.size() / 2), "line 1, column"},
+      {"truncatedNote", good.substr(0, good.size() - 3), "the file ends too early"},
+      {"empty", "", "the file ends too early"},
+      {"notJson", "hello", "line 1, column 1"},
+      {"invalidUtf8", Replace(good, "\"A\"", "\"\xC3\x28\""), "line 1, column"},
+      {"rootNotObject", "[]", "(document): expected an object"},
+      {"missingFormat", Replace(good, R"("format": "qvx-layout", )", ""), "format: missing"},
+      {"otherFormat", Replace(good, "qvx-layout", "svg"), "format: not a layout file"},
+      {"unknownVersion", Replace(good, R"("version": 1)", R"("version": 2)"),
+       "version: unknown version 2 (this host reads version 1)"},
+      {"versionText", Replace(good, R"("version": 1)", R"("version": "1")"), "version: expected an integer"},
+      {"paperZero", Replace(good, R"("width": 11)", R"("width": 0)"), "paper.width: must be a positive finite number"},
+      {"paperNegative", Replace(good, R"("height": 8.5)", R"("height": -8.5)"),
+       "paper.height: must be a positive finite number"},
+      {"paperMissing", Replace(good, R"("paper": {"width": 11, "height": 8.5},)", ""), "paper: missing"},
+      {"widthZero", Doc(Frame() + ", " + Replace(Frame({}, "B"), R"("width": 2)", R"("width": 0)")),
+       "frames[1].width: must be a positive finite number"},
+      {"heightNegative", Doc(Replace(Frame(), R"("height": 1)", R"("height": -1)")),
+       "frames[0].height: must be a positive finite number"},
+      {"widthInfinite", Doc(Replace(Frame(), R"("width": 2)", R"("width": 1e999)")),
+       "frames[0].width: number is too large (not a finite number)"},
+      {"xText", Doc(Replace(Frame(), R"("x": 1)", R"("x": "1")")), "frames[0].x: expected a number"},
+      {"xInfinite", Doc(Replace(Frame(), R"("x": 1)", R"("x": -1e999)")), "frames[0].x: number is too large (not a finite number)"},
+      {"widthMissing", Doc(Replace(Frame(), R"(, "width": 2)", "")), "frames[0].width: missing"},
+      {"nameNumber", Doc(Replace(Frame(), R"("name": "A")", R"("name": 5)")), "frames[0].name: expected a string"},
+      {"unknownPlotType", Doc(Replace(Frame(), R"("XY")", R"("Bar")")), "frames[0].plotType: unknown plot type \"Bar\""},
+      {"plotTypeNumber", Doc(Replace(Frame(), R"("XY")", "3")), "frames[0].plotType: expected a string"},
+      {"linkGroupZero", Doc(Frame(R"(, "linkGroup": 0)")), "frames[0].linkGroup: must be 1 or more"},
+      {"linkGroupHuge", Doc(Frame(R"(, "linkGroup": 99999999999)")), "frames[0].linkGroup: integer out of range"},
+      {"duplicateFrameIds", Doc(Frame(R"(, "id": 4294967500)") + ", " + Frame(R"(, "id": 4294967500)", "B")),
+       "frames[1].id: duplicate identifier"},
+      {"frameIdIsDatasetId", Doc(Frame(R"(, "id": 4294967400)")), "frames[0].id: duplicate identifier"},
+      {"smallId", Doc(Frame(R"(, "id": 12)")), "frames[0].id: identifier must be above 4294967296"},
+      {"negativeId", Doc(Frame(R"(, "id": -5)")), "frames[0].id: expected a positive integer identifier"},
+      {"duplicateDatasetIds",
+       Replace(Doc(Frame()), R"({"id": 4294967400, "title": "Run"})",
+               R"({"id": 4294967400, "title": "Run"}, {"id": 4294967400})"),
+       "datasets[1].id: duplicate identifier"},
+      {"datasetTitleNumber", Replace(Doc(Frame()), R"("title": "Run")", R"("title": 3)"),
+       "datasets[0].title: expected a string"},
+      {"noSuchDataset", Doc(Frame(R"(, "dataset": 4294967401)")), "frames[0].dataset: no dataset has this identifier"},
+      {"duplicateAuxNames",
+       Doc(Frame(R"(, "aux": [{"name": "Category", "value": "a"}, {"name": "Category", "value": "b"}])")),
+       "frames[0].aux[1].name: duplicate item name \"Category\""},
+      {"auxNumberNotNumber", Doc(Frame(R"(, "aux": [{"name": "N", "value": "abc", "type": 1}])")),
+       "frames[0].aux[0]: value of a number item is not a decimal integer"},
+      {"auxEmptyName", Doc(Frame(R"(, "aux": [{"name": "", "value": "x"}])")), "frames[0].aux[0]: empty item name"},
+      {"auxValueMissing", Doc(Frame(R"(, "aux": [{"name": "N"}])")), "frames[0].aux[0].value: missing"},
+      {"unknownField", Doc(Frame(R"(, "colour": "red")")), "frames[0].colour: unknown field"},
+      {"duplicateKey", Doc(Frame(R"(, "width": 3)")), "frames[0].width: duplicate key"},
+      {"framesNotArray", Replace(Doc(""), R"("frames": [])", R"("frames": {})"), "frames: expected an array"},
+      {"frameNotObject", Doc("7"), "frames[0]: expected an object"},
+      {"unknownActive", Doc(Frame(), R"(, "active": 4294967999)"), "active: no frame has this identifier"},
+  };
+}
+
+class BadLayoutFileTest : public LayoutFileTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadLayoutFileTest, IsRefusedNamingTheFieldAndTheLayoutStaysAsItWas) {
+  MakeRichLayout();
+  std::string good = Utf8(dir_ / "good.json");
+  ASSERT_EQ(qvx::SaveLayout(good), std::nullopt);
+  std::string before = Describe();
+  RecordStateChanges();
+  std::string path = Write("bad.json", GetParam().text);
+  auto error = qvx::LoadLayout(path);
+  ASSERT_TRUE(error) << "accepted: " << GetParam().text;
+  EXPECT_EQ(error->rfind(path + ": ", 0), 0u) << *error;
+  EXPECT_NE(error->find(GetParam().expected), std::string::npos) << *error;
+  EXPECT_EQ(Describe(), before);
+  EXPECT_TRUE(Delivered().empty());
+  EXPECT_EQ(qvx::CurrentLayoutPath(), good);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadLayoutFileTest, ::testing::ValuesIn(BadFiles()),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(LayoutFileTest, AMissingFileIsRefused) {
+  std::string path = Utf8(dir_ / "absent.json");
+  auto error = qvx::LoadLayout(path);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->rfind(path + ": (file): cannot read", 0), 0u) << *error;
+}
+
+TEST_F(LayoutFileTest, ABadFramePositionIsNamedByItsIndex) {
+  // The one good file that goes bad in the third frame.
+  std::string path = Write("third.json", Doc(Frame() + ", " + Frame({}, "B") + ", " +
+                                             Replace(Frame({}, "C"), R"("width": 2)", R"("width": -0.0)")));
+  auto error = qvx::LoadLayout(path);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(*error, path + ": frames[2].width: must be a positive finite number");
+}
+
+}  // namespace
