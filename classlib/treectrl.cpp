@@ -190,9 +190,69 @@ HTREEITEM CTreeCtrl::HitTest(TVHITTESTINFO* info) const {
   return reinterpret_cast<HTREEITEM>(SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(info)));
 }
 
+namespace {
+
+// Wine 8 answers TVM_CREATEDRAGIMAGE with a list of the right size but no
+// image in it, so the drag would show nothing. Draw the item as the control
+// would (its image, then its text) into a list of our own.
+HIMAGELIST DrawDragImage(HWND tree, HTREEITEM item, HIMAGELIST empty) {
+  int cx = 0, cy = 0;
+  if (!::ImageList_GetIconSize(empty, &cx, &cy) || cx <= 0 || cy <= 0) return nullptr;
+  HIMAGELIST list = ::ImageList_Create(cx, cy, ILC_COLOR24, 1, 0);
+  if (!list) return nullptr;
+  HDC screen = ::GetDC(tree);
+  HDC dc = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, cx, cy);
+  ::ReleaseDC(tree, screen);
+  bool ok = false;
+  if (dc && bitmap) {
+    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    RECT all{0, 0, cx, cy};
+    ::FillRect(dc, &all, ::GetSysColorBrush(COLOR_WINDOW));
+    int textLeft = 0;
+    auto normal = reinterpret_cast<HIMAGELIST>(::SendMessageW(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+    TVITEMW tv{};
+    wchar_t text[260] = {};
+    tv.hItem = item;
+    tv.mask = TVIF_IMAGE | TVIF_TEXT;
+    tv.pszText = text;
+    tv.cchTextMax = 260;
+    ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
+    if (normal) {
+      int iconCx = 0, iconCy = 0;
+      ::ImageList_GetIconSize(normal, &iconCx, &iconCy);
+      ::ImageList_Draw(normal, tv.iImage, dc, 0, 0, ILD_NORMAL);
+      textLeft = iconCx;
+    }
+    HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(tree, WM_GETFONT, 0, 0)));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    RECT textRect{textLeft + 2, 0, cx, cy};
+    ::DrawTextW(dc, text, -1, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, oldFont);
+    ::SelectObject(dc, oldBitmap);
+    ok = ::ImageList_Add(list, bitmap, nullptr) == 0;
+  }
+  if (bitmap) ::DeleteObject(bitmap);
+  if (dc) ::DeleteDC(dc);
+  if (!ok) {
+    ::ImageList_Destroy(list);
+    return nullptr;
+  }
+  return list;
+}
+
+}  // namespace
+
 CImageList* CTreeCtrl::CreateDragImage(HTREEITEM item) {
   auto list = reinterpret_cast<HIMAGELIST>(SendMessage(TVM_CREATEDRAGIMAGE, 0, ItemParam(item)));
   if (!list) return nullptr;
+  if (::ImageList_GetImageCount(list) == 0) {
+    HIMAGELIST drawn = DrawDragImage(m_hWnd, item, list);
+    ::ImageList_Destroy(list);
+    if (!drawn) return nullptr;
+    list = drawn;
+  }
   auto* owner = new CImageList;
   owner->Attach(list);
   return owner;

@@ -72,7 +72,9 @@ class CLASSLIB_API CTreeCtrl : public CWnd {
   BOOL EnsureVisible(HTREEITEM item);
   HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;  // client coordinates
   HTREEITEM HitTest(TVHITTESTINFO* info) const;
-  // A new image list owned by the caller (delete it), or null.
+  // A new image list owned by the caller (delete it), or null. Holds one
+  // image: the item's image and text. The control makes one only when a
+  // normal image list is attached.
   CImageList* CreateDragImage(HTREEITEM item);
 
   DECLARE_MESSAGE_MAP()
