@@ -209,7 +209,15 @@ class CQXTreeCtrl : public CCheckTree {
                        HTREEITEM& firstVisible);
   void RestoreOne(const ExpansionList& list, int count, HTREEITEM item, int firstVisibleRecord,
                   HTREEITEM& firstVisible);
-  bool RecordMatches(const ExpansionRecord& record, HTREEITEM item);
+  // What the matching rule reads of an item: its text, whether it has
+  // children, and its item data.
+  struct ItemMatchKey {
+    std::string text;
+    bool hasChildren = false;
+    QvxUniqueID data = 0;
+  };
+  ItemMatchKey ItemKey(HTREEITEM item);
+  static bool RecordMatches(const ExpansionRecord& record, const ItemMatchKey& item);
 
   DECLARE_MESSAGE_MAP()
 };

@@ -134,23 +134,29 @@ void CQXTreeCtrl::RestoreOne(const ExpansionList& list, int count, HTREEITEM ite
                              int firstVisibleRecord, HTREEITEM& firstVisible) {
   RestoreItemState(list, count, item);
   if (firstVisible == nullptr && firstVisibleRecord >= 0 &&
-      RecordMatches(list[firstVisibleRecord], item)) {
+      RecordMatches(list[firstVisibleRecord], ItemKey(item))) {
     firstVisible = item;
   }
 }
 
-bool CQXTreeCtrl::RecordMatches(const ExpansionRecord& record, HTREEITEM item) {
-  if (record.text != GetItemText(item).Str()) return false;
-  if (ItemHasChildren(item)) return true;
+CQXTreeCtrl::ItemMatchKey CQXTreeCtrl::ItemKey(HTREEITEM item) {
+  return {GetItemText(item).Str(), ItemHasChildren(item) != FALSE, GetItemData(item)};
+}
+
+bool CQXTreeCtrl::RecordMatches(const ExpansionRecord& record, const ItemMatchKey& item) {
+  if (record.text != item.text) return false;
+  if (item.hasChildren) return true;
   // An empty key reads as 0, as the root of an empty layout carries.
-  return std::strtoull(record.key.c_str(), nullptr, 10) == GetItemData(item);
+  return std::strtoull(record.key.c_str(), nullptr, 10) == item.data;
 }
 
 int CQXTreeCtrl::RestoreItemState(const ExpansionList& list, int count, HTREEITEM item) {
   if (!list) return -1;
+  // Read the item once; it is compared with every record.
+  const ItemMatchKey key = ItemKey(item);
   for (int i = 0; i < count; ++i) {
     const ExpansionRecord& record = list[i];
-    if (!RecordMatches(record, item)) continue;
+    if (!RecordMatches(record, key)) continue;
     // Restores only ever expand and select; nothing is collapsed here.
     if ((record.state & TVIS_EXPANDED) != 0) Expand(item, TVE_EXPAND);
     if ((record.state & TVIS_SELECTED) != 0) Select(item, TVGN_CARET);
