@@ -1,0 +1,242 @@
+// Frame commands, chosen from the real frame menu of a right-clicked leaf:
+// what each does to the host's frames, that the tree only follows at the next
+// idle, and that locks, drawing, busy indicator and strings end balanced.
+#include "CommandsFixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class FrameCommandsTest : public CommandsFixture {
+ protected:
+  // Front to back A, B, C; A active (added last).
+  void ThreeFrames(std::optional<std::string> categoryA = {},
+                   std::optional<std::string> categoryB = {},
+                   std::optional<std::string> categoryC = {}) {
+    c = AddFrame({.name = "C", .category = categoryC});
+    b = AddFrame({.name = "B", .category = categoryB});
+    a = AddFrame({.name = "A", .category = categoryA});
+    Start();
+  }
+
+  // Puts the drawing order back to A, B, C from the front, A active.
+  void ResetOrder() {
+    QvxUtilFramePopByUniqueID(c);
+    QvxUtilFramePopByUniqueID(b);
+    QvxUtilFramePopByUniqueID(a);
+    RunIdle();
+    ASSERT_EQ(Order(), "A B C");
+  }
+
+  HTREEITEM Leaf(const char* name) {
+    // Wherever the leaf stands under the current grouping.
+    for (HTREEITEM group = tree.GetChildItem(tree.GetRootItem()); group != nullptr;
+         group = tree.GetNextSiblingItem(group)) {
+      if (tree.GetItemText(group).Str() == name && !tree.ItemHasChildren(group)) return group;
+      for (HTREEITEM leaf = tree.GetChildItem(group); leaf != nullptr; leaf = tree.GetNextSiblingItem(leaf)) {
+        if (tree.GetItemText(leaf).Str() == name) return leaf;
+      }
+    }
+    ADD_FAILURE() << "no leaf " << name << " in\n" << PrintTree();
+    return nullptr;
+  }
+
+  QvxUniqueID a = 0, b = 0, c = 0;
+};
+
+TEST_F(FrameCommandsTest, DeleteAsksAndDeletesOnlyOnYes) {
+  ThreeFrames();
+  struct Case {
+    bool yes;
+    const char* order;
+  };
+  for (const Case& k : {Case{false, "A B C"}, Case{true, "A C"}}) {
+    SCOPED_TRACE(k.yes ? "yes" : "no");
+    k.yes ? responder.AnswerYes() : responder.AnswerNo();
+    const size_t asked = responder.Requests().size();
+    Choose(Leaf("B"), {"Delete Frame"});
+    ASSERT_EQ(responder.Requests().size(), asked + 1);
+    EXPECT_EQ(HostRequests().back(), std::string("message: Are you sure you want to delete this frame? -> ") +
+                                         (k.yes ? "yes" : "no"));
+    EXPECT_EQ(Order(), k.order);
+    ExpectAuditClean();
+    RunIdle();
+  }
+  EXPECT_EQ(PrintTree(),
+            "[x] All Frames {bold,expanded}\n"
+            "  [x] A {bold}\n"
+            "  [x] C\n");
+}
+
+TEST_F(FrameCommandsTest, TheTreeFollowsAHiddenFrameAtTheNextIdle) {
+  ThreeFrames();
+  Select(Leaf("B"));
+  const std::string before = PrintTree();
+  Choose(Leaf("B"), {"Hide Frame"});
+  EXPECT_FALSE(Shown(b));
+  EXPECT_EQ(Rect(b), "-100.0000 -100.0000 3.0000 2.0000");
+  EXPECT_TREE_UNCHANGED_UNTIL_IDLE(before);
+  ExpectAuditClean();
+  RunIdle();
+  EXPECT_EQ(PrintTree(),
+            "[~] All Frames {bold,expanded}\n"
+            "  [x] A {bold}\n"
+            "  [ ] B {selected}\n"
+            "  [x] C\n");
+
+  Choose(Leaf("B"), {"Show Frame"});
+  EXPECT_EQ(Rect(b), "1.0000 1.0000 3.0000 2.0000");
+  RunIdle();
+  EXPECT_EQ(tree.GetCheckState(Leaf("B")), Checked);
+}
+
+TEST_F(FrameCommandsTest, ShowOnlyHidesEveryOtherFrame) {
+  ThreeFrames();
+  QvxUtilFrameActivateByUniqueID(b);  // no need for the frame to be active
+  QvxUtilFrameActivateByUniqueID(c);
+  RunIdle();
+  Choose(Leaf("B"), {"Show Only"});
+  EXPECT_EQ(Rect(b), "1.0000 1.0000 3.0000 2.0000");
+  EXPECT_FALSE(Shown(a));
+  EXPECT_FALSE(Shown(c));
+  EXPECT_EQ(Order(), "A B C");
+  EXPECT_EQ(qvx::ActiveFrame(), c);
+  ExpectAuditClean();
+  RunIdle();
+  EXPECT_EQ(PrintTree(),
+            "[~] All Frames {bold,expanded}\n"
+            "  [ ] A\n"
+            "  [x] B {selected}\n"
+            "  [ ] C {bold}\n");
+}
+
+TEST_F(FrameCommandsTest, FitFrameFitsTheViewToThatFrameOnly) {
+  ThreeFrames();
+  qvx::MoveFrame(b, 6.0, 4.0);
+  RunIdle();
+  qvx::ClearTrace();
+  Choose(Leaf("B"), {"Fit Frame to Workarea"});
+  std::vector<std::string> picks;
+  for (const qvx::TraceEntry& entry : qvx::Trace()) {
+    if (entry.op == "PickAddFrameByUniqueID") picks.push_back(entry.args);
+  }
+  ASSERT_EQ(picks.size(), 1u);
+  EXPECT_NE(picks[0].find(std::to_string(b)), std::string::npos) << picks[0];
+  EXPECT_EQ(qvx::TraceCount("WorkViewFitSelectFrames"), 1);
+  EXPECT_TRUE(qvx::PickedFrames().empty());
+  EXPECT_EQ(Rect(b), "6.0000 4.0000 3.0000 2.0000") << "the frame does not move";
+}
+
+TEST_F(FrameCommandsTest, MaximizeAndRestore) {
+  ThreeFrames();
+  Choose(Leaf("B"), {"Maximize"});
+  double x = 0, y = 0, w = 0, h = 0;
+  {
+    // The work area less a one-pixel border, in paper units.
+    x = QvxUtilConvertXPosition(QvxCoordSys_WorkArea, QvxCoordSys_Paper, 1.0);
+    y = QvxUtilConvertYPosition(QvxCoordSys_WorkArea, QvxCoordSys_Paper, 1.0);
+    w = QvxUtilConvertXDimension(QvxCoordSys_WorkArea, QvxCoordSys_Paper, 798.0);
+    h = QvxUtilConvertYDimension(QvxCoordSys_WorkArea, QvxCoordSys_Paper, 598.0);
+  }
+  const auto frame = qvx::FindFrame(b);
+  ASSERT_TRUE(frame);
+  EXPECT_DOUBLE_EQ(frame->x, x);
+  EXPECT_DOUBLE_EQ(frame->y, y);
+  EXPECT_DOUBLE_EQ(frame->width, w);
+  EXPECT_DOUBLE_EQ(frame->height, h);
+  EXPECT_EQ(qvx::ActiveFrame(), a);
+  RunIdle();
+  Choose(Leaf("B"), {"Restore"});
+  EXPECT_EQ(Rect(b), "1.0000 1.0000 3.0000 2.0000");
+  EXPECT_EQ(qvx::ActiveFrame(), a);
+}
+
+struct MoveCase {
+  const char* name;
+  GroupingMode mode;
+  const char* selected;
+  const char* command;
+  const char* order;  // front to back afterwards
+};
+
+TEST_F(FrameCommandsTest, MoveUpAndMoveBackStepOverOtherGroups) {
+  // A and C in one category, B in another.
+  ThreeFrames("Odd", "Even", "Odd");
+  const MoveCase cases[] = {
+      {"C up in front of A", GroupingMode::Category, "C", "Move Up", "C A B"},
+      {"A back behind C", GroupingMode::Category, "A", "Move Back", "B C A"},
+      {"back frame, front one alike", GroupingMode::Category, "C", "Move Back", "A B C"},
+      {"front frame up", GroupingMode::Category, "A", "Move Up", "A B C"},
+      {"nothing of its group in front", GroupingMode::Category, "B", "Move Up", "A B C"},
+      {"nothing of its group behind", GroupingMode::Category, "B", "Move Back", "A B C"},
+      {"None: up swaps with the one in front", GroupingMode::None, "B", "Move Up", "B A C"},
+      {"None: back swaps with the one behind", GroupingMode::None, "B", "Move Back", "A C B"},
+      {"None: the front frame cannot move up", GroupingMode::None, "A", "Move Up", "A B C"},
+      {"None: the back frame cannot move back", GroupingMode::None, "C", "Move Back", "A B C"},
+      {"Plot Type: all alike, up", GroupingMode::PlotType, "C", "Move Up", "A C B"},
+  };
+  for (const MoveCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    ResetOrder();
+    if (tree.GetGroupingMode() != k.mode) tree.SetGroupingMode(k.mode);
+    QvxUtilFrameActivateByUniqueID(b);
+    RunIdle();
+    Select(Leaf(k.selected));
+    const std::string before = PrintTree();
+    Choose(Leaf(k.selected), {k.command});
+    EXPECT_EQ(Order(), k.order);
+    EXPECT_EQ(qvx::ActiveFrame(), b) << "the active frame stays";
+    EXPECT_TREE_UNCHANGED_UNTIL_IDLE(before);
+    ExpectAuditClean();
+  }
+}
+
+TEST_F(FrameCommandsTest, PopAndPushKeepTheActiveFrame) {
+  ThreeFrames();
+  const MoveCase cases[] = {
+      {"pop the back frame", GroupingMode::None, "C", "Pop to Front", "C A B"},
+      {"pop the front frame", GroupingMode::None, "A", "Pop to Front", "A B C"},
+      {"push the front frame", GroupingMode::None, "A", "Push to Back", "B C A"},
+      {"push the middle frame", GroupingMode::None, "B", "Push to Back", "A C B"},
+  };
+  for (const MoveCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    ResetOrder();
+    QvxUtilFrameActivateByUniqueID(b);
+    RunIdle();
+    Choose(Leaf(k.selected), {k.command});
+    EXPECT_EQ(Order(), k.order);
+    EXPECT_EQ(qvx::ActiveFrame(), b);
+    ExpectAuditClean();
+  }
+  // The push runs inside one busy scope.
+  ResetOrder();
+  qvx::ClearTrace();
+  Choose(Leaf("A"), {"Push to Back"});
+  EXPECT_EQ(qvx::TraceCount("PleaseWait"), 2);
+}
+
+TEST_F(FrameCommandsTest, AStaleLeafChangesNothing) {
+  ThreeFrames();
+  HTREEITEM stale = Leaf("B");
+  qvx::DeleteFrame(b);  // the tree has not followed yet
+  Pump();
+  const char* commands[] = {"Hide Frame",   "Maximize", "Pop to Front", "Push to Back",
+                            "Move Up",      "Move Back", "Fit Frame to Workarea"};
+  for (const char* command : commands) {
+    SCOPED_TRACE(command);
+    Choose(stale, {command});
+    EXPECT_EQ(Order(), "A C");
+    EXPECT_EQ(Rect(a), "1.0000 1.0000 3.0000 2.0000");
+    EXPECT_EQ(Rect(c), "1.0000 1.0000 3.0000 2.0000");
+    EXPECT_EQ(qvx::ActiveFrame(), a);
+    ExpectAuditClean();
+  }
+  // Show Only still hides every other frame and then finds nothing to show.
+  Choose(stale, {"Show Only"});
+  EXPECT_FALSE(Shown(a));
+  EXPECT_FALSE(Shown(c));
+}
+
+}  // namespace
