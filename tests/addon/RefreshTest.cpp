@@ -1,0 +1,298 @@
+// Refresh scheduling and the pre-draw upkeep, through the host's state
+// changes, idle processing and redraws.
+#include "AddOnFixture.h"
+
+#include <memory>
+
+namespace {
+
+struct FitRect {
+  double x, y, width, height;
+};
+
+// The work-area fit of a maximized frame, from the host's current view.
+FitRect WorkAreaFit() {
+  int width = 0;
+  int height = 0;
+  qvx::WorkAreaSize(&width, &height);
+  return {QvxUtilConvertXPosition(QvxCoordSys_WorkArea, QvxCoordSys_Paper, 1.0),
+          QvxUtilConvertYPosition(QvxCoordSys_WorkArea, QvxCoordSys_Paper, 1.0),
+          QvxUtilConvertXDimension(QvxCoordSys_WorkArea, QvxCoordSys_Paper, width - 2.0),
+          QvxUtilConvertYDimension(QvxCoordSys_WorkArea, QvxCoordSys_Paper, height - 2.0)};
+}
+
+void ExpectAt(QvxUniqueID id, const FitRect& rect) {
+  const qvx::Frame frame = *qvx::FindFrame(id);
+  EXPECT_EQ(frame.x, rect.x);
+  EXPECT_EQ(frame.y, rect.y);
+  EXPECT_EQ(frame.width, rect.width);
+  EXPECT_EQ(frame.height, rect.height);
+}
+
+qvx::AuxItem Maximized(const char* value) { return {"FramePos.IsMaximized", value}; }
+
+bool Logged(const std::string& text) {
+  for (const std::string& line : qvx::LogLines()) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+class RefreshTest : public AddOnFixture {
+ protected:
+  // The entry has run, the dialog is open over frames A and B, and the host
+  // has settled (the refreshes and redraws of the opening have run).
+  void OpenSettled() {
+    AddFrame("A");
+    AddFrame("B");
+    CallEntry();
+    ASSERT_TRUE(OpenDialog());
+    RunIdle();
+    counter = std::make_unique<RefreshCounter>(Control(1000));
+    // One refresh the dialog is known to make: a click of a sort button.
+    Click(1019);
+    refreshSize = counter->count;
+    ASSERT_GE(refreshSize, 1);
+    counter->count = 0;
+    qvx::ClearTrace();
+  }
+  void TearDown() override {
+    counter.reset();
+    AddOnFixture::TearDown();
+  }
+
+  std::unique_ptr<RefreshCounter> counter;
+  int refreshSize = 0;
+};
+
+TEST_F(RefreshTest, TenFrameChangesBeforeIdleGiveOneRebuild) {
+  OpenSettled();
+  const int items = CountItems();
+  for (int i = 0; i < 10; ++i) AddFrame("New" + std::to_string(i));
+  EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 1);
+  EXPECT_EQ(counter->count, 0) << "nothing is rebuilt before the host is idle";
+  EXPECT_EQ(CountItems(), items);
+
+  RunIdle();
+  EXPECT_EQ(counter->count, refreshSize) << "exactly one refresh";
+  EXPECT_EQ(CountItems(), items + 10);
+  EXPECT_NE(Item({"All Frames", "New9"}), nullptr);
+  EXPECT_FALSE(qvx::IdleWorkPending());
+  ExpectHostBalanced();
+}
+
+TEST_F(RefreshTest, EveryTreeCodeQueuesARefresh) {
+  OpenSettled();
+  const QvxUniqueID a = qvx::FindFrameByName("A")->id;
+  const QvxUniqueID b = qvx::FindFrameByName("B")->id;
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"a frame deleted (5)", [&] { AddFrame("C"); }},
+      {"the active frame (6)", [&] { qvx::ActivateFrame(a); }},
+      {"the drawing order (7)", [&] { QvxUtilFramePopByUniqueID(b); }},
+      {"a frame's position (41)", [&] { qvx::MoveFrame(a, 3, 3); }},
+      {"a frame's name (42)", [&] { qvx::RenameFrame(a, "A2"); }},
+      {"a frame's auxiliary data (43)", [&] { qvx::SetFrameAux(a, {"Category", "X"}); }},
+  };
+  for (const Change& change : changes) {
+    qvx::ClearTrace();
+    counter->count = 0;
+    change.make();
+    EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 1) << change.what;
+    RunIdle();
+    EXPECT_EQ(counter->count, refreshSize) << change.what;
+  }
+  EXPECT_NE(Item({"All Frames", "A2"}), nullptr);
+  ExpectHostBalanced();
+}
+
+TEST_F(RefreshTest, ViewAndWorkAreaChangesRefreshNothing) {
+  OpenSettled();
+  std::vector<int> delivered;
+  qvx::SetStateChangeObserver([&](int code) { delivered.push_back(code); });
+  // The view fitted to one frame (code 8), then the work area resized (9).
+  QvxUtilPickAddFrameByUniqueID(true, qvx::FindFrameByName("A")->id);
+  QvxUtilWorkViewFitSelectFrames();
+  qvx::SetWorkAreaSize(900, 650);
+  RunIdle();
+  qvx::SetStateChangeObserver(nullptr);
+
+  ASSERT_FALSE(delivered.empty());
+  for (int code : delivered) EXPECT_TRUE(code == 8 || code == 9) << "unexpected code " << code;
+  EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 0);
+  EXPECT_EQ(counter->count, 0);
+}
+
+TEST_F(RefreshTest, WithTheDialogClosedTheIdleCallbackRefreshesNothingAndClearsTheFlag) {
+  OpenSettled();
+  counter.reset();
+  Click(IDCLOSE);
+  ASSERT_TRUE(DialogWindows().empty());
+  qvx::ClearTrace();
+
+  AddFrame("C");
+  EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 1);
+  RunIdle();
+  EXPECT_FALSE(qvx::IdleWorkPending());
+  EXPECT_TRUE(DialogWindows().empty()) << "the idle refresh never makes a window";
+  AddFrame("D");
+  EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 2) << "the flag was cleared";
+  RunIdle();
+  ExpectHostBalanced();
+
+  // The next opening builds the tree afresh from the host.
+  ASSERT_TRUE(OpenDialog());
+  EXPECT_NE(Item({"All Frames", "D"}), nullptr);
+}
+
+TEST_F(RefreshTest, WithTheDialogNeverOpenedTheIdleCallbackStillRuns) {
+  CallEntry();
+  AddFrame("A");
+  AddFrame("B");
+  EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 1);
+  RunIdle();
+  EXPECT_FALSE(qvx::IdleWorkPending());
+  EXPECT_TRUE(DialogWindows().empty());
+  AddFrame("C");
+  EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 2);
+  RunIdle();
+}
+
+TEST_F(RefreshTest, AStateChangeDuringThePreDrawUpkeepIsDropped) {
+  const QvxUniqueID big = AddFrame("Big", QvxPlotType_XY, {Maximized("TRUE")});
+  AddFrame("Other");
+  CallEntry();
+  ASSERT_TRUE(OpenDialog());
+  RunIdle();
+  qvx::ClearTrace();
+
+  std::vector<int> delivered;
+  qvx::SetStateChangeObserver([&](int code) { delivered.push_back(code); });
+  // A resized work area (code 9, ignored) makes the upkeep re-fit Big, and
+  // the host reports that move (41) while the upkeep works.
+  qvx::SetWorkAreaSize(1000, 700);
+  ASSERT_TRUE(qvx::RedrawPending());
+  RunIdle();
+  qvx::SetStateChangeObserver(nullptr);
+
+  ExpectAt(big, WorkAreaFit());
+  EXPECT_NE(std::find(delivered.begin(), delivered.end(), 41), delivered.end())
+      << "the upkeep's move was reported by the host";
+  EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 0) << "and dropped by the add-on";
+  EXPECT_FALSE(qvx::IdleWorkPending());
+}
+
+// The flag a failed queueing would leave set must not silence every later
+// change.
+TEST_F(RefreshTest, AFailedQueueingIsReportedAndTheNextChangeQueuesAgain) {
+  const QvxUniqueID a = AddFrame("A");
+  CallEntry();
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "OnIdleQueueAddCallback");
+  qvx::MoveFrame(a, 2, 2);  // code 41 alone
+  EXPECT_TRUE(Logged("Varnel: StateChangeCallback failed"));
+  qvx::ClearTrace();
+  qvx::MoveFrame(a, 3, 3);
+  EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 1);
+  RunIdle();
+}
+
+class PreDrawTest : public AddOnFixture {
+ protected:
+  void SetUp() override {
+    AddOnFixture::SetUp();
+    CallEntry();
+  }
+};
+
+TEST_F(PreDrawTest, AMaximizedFrameFollowsTheWorkArea) {
+  const QvxUniqueID big = AddFrame("Big", QvxPlotType_XY, {Maximized("TRUE")});
+  RunIdle();
+  ExpectAt(big, WorkAreaFit());
+
+  qvx::SetWorkAreaSize(1000, 700);
+  RunIdle();
+  ExpectAt(big, WorkAreaFit());
+  EXPECT_EQ(qvx::FindFrame(big)->aux.size(), 1u) << "no saved rectangle for a maximized frame";
+  ExpectHostBalanced();
+}
+
+TEST_F(PreDrawTest, AFrameAlreadyFittedIsNotWritten) {
+  const QvxUniqueID big = AddFrame("Big", QvxPlotType_XY, {Maximized("TRUE")});
+  const QvxUniqueID other = AddFrame("Other");
+  RunIdle();
+  ExpectAt(big, WorkAreaFit());
+
+  qvx::ClearTrace();
+  qvx::MoveFrame(other, 2, 2);  // a visible change elsewhere: the host redraws
+  ASSERT_TRUE(qvx::RedrawPending());
+  RunIdle();
+  EXPECT_GT(qvx::TraceCount("FrameGetCount"), 0) << "the upkeep ran";
+  EXPECT_EQ(qvx::TraceCount("FrameSetPosAndSize"), 0);
+  EXPECT_EQ(qvx::TraceCount("AuxDataSetStrItem"), 0);
+  ExpectAt(big, WorkAreaFit());
+}
+
+class NotMaximizedTest : public PreDrawTest,
+                         public ::testing::WithParamInterface<std::vector<qvx::AuxItem>> {};
+
+TEST_P(NotMaximizedTest, IsNeverRefitted) {
+  const QvxUniqueID frame = AddFrame("Plain", QvxPlotType_XY, GetParam());
+  const qvx::Frame before = *qvx::FindFrame(frame);
+  RunIdle();
+  qvx::SetWorkAreaSize(1000, 700);
+  RunIdle();
+  ExpectAt(frame, {before.x, before.y, before.width, before.height});
+  EXPECT_EQ(qvx::FindFrame(frame)->aux.size(), GetParam().size()) << "nothing written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, NotMaximizedTest,
+                         ::testing::Values(std::vector<qvx::AuxItem>{},
+                                           std::vector<qvx::AuxItem>{Maximized("FALSE")}),
+                         [](const auto& info) {
+                           return std::string(info.param.empty() ? "Absent" : "False");
+                         });
+
+TEST_F(PreDrawTest, TheActiveFrameAndDrawingOrderAreKept) {
+  const QvxUniqueID back = AddFrame("Back");
+  AddFrame("Middle", QvxPlotType_XY, {Maximized("TRUE")});
+  AddFrame("Front");
+  qvx::ActivateFrame(back);
+  RunIdle();
+  const std::vector<QvxUniqueID> order = qvx::DrawingOrder();
+
+  qvx::SetWorkAreaSize(640, 480);
+  ASSERT_TRUE(qvx::RedrawPending());
+  RunIdle();
+  EXPECT_EQ(qvx::ActiveFrame(), back);
+  EXPECT_EQ(qvx::DrawingOrder(), order);
+  ExpectHostBalanced();
+}
+
+// A failure inside the upkeep is reported, the walk still completes, and the
+// add-on keeps reacting to state changes afterwards.
+TEST_F(PreDrawTest, AFailureInsideTheUpkeepIsReportedAndClearsItsFlags) {
+  const QvxUniqueID back = AddFrame("Back");
+  AddFrame("Middle", QvxPlotType_XY, {Maximized("TRUE")});
+  AddFrame("Front");
+  qvx::ActivateFrame(back);
+  RunIdle();
+  const std::vector<QvxUniqueID> order = qvx::DrawingOrder();
+
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "WorkAreaGetDimensions");
+  qvx::SetWorkAreaSize(640, 480);
+  RunIdle();
+  EXPECT_TRUE(Logged("Varnel: PreDrawCallback failed"));
+  EXPECT_EQ(qvx::DrawingOrder(), order);
+  EXPECT_EQ(qvx::ActiveFrame(), back);
+  ExpectHostBalanced();
+
+  qvx::ClearTrace();
+  qvx::MoveFrame(back, 4, 4);
+  EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 1) << "state changes are heard again";
+  RunIdle();
+}
