@@ -94,10 +94,10 @@ bool SetPaperSize(double width, double height) { return Host().layout.SetPaper(w
 bool SetWorkAreaSize(int width, int height) { return Host().layout.SetWorkArea(width, height); }
 
 std::vector<Frame> Frames() {
-  const auto& frames = Host().layout.Frames();
+  const auto& layout = Host().layout;
   std::vector<Frame> result;
-  result.reserve(frames.size());
-  for (auto it = frames.rbegin(); it != frames.rend(); ++it) result.push_back(FrameOf(*it));
+  result.reserve(layout.Count());
+  for (int position = layout.Count(); position >= 1; --position) result.push_back(FrameOf(layout.At(position)));
   return result;
 }
 
@@ -110,9 +110,9 @@ std::optional<Frame> FindFrame(QvxUniqueID id) {
 }
 
 std::optional<Frame> FindFrameByName(const std::string& name) {
-  const auto& frames = Host().layout.Frames();
-  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
-    if (it->name == name) return FrameOf(*it);
+  const auto& layout = Host().layout;
+  for (int position = layout.Count(); position >= 1; --position)
+    if (layout.At(position).name == name) return FrameOf(layout.At(position));
   return std::nullopt;
 }
 

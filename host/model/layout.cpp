@@ -21,6 +21,7 @@ void Layout::Reset() {
   workHeight_ = 600;
   datasets_.clear();
   frames_.clear();
+  index_.clear();
   active_ = 0;
   picked_.clear();
   walks_.clear();
@@ -34,10 +35,8 @@ void Layout::ReserveIdsThrough(QvxUniqueID id) {
 }
 
 const FrameData* Layout::Find(QvxUniqueID id) const {
-  if (id == 0) return nullptr;
-  for (const FrameData& frame : frames_)
-    if (frame.id == id) return &frame;
-  return nullptr;
+  auto it = index_.find(id);
+  return it == index_.end() ? nullptr : it->second;
 }
 
 FrameData* Layout::FindMutable(QvxUniqueID id) {
@@ -45,8 +44,9 @@ FrameData* Layout::FindMutable(QvxUniqueID id) {
 }
 
 int Layout::PositionOf(QvxUniqueID id) const {
+  if (!index_.count(id)) return 0;
   for (size_t i = 0; i < frames_.size(); ++i)
-    if (frames_[i].id == id) return static_cast<int>(i) + 1;
+    if (frames_[i]->id == id) return static_cast<int>(i) + 1;
   return 0;
 }
 
@@ -59,7 +59,7 @@ const DatasetData* Layout::FindDataset(QvxUniqueID id) const {
 std::vector<QvxUniqueID> Layout::Order() const {
   std::vector<QvxUniqueID> order;
   order.reserve(frames_.size());
-  for (const FrameData& frame : frames_) order.push_back(frame.id);
+  for (const auto& frame : frames_) order.push_back(frame->id);
   return order;
 }
 
@@ -81,29 +81,39 @@ bool Layout::Activate(QvxUniqueID id) {
 
 bool Layout::ActivateTop() {
   if (frames_.empty()) return false;
-  SetActive(frames_.back().id);
+  SetActive(frames_.back()->id);
   return true;
 }
 
 bool Layout::Pop(int position) {
   if (position < 1 || position > Count()) return false;
   if (position != Count()) {
-    auto it = frames_.begin() + (position - 1);
-    std::rotate(it, it + 1, frames_.end());
+    if (position == 1) {  // the pop walk's step: constant time on a deque
+      frames_.push_back(std::move(frames_.front()));
+      frames_.pop_front();
+    } else {
+      auto it = frames_.begin() + (position - 1);
+      std::rotate(it, it + 1, frames_.end());
+    }
     changes_.Record(QvxStateChange_DrawingOrder);
   }
-  SetActive(frames_.back().id);
+  SetActive(frames_.back()->id);
   return true;
 }
 
 bool Layout::Push(int position) {
   if (position < 1 || position > Count()) return false;
   if (position != 1) {
-    auto it = frames_.begin() + (position - 1);
-    std::rotate(frames_.begin(), it, it + 1);
+    if (position == Count()) {  // the counted walk's step: constant time
+      frames_.push_front(std::move(frames_.back()));
+      frames_.pop_back();
+    } else {
+      auto it = frames_.begin() + (position - 1);
+      std::rotate(frames_.begin(), it, it + 1);
+    }
     changes_.Record(QvxStateChange_DrawingOrder);
   }
-  SetActive(frames_.back().id);
+  SetActive(frames_.back()->id);
   return true;
 }
 
@@ -120,7 +130,7 @@ bool Layout::WalkNext(bool* noWalk) {
   // Positions are asked afresh, so a frame deleted during the walk cannot
   // make the cursor point past the end.
   if (next > Count() - 1) return false;
-  SetActive(frames_[next - 1].id);
+  SetActive(frames_[next - 1]->id);
   ++next;
   return true;
 }
@@ -150,7 +160,8 @@ std::string Layout::CheckFrame(const FrameData& frame) const {
 QvxUniqueID Layout::AddFrame(FrameData frame, bool activate) {
   frame.id = NewId();
   QvxUniqueID id = frame.id;
-  frames_.push_back(std::move(frame));
+  frames_.push_back(std::make_unique<FrameData>(std::move(frame)));
+  index_[id] = frames_.back().get();
   changes_.Record(QvxStateChange_FrameCreatedOrDeleted);
   if (activate || active_ == 0) SetActive(id);
   return id;
@@ -160,9 +171,10 @@ bool Layout::Delete(QvxUniqueID id) {
   int position = PositionOf(id);
   if (position == 0 || Count() <= 1) return false;
   frames_.erase(frames_.begin() + (position - 1));
+  index_.erase(id);
   std::erase(picked_, id);
   changes_.Record(QvxStateChange_FrameCreatedOrDeleted);
-  if (active_ == id) SetActive(frames_.back().id);
+  if (active_ == id) SetActive(frames_.back()->id);
   return true;
 }
 
@@ -339,9 +351,10 @@ LayoutContents Layout::Contents() const {
   contents.paperWidth = paperWidth_;
   contents.paperHeight = paperHeight_;
   contents.datasets = datasets_;
-  contents.frames = frames_;
-  for (FrameData& frame : contents.frames)
-    std::erase_if(frame.aux, [](const auto& item) { return !item.second.retain; });
+  for (const auto& frame : frames_) {
+    contents.frames.push_back(*frame);
+    std::erase_if(contents.frames.back().aux, [](const auto& item) { return !item.second.retain; });
+  }
   contents.active = active_;
   return contents;
 }
@@ -393,11 +406,16 @@ void Layout::Replace(LayoutContents contents) {
   paperWidth_ = contents.paperWidth;
   paperHeight_ = contents.paperHeight;
   datasets_ = std::move(contents.datasets);
-  frames_ = std::move(contents.frames);
+  frames_.clear();
+  index_.clear();
+  for (FrameData& frame : contents.frames) {
+    frames_.push_back(std::make_unique<FrameData>(std::move(frame)));
+    index_[frames_.back()->id] = frames_.back().get();
+  }
   picked_.clear();
   walks_.clear();
   QvxUniqueID active = contents.active;
-  if (active == 0 && !frames_.empty()) active = frames_.back().id;
+  if (active == 0 && !frames_.empty()) active = frames_.back()->id;
   active_ = active;
   FitBox(0, 0, paperWidth_, paperHeight_);
   for (int code : {QvxStateChange_FrameCreatedOrDeleted, QvxStateChange_ActiveFrame,

@@ -16,14 +16,19 @@
 // setters refuse non-finite positions and non-finite or non-positive sizes.
 //
 // Stacking positions run from 1 (back) to N (front); frames_ is kept in that
-// order. Activating never reorders.
+// order. Activating never reorders. Frames are held by pointer, with an index
+// by identifier, so that the walks' pushes and pops move pointers rather than
+// frames and a look-up by identifier does not scan the layout.
 #pragma once
 
 #include "model_types.h"
 #include "state_changes.h"
 
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace qvx::model {
@@ -41,7 +46,7 @@ class Layout {
   static void ReserveIdsThrough(QvxUniqueID id);  // later NewId() > id
 
   // ---- Reading ----
-  const std::vector<FrameData>& Frames() const { return frames_; }  // back to front
+  const FrameData& At(int position) const { return *frames_[position - 1]; }  // 1..Count()
   const std::vector<DatasetData>& Datasets() const { return datasets_; }
   int Count() const { return static_cast<int>(frames_.size()); }
   const FrameData* Find(QvxUniqueID id) const;
@@ -125,7 +130,8 @@ class Layout {
   int workWidth_ = 800, workHeight_ = 600;
   ViewData view_;
   std::vector<DatasetData> datasets_;
-  std::vector<FrameData> frames_;
+  std::deque<std::unique_ptr<FrameData>> frames_;
+  std::unordered_map<QvxUniqueID, FrameData*> index_;
   QvxUniqueID active_ = 0;
   std::vector<QvxUniqueID> picked_;
   std::vector<int> walks_;  // each open walk's next stacking position

@@ -181,7 +181,11 @@ class DuplicateKeyWatch {
     std::string path;
     for (const Level& level : levels_) {
       if (level.array) {
-        path += "[" + std::to_string(level.index) + "]";
+        // Appended piece by piece: GCC 12 at -O3 misreads "[" + to_string(..)
+        // as an overlapping copy (-Wrestrict).
+        path += '[';
+        path += std::to_string(level.index);
+        path += ']';
       } else {
         if (!path.empty()) path += ".";
         path += level.key;
