@@ -120,18 +120,22 @@ case "$cmd" in
     ensure_packages
     build win64
     if [ -n "${DISPLAY:-}" ]; then
-      run_host --demo "$@"
+      # The demo layout with the Varnel Dialog open, for a person to use.
+      run_host --menu "&Advanced Varnel" "$@"
     else
+      # No display: a short demo script under Xvfb prints the tree before and
+      # after a few commands and leaves screenshots in out/.
       mkdir -p "$root/out"
-      demo="$root/tests/scenarios/demo.qvs"
-      if [ ! -f "$demo" ] || [ ! -f "$hostexe" ]; then
-        run_host --demo "$@"
-      fi
-      echo "dev.sh: no display; running the demo script under Xvfb, screenshots in out/"
-      (cd "$root/out" && run_host --demo --script "$demo")
+      echo "dev.sh: no display; running the demo script tests/scenarios/demo.qvs under Xvfb"
+      status=0
+      (cd "$root/out" && run_host "$@" --script "$root/tests/scenarios/demo.qvs") || status=$?
+      echo "dev.sh: screenshots in $root/out/:"
+      ls -1 "$root/out"/*.png 2>/dev/null | sed 's/^/  /' || true
+      exit $status
     fi
     ;;
   host)
+    # qvxhost.exe with these arguments; its output and exit status pass on.
     ensure_packages
     [ -f "$hostexe" ] || build win64
     run_host "$@"

@@ -192,6 +192,18 @@ int main() {
   }
   window.RefreshAddOnMenus();
   RunUntilIdle();
+  for (const std::string& text : options->menus) {
+    window.PrepareMenus();
+    bool grayed = false;
+    const UINT id = window.FindMenuCommand(text, &grayed);
+    if (!id || grayed) {
+      Error("error: the host's menus have no " + std::string(grayed ? "available " : "") + "option \"" + text + "\"");
+      DestroyWindow(window.hwnd());
+      return 1;
+    }
+    SendMessageW(window.hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    RunUntilIdle();
+  }
 
   int status = 0;
   if (scripted) {

@@ -9,7 +9,7 @@ namespace qvxhost {
 const char kUsage[] =
     "usage: qvxhost.exe [--layout FILE | --demo | --empty] [--addon DLL]... [--no-addons]\n"
     "                   [--script FILE|-] [--batch] [--host-version N]\n"
-    "                   [--workarea WxH] [--screenshot PNG]\n";
+    "                   [--workarea WxH] [--screenshot PNG] [--menu TEXT]...\n";
 
 namespace {
 
@@ -74,6 +74,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (x == std::string::npos || !ParseInt(v.substr(0, x), 100, 4000, &o.workWidth) ||
           !ParseInt(v.substr(x + 1), 100, 4000, &o.workHeight))
         return fail("--workarea needs WIDTHxHEIGHT in pixels, each from 100 to 4000");
+    } else if (a == "--menu") {
+      if (!value(&v) || v.empty()) return fail("--menu needs the text of a menu option");
+      o.menus.push_back(v);
     } else if (a == "--screenshot") {
       if (!value(&v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshot = v;

@@ -2,7 +2,11 @@
 //
 //   qvxhost.exe [--layout FILE | --demo | --empty] [--addon DLL]... [--no-addons]
 //               [--script FILE|-] [--batch] [--host-version N]
-//               [--workarea WxH] [--screenshot PNG]
+//               [--workarea WxH] [--screenshot PNG] [--menu TEXT]...
+//
+// --menu chooses that host menu option once the add-ons are loaded (before
+// the script, if any), e.g. --menu "&Advanced Varnel" to start with the
+// Varnel Dialog open.
 #pragma once
 
 #include <optional>
@@ -21,6 +25,7 @@ struct Options {
   int hostVersion = 1200000;
   int workWidth = 800, workHeight = 600;
   std::optional<std::string> screenshot;
+  std::vector<std::string> menus;
 };
 
 // Parses the arguments after the program name. On a usage error the result is

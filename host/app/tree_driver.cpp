@@ -171,6 +171,16 @@ POINT TreeDriver::PartPoint(HTREEITEM item, Part part, const std::string& name) 
   return {(first + last) / 2, y};
 }
 
+void TreeDriver::Settle() {
+  // A drag holds the mouse capture, and a window that loses the activation
+  // loses the capture too (WM_CANCELMODE). The window system reports focus
+  // changes asynchronously, so the dialog is made the active window and those
+  // reports are let in before a drag begins.
+  HWND dlg = Dialog();
+  if (GetForegroundWindow() != dlg) SetForegroundWindow(dlg);
+  PumpFor(100);
+}
+
 void TreeDriver::PointerTo(POINT client) const {
   POINT screen = client;
   ClientToScreen(Tree(), &screen);
@@ -330,11 +340,13 @@ void TreeDriver::Drag(const TreePath& source, const std::optional<TreePath>& tar
     to = {from.x, r.bottom + itemH / 2};
     if (to.y >= client.bottom - 1) throw ScriptError("the tree shows no empty space below its last item");
   }
+  Settle();
   // A move beyond the drag distance, posted before the press, is what makes
   // Wine's tree-view raise TVN_BEGINDRAG.
   const POINT beyond{from.x + GetSystemMetrics(SM_CXDRAG) + 2, from.y};
   SendPress(WM_LBUTTONDOWN, from, MSG{tree, WM_MOUSEMOVE, MK_LBUTTON, Point(beyond), 0, {}});
   DeliverPosted();
+
   PointerTo(to);
   SendMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, Point(to));
   DeliverPosted();
@@ -349,6 +361,7 @@ void TreeDriver::Mouse(MouseKind kind, POINT at) {
   const bool press = kind == MouseKind::Down || kind == MouseKind::RightDown;
   if (press) {
     FlushPress();
+    Settle();
     PointerTo(at);
     pending_ = Press{kind == MouseKind::Down ? UINT(WM_LBUTTONDOWN) : UINT(WM_RBUTTONDOWN), at};
     return;

@@ -62,6 +62,7 @@ class TreeDriver {
   RECT TextRect(HTREEITEM item) const;
   POINT PartPoint(HTREEITEM item, Part part, const std::string& name) const;
   void PointerTo(POINT client) const;
+  void Settle();
   void SendPress(UINT message, POINT at, std::optional<MSG> postedFirst);
 
   std::optional<Press> pending_;
