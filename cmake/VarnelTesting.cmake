@@ -30,17 +30,20 @@ function(varnel_add_executable name)
 endfunction()
 
 # varnel_add_gtest(NAME SOURCES src... [LIBS lib...] [TIMEOUT seconds])
-# One CTest test per GoogleTest executable. It passes only when GoogleTest printed
-# its PASSED line and no FAILED line, not on the exit code alone.
+# One CTest test per GoogleTest executable. It passes only when the program
+# exited with 0 and GoogleTest printed its PASSED line and no FAILED line.
 function(varnel_add_gtest name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   varnel_add_executable(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} GTest::gtest_main GTest::gmock)
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  # The emulator (the Wine launcher) is named explicitly: CTest adds it only when
+  # the command is the target itself.
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_SOURCE_DIR}/cmake/gtest-check ${CMAKE_CROSSCOMPILING_EMULATOR}
+                   $<TARGET_FILE:${name}> --gtest_color=no)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   set_tests_properties(${name} PROPERTIES
-    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]"
     FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\];Unhandled exception"
     TIMEOUT ${ARG_TIMEOUT})
 endfunction()
