@@ -4,6 +4,36 @@
 
 #include "resource.h"
 
+#include <qvx.h>
+
+#include <exception>
+#include <string>
+
+namespace {
+
+// The handlers that rebuild the tree call the host. A failure there is
+// reported through the host's log, like one at any of the host's callbacks,
+// and the window stays usable; the tree's own guards give the host back its
+// locks and drawing on the way out.
+template <class Work>
+void ReportingFailures(const char* what, Work work) noexcept {
+  try {
+    work();
+  } catch (const std::exception& e) {
+    try {
+      QvxUtilLogError((std::string("Varnel: ") + what + " failed: " + e.what()).c_str());
+    } catch (...) {
+    }
+  } catch (...) {
+    try {
+      QvxUtilLogError((std::string("Varnel: ") + what + " failed").c_str());
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace
+
 CDlgVarnel::CDlgVarnel() : CDialog(IDD_VARNEL_DIALOG, nullptr) { m_tree.SetOwner(this); }
 
 CDlgVarnel::~CDlgVarnel() {
@@ -65,8 +95,10 @@ BOOL CDlgVarnel::OnInitDialog() {
                  m_savedWindowRect.Width(), m_savedWindowRect.Height(), 0);
   }
 
-  m_tree.InitCheckTree();
-  RefreshTree(true);
+  ReportingFailures("the dialog's initialisation", [this] {
+    m_tree.InitCheckTree();
+    RefreshTree(true);
+  });
   SyncSortButtons();
   return TRUE;
 }
@@ -123,7 +155,7 @@ void CDlgVarnel::OnCancel() { CloseDialog(); }
 
 void CDlgVarnel::OnSortButtonClicked() {
   UpdateData(TRUE);
-  RefreshTree(false);
+  ReportingFailures("the sort order change", [this] { RefreshTree(false); });
 }
 
 void CDlgVarnel::OnCloseButton() { CloseDialog(); }

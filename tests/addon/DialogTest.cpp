@@ -418,3 +418,22 @@ TEST_F(DialogTest, SortButtonsRebuildTheTreeInTheirOrder) {
   EXPECT_EQ(leaves(), byOrder);
   ExpectHostBalanced();
 }
+
+// A host failure while the dialog builds its tree is reported through the
+// host's log; the window still opens, the host is left balanced, and the next
+// refresh shows the frames.
+TEST_F(DialogTest, AHostFailureWhileOpeningIsReportedAndTheWindowStaysUsable) {
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "FrameGetCount");
+  ASSERT_TRUE(OpenDialog());
+  bool reported = false;
+  for (const std::string& line : qvx::LogLines()) {
+    reported = reported || line.find("Varnel: the dialog's initialisation failed") != std::string::npos;
+  }
+  EXPECT_TRUE(reported);
+  EXPECT_TRUE(IsChecked(1019));
+  ExpectHostBalanced();
+
+  Click(1018);
+  EXPECT_NE(Item({"All Frames", "Alpha"}), nullptr);
+  ExpectHostBalanced();
+}

@@ -173,3 +173,18 @@ TEST_F(EntryTest, AFailingHostCallInTheEntryIsReportedAndLeavesTheHostBalanced) 
   }
   EXPECT_TRUE(reported);
 }
+
+// A host that unloads the module with the dialog still open loses the window
+// with the module, and nothing of it is left behind.
+TEST_F(EntryTest, UnloadingWithTheDialogOpenDestroysTheWindow) {
+  AddFrame("A");
+  CallEntry();
+  ASSERT_TRUE(OpenDialog());
+  ExpectHostBalanced();
+  qvx::ResetHost();
+  qvx::SetResponder(&responder);
+  UnloadModule();
+  Pump();
+  EXPECT_TRUE(DialogWindows().empty());
+  ASSERT_TRUE(LoadModule());
+}
