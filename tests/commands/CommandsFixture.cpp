@@ -44,6 +44,21 @@ void CommandsFixture::Start() {
   RunIdle();
 }
 
+HTREEITEM CommandsFixture::ItemAt(const std::vector<std::string>& path) {
+  HTREEITEM level = tree.GetRootItem();
+  HTREEITEM found = nullptr;
+  for (const std::string& text : path) {
+    found = nullptr;
+    for (HTREEITEM item = level; item != nullptr && found == nullptr;
+         item = tree.GetNextSiblingItem(item)) {
+      if (tree.GetItemText(item).Str() == text) found = item;
+    }
+    if (found == nullptr) return nullptr;
+    level = tree.GetChildItem(found);
+  }
+  return found;
+}
+
 CPoint CommandsFixture::TextPoint(HTREEITEM item) {
   EXPECT_NE(item, nullptr);
   tree.EnsureVisible(item);

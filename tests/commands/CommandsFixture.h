@@ -50,6 +50,9 @@ class CommandsFixture : public TreeFixture {
   // Adds the frames, builds the tree and lets the host settle.
   void Start();
 
+  // The item at a text path held in a vector (Item takes a braced list).
+  HTREEITEM ItemAt(const std::vector<std::string>& path);
+
   // Points on an item, in the tree's client coordinates.
   CPoint TextPoint(HTREEITEM item);
   CPoint IconPoint(HTREEITEM item);
