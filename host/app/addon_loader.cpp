@@ -18,6 +18,8 @@ std::string SystemMessage(DWORD code) {
   while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L'.'))
     text.pop_back();
   if (text.empty()) return "system error " + std::to_string(code);
+  // Messages with an insert ("... for %1") are formatted without arguments.
+  for (size_t at; (at = text.find(L"%1")) != std::wstring::npos;) text.replace(at, 2, L"the module");
   return Narrow(text);
 }
 
