@@ -82,6 +82,10 @@ class CDerivedProbe : public CBaseProbe {
   void OnGroup(UINT id) { log.push_back("group " + std::to_string(id)); }
   void OnHideOverride() { log.push_back("derived hide"); }
   void OnClicked() { log.push_back("clicked"); }
+  afx_msg void OnContextMenu(CWnd* wnd, CPoint pos) {
+    log.push_back(std::string(wnd == this ? "menu self " : "menu other ") + std::to_string(pos.x) + "," +
+                  std::to_string(pos.y));
+  }
   afx_msg void OnSize(UINT type, int cx, int cy) {
     log.push_back("size " + std::to_string(type) + " " + std::to_string(cx) + "x" + std::to_string(cy));
   }
@@ -92,6 +96,7 @@ class CDerivedProbe : public CBaseProbe {
 BEGIN_MESSAGE_MAP(CDerivedProbe, CBaseProbe)
   ON_WM_LBUTTONDOWN()
   ON_WM_SIZE()
+  ON_WM_CONTEXTMENU()
   ON_COMMAND_RANGE(401, 402, &CDerivedProbe::OnGroup)
   ON_BN_CLICKED(50, &CDerivedProbe::OnClicked)
 END_MESSAGE_MAP()
@@ -125,9 +130,11 @@ TEST_F(MessageMapTest, UnmappedMessagesGetTheOriginalProceduresResult) {
   EXPECT_EQ(g_defaultSeen, (std::vector<UINT>{WM_PROBE_UNMAPPED}));
 }
 
-TEST_F(MessageMapTest, SizeIsDecoded) {
+TEST_F(MessageMapTest, SizeAndContextMenuAreDecoded) {
   probe.SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(123, 45));
-  EXPECT_EQ(probe.log, (std::vector<std::string>{"size 0 123x45"}));
+  probe.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(probe.m_hWnd), MAKELPARAM(300, 200));
+  probe.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(probe.m_hWnd), static_cast<LPARAM>(-1));  // keyboard
+  EXPECT_EQ(probe.log, (std::vector<std::string>{"size 0 123x45", "menu self 300,200", "menu self -1,-1"}));
 }
 
 TEST_F(MessageMapTest, CommandsReachTheWindowTheyWereSentTo) {
@@ -203,6 +210,34 @@ TEST(WndTest, SubclassAndUnsubclassAnExistingWindow) {
   EXPECT_EQ(CWnd::FromHandle(hwnd), temp);
   EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), nullptr);
   ::DestroyWindow(hwnd);
+}
+
+TEST(WndTest, PlacementAndCoordinates) {
+  CWnd wnd;
+  ASSERT_TRUE(cltest::CreateTopLevel(wnd));
+  EXPECT_TRUE(wnd.SetWindowPos(&CWnd::wndTop, 50, 60, 320, 240, 0));
+  CRect r;
+  wnd.GetWindowRect(r);
+  EXPECT_EQ(r, CRect(50, 60, 370, 300));
+  CRect client;
+  wnd.GetClientRect(client);
+  CRect onScreen = client;
+  wnd.ClientToScreen(onScreen);
+  EXPECT_EQ(onScreen.Width(), client.Width());
+  EXPECT_GE(onScreen.left, r.left);
+  CPoint origin(0, 0);
+  wnd.ClientToScreen(&origin);
+  EXPECT_EQ(origin, onScreen.TopLeft());
+  wnd.ScreenToClient(&origin);
+  EXPECT_EQ(origin, CPoint(0, 0));
+  wnd.ScreenToClient(onScreen);
+  EXPECT_EQ(onScreen, client);
+  wnd.MoveWindow(CRect(10, 10, 310, 210));
+  wnd.GetWindowRect(r);
+  EXPECT_EQ(r, CRect(10, 10, 310, 210));
+  EXPECT_TRUE(wnd.IsWindowVisible());
+  wnd.ShowWindow(SW_HIDE);
+  EXPECT_FALSE(wnd.IsWindowVisible());
 }
 
 TEST(WndTest, WindowTextIsUtf8BothWays) {

@@ -221,6 +221,12 @@ TEST_F(TreeTest, ImageListAttachment) {
   tree.SetImageList(static_cast<HIMAGELIST>(nullptr), TVSIL_NORMAL);
 }
 
+TEST_F(TreeTest, ClassCursorIsReadFromTheWindowClass) {
+  EXPECT_EQ(reinterpret_cast<HCURSOR>(tree.GetClassLongPtr(GCLP_HCURSOR)),
+            reinterpret_cast<HCURSOR>(::GetClassLongPtrW(tree.m_hWnd, GCLP_HCURSOR)));
+  EXPECT_NE(tree.GetClassLongPtr(GCLP_HCURSOR), 0u);
+}
+
 TEST_F(TreeTest, PreCreateWindowAdjustsTheStyle) {
   CReflectingTree adjusted;
   adjusted.adjustStyle = true;
