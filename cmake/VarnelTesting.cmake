@@ -29,11 +29,15 @@ function(varnel_add_executable name)
   endif()
 endfunction()
 
-# varnel_add_gtest(NAME SOURCES src... [LIBS lib...] [TIMEOUT seconds])
+# varnel_add_gtest(NAME SOURCES src... [LIBS lib...] [TIMEOUT seconds] [HEADLESS])
 # One CTest test per GoogleTest executable. It passes only when the program
 # exited with 0 and GoogleTest printed its PASSED line and no FAILED line.
+#
+# Under Wine every process shares one desktop: the foreground window, the focus,
+# the mouse capture and the pointer are global. So win64 tests take the lock
+# `varnel_desktop` and run one at a time, unless they open no window (HEADLESS).
 function(varnel_add_gtest name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "HEADLESS" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   varnel_add_executable(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} GTest::gtest_main GTest::gmock)
   # The emulator (the Wine launcher) is named explicitly: CTest adds it only when
   # the command is the target itself.
@@ -46,6 +50,9 @@ function(varnel_add_gtest name)
   set_tests_properties(${name} PROPERTIES
     FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\];Unhandled exception"
     TIMEOUT ${ARG_TIMEOUT})
+  if(WIN32 AND NOT ARG_HEADLESS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK varnel_desktop)
+  endif()
 endfunction()
 
 # The mingw C++ runtime DLLs sit next to the binaries: classlib.dll shares C++
