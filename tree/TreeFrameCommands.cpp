@@ -39,13 +39,14 @@ class Stepper {
   Stepper& operator=(const Stepper&) = delete;
 
   bool Done() const { return m_owed == 0; }
+  // Counted only once the host made it: a step that throws is still owed.
   void Step() {
-    --m_owed;
     if (m_direction == Direction::Up) {
       QvxUtilFramePop(1);
     } else {
       QvxUtilFramePushTop();
     }
+    --m_owed;
   }
 
  private:

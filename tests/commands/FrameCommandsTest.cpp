@@ -217,6 +217,42 @@ TEST_F(FrameCommandsTest, PopAndPushKeepTheActiveFrame) {
   EXPECT_EQ(qvx::TraceCount("PleaseWait"), 2);
 }
 
+TEST_F(FrameCommandsTest, AHostFailureMidwayLeavesTheHostWhole) {
+  ThreeFrames("Odd", "Even", "Odd");
+  struct Case {
+    const char* name;
+    GroupingMode mode;
+    const char* selected;
+    const char* command;
+    const char* op;  // the host operation that throws
+    int after;       // calls of it that pass first
+  };
+  const Case cases[] = {
+      {"label look-up during Move Up", GroupingMode::Category, "C", "Move Up",
+       "AuxDataGetItemByName", 3},
+      {"label look-up during Move Back", GroupingMode::Category, "A", "Move Back",
+       "AuxDataGetItemByName", 3},
+      {"stepping during Move Up", GroupingMode::None, "C", "Move Up", "FramePop", 1},
+      {"the push itself", GroupingMode::None, "A", "Push to Back", "FramePushByUniqueID", 0},
+      {"Show Only halfway", GroupingMode::None, "B", "Show Only", "FrameSetPosAndSize", 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ResetOrder();
+    if (tree.GetGroupingMode() != k.mode) tree.SetGroupingMode(k.mode);
+    QvxUtilFrameActivateByUniqueID(b);
+    RunIdle();
+    qvx::ClearTrace();
+    qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, k.op, k.after);
+    Choose(Leaf(k.selected), {k.command});
+    qvx::ClearFaults();
+    EXPECT_GT(qvx::TraceCount(k.op), k.after) << "the fault struck";
+    EXPECT_EQ(Order(), "A B C") << "the drawing order is whole";
+    EXPECT_EQ(qvx::ActiveFrame(), b);
+    ExpectAuditClean();
+  }
+}
+
 TEST_F(FrameCommandsTest, AStaleLeafChangesNothing) {
   ThreeFrames();
   HTREEITEM stale = Leaf("B");

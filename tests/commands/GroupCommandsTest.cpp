@@ -273,6 +273,36 @@ TEST_F(GroupCommandsTest, EditCategoryWithNothingSelectedAsksNothing) {
   EXPECT_TRUE(responder.Requests().empty());
 }
 
+TEST_F(GroupCommandsTest, AHostFailureMidwayLeavesLocksDrawingAndBusyBalanced) {
+  auto ids = FramesFrontToBack({Xy("A"), ThreeD("C"), Xy("B"), ThreeD("D")});
+  Start();
+  GroupByPlotType();
+  struct Case {
+    const char* command;
+    const char* op;
+    int after;
+  };
+  const Case cases[] = {
+      {"Push to Back", "FramePushByUniqueID", 1},
+      {"Pop to Front", "FramePopByUniqueID", 1},
+      {"Hide Group", "FrameSetPosAndSize", 1},
+      {"Show Only", "FrameSetPosAndSize", 2},
+      {"Edit Category...", "DialogGetSimpleText", 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.command);
+    QvxUtilFrameActivateByUniqueID(ids["C"]);
+    RunIdle();
+    qvx::ClearTrace();
+    qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, k.op, k.after);
+    Choose(Item({"All Frames", "XY"}), {k.command});
+    qvx::ClearFaults();
+    EXPECT_GT(qvx::TraceCount(k.op), k.after) << "the fault struck";
+    EXPECT_EQ(qvx::ActiveFrame(), ids["C"]);
+    ExpectAuditClean();
+  }
+}
+
 TEST_F(GroupCommandsTest, DeleteGroupOnTheRoot) {
   auto ids = FramesFrontToBack({Xy("A"), ThreeD("B"), Xy("C")});
   Start();
