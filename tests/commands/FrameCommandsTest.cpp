@@ -131,14 +131,11 @@ TEST_F(FrameCommandsTest, FitFrameFitsTheViewToThatFrameOnly) {
 TEST_F(FrameCommandsTest, MaximizeAndRestore) {
   ThreeFrames();
   Choose(Leaf("B"), {"Maximize"});
-  double x = 0, y = 0, w = 0, h = 0;
-  {
-    // The work area less a one-pixel border, in paper units.
-    x = QvxUtilConvertXPosition(QvxCoordSys_WorkArea, QvxCoordSys_Paper, 1.0);
-    y = QvxUtilConvertYPosition(QvxCoordSys_WorkArea, QvxCoordSys_Paper, 1.0);
-    w = QvxUtilConvertXDimension(QvxCoordSys_WorkArea, QvxCoordSys_Paper, 798.0);
-    h = QvxUtilConvertYDimension(QvxCoordSys_WorkArea, QvxCoordSys_Paper, 598.0);
-  }
+  // The 800 x 600 work area less a one-pixel border, in paper units.
+  const double x = QvxUtilConvertXPosition(QvxCoordSys_WorkArea, QvxCoordSys_Paper, 1.0);
+  const double y = QvxUtilConvertYPosition(QvxCoordSys_WorkArea, QvxCoordSys_Paper, 1.0);
+  const double w = QvxUtilConvertXDimension(QvxCoordSys_WorkArea, QvxCoordSys_Paper, 798.0);
+  const double h = QvxUtilConvertYDimension(QvxCoordSys_WorkArea, QvxCoordSys_Paper, 598.0);
   const auto frame = qvx::FindFrame(b);
   ASSERT_TRUE(frame);
   EXPECT_DOUBLE_EQ(frame->x, x);

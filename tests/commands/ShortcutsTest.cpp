@@ -53,6 +53,7 @@ struct CharCase {
   const char* order;   // front to back afterwards
   const char* hidden;  // names of the hidden frames afterwards
   int fits;            // view fits asked
+  bool noCommand = false;  // swallowed: only the handler's own lock reaches the host
 };
 
 TEST_F(ShortcutsTest, ShiftCharactersOnAFrame) {
@@ -67,8 +68,8 @@ TEST_F(ShortcutsTest, ShiftCharactersOnAFrame) {
       {{"All Frames", "B"}, 'O', true, "A B C Q", "A C Q", 0},
       {{"All Frames", "B"}, 'F', true, "A B C Q", "", 1},
       // Caps Lock with Shift gives small letters, which are not in the table.
-      {{"All Frames", "B"}, 'h', true, "A B C Q", "", 0},
-      {{"All Frames", "B"}, 'p', true, "A B C Q", "", 0},
+      {{"All Frames", "B"}, 'h', true, "A B C Q", "", 0, true},
+      {{"All Frames", "B"}, 'p', true, "A B C Q", "", 0, true},
   };
   for (const CharCase& k : cases) {
     SCOPED_TRACE(std::string("Shift+") + static_cast<char>(k.character) + " on " + k.selected.back());
@@ -80,6 +81,9 @@ TEST_F(ShortcutsTest, ShiftCharactersOnAFrame) {
     EXPECT_EQ(Order(), k.order);
     EXPECT_EQ(Hidden(), k.hidden);
     EXPECT_EQ(Fits(), k.fits);
+    if (k.noCommand) {
+      EXPECT_EQ(qvx::TotalCalls(), 2) << "LockStart and LockFinish only";
+    }
     EXPECT_EQ(qvx::ActiveFrame(), a);
     EXPECT_EQ(tree.GetSelectedItem(), item);
     ExpectAuditClean();
@@ -89,6 +93,9 @@ TEST_F(ShortcutsTest, ShiftCharactersOnAFrame) {
 TEST_F(ShortcutsTest, ShiftSShowsAHiddenFrame) {
   Choose(Item({"All Frames", "B"}), {"Hide Frame"});
   RunIdle();
+  // Caps Lock on: Shift gives a small s, which is not in the table.
+  Char('s', true);
+  EXPECT_EQ(Hidden(), "B");
   Char('S', true);
   EXPECT_EQ(Hidden(), "");
   EXPECT_EQ(Rect(b), "1.0000 1.0000 3.0000 2.0000");
@@ -101,10 +108,10 @@ TEST_F(ShortcutsTest, ShiftCharactersOnAGroup) {
   const CharCase cases[] = {
       // No command for a group: swallowed; handed on, the tree's type-ahead
       // would select the visible "B".
-      {{"All Frames", "XY"}, 'B', true, "A B C Q", "", 0},
-      {{"All Frames", "XY"}, 'P', true, "A B C Q", "", 0},
-      {{"All Frames", "XY"}, '+', true, "A B C Q", "", 0},
-      {{"All Frames", "XY"}, '-', true, "A B C Q", "", 0},
+      {{"All Frames", "XY"}, 'B', true, "A B C Q", "", 0, true},
+      {{"All Frames", "XY"}, 'P', true, "A B C Q", "", 0, true},
+      {{"All Frames", "XY"}, '+', true, "A B C Q", "", 0, true},
+      {{"All Frames", "XY"}, '-', true, "A B C Q", "", 0, true},
       {{"All Frames", "XY"}, 'H', true, "A B C Q", "A B C", 0},
       {{"All Frames", "XY"}, 'O', true, "A B C Q", "Q", 0},
       {{"All Frames", "XY"}, 'F', true, "A B C Q", "", 1},
@@ -120,6 +127,9 @@ TEST_F(ShortcutsTest, ShiftCharactersOnAGroup) {
     EXPECT_EQ(Order(), k.order);
     EXPECT_EQ(Hidden(), k.hidden);
     EXPECT_EQ(Fits(), k.fits);
+    if (k.noCommand) {
+      EXPECT_EQ(qvx::TotalCalls(), 2) << "LockStart and LockFinish only";
+    }
     EXPECT_EQ(tree.GetSelectedItem(), item) << "nothing moved the selection";
     ExpectAuditClean();
   }
