@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   // The tree's own notifications, reflected back by its parent:
   // void fn(NMHDR* header, LRESULT* result)
   ON_NOTIFY_REFLECT(TVN_BEGINDRAG, &CQXTreeCtrl::OnBeginDrag)
+  ON_NOTIFY_REFLECT(TVN_DELETEITEM, &CQXTreeCtrl::OnDeleteItem)
   ON_NOTIFY_REFLECT(NM_RCLICK, &CQXTreeCtrl::OnRclick)
   ON_NOTIFY_REFLECT(NM_DBLCLK, &CQXTreeCtrl::OnDblclk)
 

@@ -6,7 +6,8 @@
 // whenever the pointer rests where waiting should do something: in the top or
 // bottom scroll band, or on a collapsed group. The release of the left button
 // (TreeDrop.cpp) finishes the drag and drops; Escape and the loss of the mouse
-// capture cancel it without a drop.
+// capture cancel it without a drop. A rebuild that deletes the dragged item
+// lets the drag run on to the release, which then drops nothing.
 //
 // The drag image calls take positions relative to the tree window's top-left
 // corner, not its client area, so every client point is shifted by the border
@@ -188,6 +189,18 @@ void CQXTreeCtrl::CancelDrag() {
   FinishDrag();
   m_dragItem = nullptr;
   m_dragFrame = 0;
+}
+
+void CQXTreeCtrl::OnDeleteItem(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  // Every rebuild deletes every item. A dragged item deleted while the button
+  // is held is forgotten, so the release drops nothing rather than acting on
+  // a handle that names nothing, or a new item that took its place.
+  const auto* notify = reinterpret_cast<const NMTREEVIEWW*>(header);
+  if (notify->itemOld.hItem != nullptr && notify->itemOld.hItem == m_dragItem) {
+    m_dragItem = nullptr;
+    m_dragFrame = 0;
+  }
 }
 
 void CQXTreeCtrl::OnCaptureChanged(CWnd* wndGainingCapture) {

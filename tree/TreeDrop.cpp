@@ -78,8 +78,9 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   const HTREEITEM target = HitTest(point);
   if (target == nullptr) return;
 
-  // A rebuild during the drag leaves m_dragItem stale: the drag ends, and
-  // nothing is dropped, rather than acting on whatever now has that handle.
+  // A rebuild during the drag deleted the dragged item (OnDeleteItem forgot
+  // it): the drag ends and nothing is dropped. The handle is also checked
+  // against the tree itself, in case a deletion went unnoticed.
   const HTREEITEM dragged = m_dragItem;
   if (dragged == nullptr || !ContainsItem(*this, GetRootItem(), dragged) ||
       ItemHasChildren(dragged) || GetParentItem(dragged) == nullptr ||
