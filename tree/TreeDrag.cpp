@@ -32,16 +32,16 @@ class ReleasingCaptureScope {
   ReleasingCaptureScope& operator=(const ReleasingCaptureScope&) = delete;
 };
 
-}  // namespace
-
 // Offset of the client area's origin from the window's top-left corner.
-static CPoint ClientOriginInWindow(const CWnd& wnd) {
+CPoint ClientOriginInWindow(const CWnd& wnd) {
   CPoint origin(0, 0);
   wnd.ClientToScreen(&origin);
   CRect window;
   wnd.GetWindowRect(&window);
   return origin - window.TopLeft();
 }
+
+}  // namespace
 
 void CQXTreeCtrl::OnBeginDrag(NMHDR* header, LRESULT* result) {
   *result = 0;
@@ -50,8 +50,8 @@ void CQXTreeCtrl::OnBeginDrag(NMHDR* header, LRESULT* result) {
   // The root has no parent and groups have children: only leaves move.
   if (item == nullptr || GetParentItem(item) == nullptr || ItemHasChildren(item)) return;
 
-  // A drag can only be left over if its end never reached the tree; it must
-  // not keep the capture or the image of the new one.
+  // A drag is left over only if its end never reached the tree; the new one
+  // must not inherit its capture or image.
   if (m_dragging || m_dragImage != nullptr) CancelDrag();
 
   CImageList* image = CreateDragImage(item);
