@@ -6,8 +6,6 @@
 #include "VarnelModule.h"
 #include "resource.h"
 
-#include <exception>
-
 namespace {
 
 const char kAddOnName[] = "Varnel";
@@ -67,7 +65,7 @@ void RegisterWithCurrentHost() {
 
 extern "C" __declspec(dllexport) void InitQvxAddOn113() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  try {
+  AtCallbackBoundary("InitQvxAddOn113", [] {
     HostLockOn lockOn;
     AddOnID = QvxUtilAddOnRegister(kRegistrationLevel, kAddOnName, kVersionText, kAuthor);
     if (QvxUtilGetQuorvixVersion() >= kLowestHostVersion) {
@@ -80,30 +78,18 @@ extern "C" __declspec(dllexport) void InitQvxAddOn113() {
     }
     // An older host still gets the upkeep of maximized frames.
     QvxUtilEventAddPreDrawCallback(&PreDrawCallback, 0);
-  } catch (const std::exception& e) {
-    ReportCallbackFailure("InitQvxAddOn113", e.what());
-  } catch (...) {
-    ReportCallbackFailure("InitQvxAddOn113", "unknown exception");
-  }
+  });
 }
 
 bool MacroCommandCallback(const char* /*command*/, char** /*errorMessage*/) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  try {
-    // No macro command has an effect; the lock pair is all it does.
-    LockGuard lock;
-    return true;
-  } catch (const std::exception& e) {
-    ReportCallbackFailure("MacroCommandCallback", e.what());
-  } catch (...) {
-    ReportCallbackFailure("MacroCommandCallback", "unknown exception");
-  }
-  return false;
+  // No macro command has an effect; the lock pair is all it does.
+  return AtCallbackBoundary("MacroCommandCallback", [] { LockGuard lock; });
 }
 
 void ShowDialogCallback(QvxArbParam /*clientData*/) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  try {
+  AtCallbackBoundary("ShowDialogCallback", [] {
     CDlgVarnel* dialog = theApp.GetDialog();
     if (dialog == nullptr) {
       return;
@@ -123,9 +109,5 @@ void ShowDialogCallback(QvxArbParam /*clientData*/) {
     }
     dialog->ShowWindow(SW_SHOW);
     dialog->SetActiveWindow();
-  } catch (const std::exception& e) {
-    ReportCallbackFailure("ShowDialogCallback", e.what());
-  } catch (...) {
-    ReportCallbackFailure("ShowDialogCallback", "unknown exception");
-  }
+  });
 }

@@ -6,7 +6,6 @@
 #include "VarnelApp.h"
 #include "VarnelModule.h"
 
-#include <exception>
 
 bool RefreshQueued = false;
 bool PreDrawActive = false;
@@ -48,15 +47,11 @@ void StateChangeCallback(int code) {
     return;
   }
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  try {
+  AtCallbackBoundary("StateChangeCallback", [code] {
     if (ChangesTheTree(code)) {
       QueueTreeRefresh();
     }
-  } catch (const std::exception& e) {
-    ReportCallbackFailure("StateChangeCallback", e.what());
-  } catch (...) {
-    ReportCallbackFailure("StateChangeCallback", "unknown exception");
-  }
+  });
 }
 
 void QueueTreeRefresh() {
@@ -79,16 +74,12 @@ void QueueTreeRefresh() {
 }
 
 void IdleRefreshCallback(QvxArbParam /*clientData*/) {
-  try {
+  AtCallbackBoundary("IdleRefreshCallback", [] {
     CDlgVarnel* dialog = theApp.GetDialog();
     if (dialog != nullptr && dialog->IsShown()) {
       dialog->RefreshTree(false);
     }
-  } catch (const std::exception& e) {
-    ReportCallbackFailure("IdleRefreshCallback", e.what());
-  } catch (...) {
-    ReportCallbackFailure("IdleRefreshCallback", "unknown exception");
-  }
+  });
   RefreshQueued = false;
 }
 
@@ -98,7 +89,7 @@ bool PreDrawCallback(QvxArbParam /*clientData*/) {
     return true;
   }
   PreDrawFlags flags;
-  try {
+  AtCallbackBoundary("PreDrawCallback", [] {
     CQXFrameMgmt frames;
     // Lock start, drawing off, the active frame remembered; a counted walk;
     // drawing on, lock finish, and only then the remembered frame back.
@@ -110,10 +101,6 @@ bool PreDrawCallback(QvxArbParam /*clientData*/) {
         }
       });
     });
-  } catch (const std::exception& e) {
-    ReportCallbackFailure("PreDrawCallback", e.what());
-  } catch (...) {
-    ReportCallbackFailure("PreDrawCallback", "unknown exception");
-  }
+  });
   return true;
 }
