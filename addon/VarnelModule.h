@@ -8,7 +8,7 @@
 
 #include <qvx.h>
 
-#include <exception>
+#include "CallbackBoundary.h"
 
 class CVarnelApp;
 
@@ -28,24 +28,5 @@ bool PreDrawCallback(QvxArbParam clientData);
 
 void ShowDialogCallback(QvxArbParam clientData);
 bool MacroCommandCallback(const char* command, char** errorMessage);
-
-// Reports a failure caught at a callback boundary through the host's log.
-void ReportCallbackFailure(const char* callback, const char* what) noexcept;
-
-// Runs body at the boundary of a callback the host calls: an exception body
-// lets out is reported as the failure of `callback` and goes no further.
-// Returns whether body completed.
-template <typename Body>
-bool AtCallbackBoundary(const char* callback, Body&& body) noexcept {
-  try {
-    body();
-    return true;
-  } catch (const std::exception& e) {
-    ReportCallbackFailure(callback, e.what());
-  } catch (...) {
-    ReportCallbackFailure(callback, "unknown exception");
-  }
-  return false;
-}
 
 extern "C" __declspec(dllexport) void InitQvxAddOn113();

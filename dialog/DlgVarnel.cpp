@@ -4,35 +4,7 @@
 
 #include "resource.h"
 
-#include <qvx.h>
-
-#include <exception>
-#include <string>
-
-namespace {
-
-// The handlers that rebuild the tree call the host. A failure there is
-// reported through the host's log, like one at any of the host's callbacks,
-// and the window stays usable; the tree's own guards give the host back its
-// locks and drawing on the way out.
-template <class Work>
-void ReportingFailures(const char* what, Work work) noexcept {
-  try {
-    work();
-  } catch (const std::exception& e) {
-    try {
-      QvxUtilLogError((std::string("Varnel: ") + what + " failed: " + e.what()).c_str());
-    } catch (...) {
-    }
-  } catch (...) {
-    try {
-      QvxUtilLogError((std::string("Varnel: ") + what + " failed").c_str());
-    } catch (...) {
-    }
-  }
-}
-
-}  // namespace
+#include "CallbackBoundary.h"
 
 CDlgVarnel::CDlgVarnel() : CDialog(IDD_VARNEL_DIALOG, nullptr) { m_tree.SetOwner(this); }
 
@@ -95,7 +67,8 @@ BOOL CDlgVarnel::OnInitDialog() {
                  m_savedWindowRect.Width(), m_savedWindowRect.Height(), 0);
   }
 
-  ReportingFailures("the dialog's initialisation", [this] {
+  // A failure of the host is reported and the window stays usable.
+  AtCallbackBoundary("the dialog's initialisation", [this] {
     m_tree.InitCheckTree();
     RefreshTree(true);
   });
@@ -155,7 +128,7 @@ void CDlgVarnel::OnCancel() { CloseDialog(); }
 
 void CDlgVarnel::OnSortButtonClicked() {
   UpdateData(TRUE);
-  ReportingFailures("the sort order change", [this] { RefreshTree(false); });
+  AtCallbackBoundary("the sort order change", [this] { RefreshTree(false); });
 }
 
 void CDlgVarnel::OnCloseButton() { CloseDialog(); }
