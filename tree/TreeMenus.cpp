@@ -12,7 +12,7 @@
 
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
-#include "menu.h"
+#include <classlib/menu.h>
 #include "resource.h"
 
 #include <cstddef>
