@@ -140,6 +140,9 @@ View CurrentView() {
   return {view.zoom, view.offsetX, view.offsetY};
 }
 
+bool SetView(const View& view) { return Host().layout.SetView({view.zoom, view.offsetX, view.offsetY}); }
+bool ZoomView(double factor) { return Host().layout.ZoomAboutCentre(factor); }
+
 std::optional<std::string> LoadLayout(const std::string& path) {
   auto& host = Host();
   model::LayoutContents contents;
@@ -169,5 +172,18 @@ std::optional<std::string> SaveLayout(const std::string& path) {
 }
 
 std::string CurrentLayoutPath() { return Host().currentLayoutPath; }
+
+bool NewLayout(double paperWidth, double paperHeight) {
+  auto& host = Host();
+  if (!model::IsValidSize(paperWidth, paperHeight)) return false;
+  model::LayoutContents empty;
+  empty.paperWidth = paperWidth;
+  empty.paperHeight = paperHeight;
+  // The same replacement a load makes, so an add-on hears of a new layout
+  // exactly as it hears of an opened one.
+  host.layout.Replace(std::move(empty));
+  host.currentLayoutPath.clear();
+  return true;
+}
 
 }  // namespace qvx

@@ -112,6 +112,19 @@ QVX_API void PaperSize(double* width, double* height);
 QVX_API void WorkAreaSize(int* width, int* height);
 QVX_API View CurrentView();
 
+// The view as the host's user changes it (View > Zoom In, Zoom Out). Like the
+// fits they report 8 (held back while a lock is held), and the conversions
+// between paper units (3) and work-area pixels (4) follow the new view at
+// once. Unlike the fits, the view it already has reports nothing (true).
+// Refused (false, nothing changes, nothing reported): a zoom that is not a
+// positive normal number (zero, negative, subnormal, infinite, NaN), a
+// non-finite offset, a factor that is not finite and positive, or a factor
+// whose resulting zoom would be refused.
+QVX_API bool SetView(const View& view);
+// Multiplies the zoom by factor about the centre of the work area: the paper
+// point under the centre stays under it.
+QVX_API bool ZoomView(double factor);
+
 // Layout files (JSON, see docs/layout-format.md). On failure the layout in
 // memory is unchanged and the result is the message "FILE: FIELD: REASON".
 // A load replaces everything but the work area, fits the view to the new
@@ -121,6 +134,15 @@ QVX_API View CurrentView();
 QVX_API std::optional<std::string> LoadLayout(const std::string& path);
 QVX_API std::optional<std::string> SaveLayout(const std::string& path);
 QVX_API std::string CurrentLayoutPath();  // empty before any load or save
+
+// An empty untitled layout, as File > New makes it: that paper, no frames, no
+// datasets, no active frame, none picked, the view fitted to the paper and the
+// current layout path cleared; the work area stays. Reported as a load
+// reports (5, 6, 7, 8, 41, 42 and 43). Everything else stays as it is: the
+// add-ons' registrations, callbacks and menu options, the idle queue, the
+// responder, the handlers and the observer. A paper size that is not finite
+// and positive is refused (false) and changes nothing.
+QVX_API bool NewLayout(double paperWidth = 11, double paperHeight = 8.5);
 
 // ---- Idle processing and drawing ----------------------------------------------
 

@@ -314,6 +314,29 @@ void Layout::FitPicked() {
   changes_.Record(QvxStateChange_View);
 }
 
+bool Layout::SetView(const ViewData& view) {
+  if (!std::isnormal(view.zoom) || view.zoom <= 0 || !IsValidPosition(view.offsetX, view.offsetY))
+    return false;
+  if (view.zoom == view_.zoom && view.offsetX == view_.offsetX && view.offsetY == view_.offsetY)
+    return true;
+  view_ = view;
+  changes_.Record(QvxStateChange_View);
+  return true;
+}
+
+bool Layout::ZoomAboutCentre(double factor) {
+  if (!std::isfinite(factor) || factor <= 0) return false;
+  const double centreX = workWidth_ / 2.0, centreY = workHeight_ / 2.0;
+  ViewData zoomed;
+  zoomed.zoom = view_.zoom * factor;
+  zoomed.offsetX = centreX - (centreX - view_.offsetX) * factor;
+  zoomed.offsetY = centreY - (centreY - view_.offsetY) * factor;
+  // SetView refuses a zoom that overflowed or underflowed, so repeated
+  // zooming stops at the edge of the representable range instead of leaving
+  // a view the conversions cannot invert.
+  return SetView(zoomed);
+}
+
 double Layout::ConvertPosition(bool yAxis, int from, int to, double value, bool* known) const {
   double offset = yAxis ? view_.offsetY : view_.offsetX;
   bool valid = (from == QvxCoordSys_Paper || from == QvxCoordSys_WorkArea) &&

@@ -9,7 +9,8 @@
 //   41 a frame's position or size, or the paper size, changed
 //   42 a frame's name, plot type, dataset or link group changed
 //   43 a frame's auxiliary data changed
-//   8  the view changed (every fit reports it)
+//   8  the view changed (every fit reports it; setting or zooming the view
+//      reports it only when the view changed)
 //   9  the work area was resized
 // A call that changes nothing (the same value again, an unknown identifier,
 // a refused value) records nothing. The layout never holds an invalid frame:
@@ -102,6 +103,15 @@ class Layout {
   // would just fit it, leaving a visible border.
   void FitPaper();
   void FitPicked();  // the picked frames' bounding box, or the paper when none
+  // The view as the user sets it. Refused (false, nothing recorded) when the
+  // zoom is not a positive normal number (a subnormal one has no finite
+  // inverse, and the conversions from pixels divide by it) or an offset is
+  // not finite; the same view again records nothing. Records 8 otherwise.
+  bool SetView(const ViewData& view);
+  // Scales the zoom by factor about the centre of the work area, so the paper
+  // point under the centre stays there. Refused like SetView for a factor that
+  // is not finite and positive, or one whose result would leave that range.
+  bool ZoomAboutCentre(double factor);
   // Coordinate codes 3 (paper) and 4 (work-area pixels). *known is false for
   // any other code, and the value is returned unchanged.
   double ConvertPosition(bool yAxis, int from, int to, double value, bool* known) const;

@@ -194,7 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
         UserChange{"paper", [] { return qvx::SetPaperSize(17, 11); }, {41}},
         UserChange{"workArea", [] { return qvx::SetWorkAreaSize(1024, 700); }, {9}},
         UserChange{"fitPaper", [] { return QvxUtilWorkViewFitPaper(); }, {8}},
-        UserChange{"fitPicked", [] { return QvxUtilWorkViewFitSelectFrames(); }, {8}}),
+        UserChange{"fitPicked", [] { return QvxUtilWorkViewFitSelectFrames(); }, {8}},
+        UserChange{"zoomIn", [] { return qvx::ZoomView(1.25); }, {8}},
+        UserChange{"zoomByOne", [] { return qvx::ZoomView(1); }, {}},
+        UserChange{"setView", [] { return qvx::SetView({3, 10, 10}); }, {8}},
+        UserChange{"setSameView", [] { return qvx::SetView(qvx::CurrentView()); }, {}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 struct BadChange {

@@ -1,5 +1,9 @@
-// The view: fits, conversions between paper units (3) and work-area pixels (4).
+// The view: fits, zooms and set views, conversions between paper units (3)
+// and work-area pixels (4).
 #include "host_test_support.h"
+
+#include <functional>
+#include <limits>
 
 namespace {
 
@@ -106,5 +110,116 @@ TEST_F(HostTest, ResizingTheWorkAreaKeepsTheViewUntilTheNextFit) {
   QvxUtilWorkViewFitPaper();
   EXPECT_NEAR(qvx::CurrentView().zoom, 2 * before.zoom, 1e-9);
 }
+
+// ---- Zooming and setting the view, as the host's user does ----
+
+using host_test::Delivered;
+
+bool SameView(const qvx::View& a, const qvx::View& b) {
+  return a.zoom == b.zoom && a.offsetX == b.offsetX && a.offsetY == b.offsetY;
+}
+
+struct ZoomCase {
+  const char* what;
+  double factor;
+};
+
+class ZoomRoundTripTest : public HostTest, public ::testing::WithParamInterface<ZoomCase> {};
+
+TEST_P(ZoomRoundTripTest, ZoomingInThenOutGivesTheViewBackAndKeepsTheCentre) {
+  QvxUtilWorkViewFitPaper();
+  const qvx::View fitted = qvx::CurrentView();
+  const double centreX = QvxUtilConvertXPosition(4, 3, 400), centreY = QvxUtilConvertYPosition(4, 3, 300);
+  const double factor = GetParam().factor;
+  RecordStateChanges();
+
+  ASSERT_TRUE(qvx::ZoomView(factor));
+  EXPECT_DOUBLE_EQ(qvx::CurrentView().zoom, fitted.zoom * factor);
+  // The paper point under the work area's centre stays there.
+  EXPECT_NEAR(QvxUtilConvertXPosition(4, 3, 400), centreX, 1e-9);
+  EXPECT_NEAR(QvxUtilConvertYPosition(4, 3, 300), centreY, 1e-9);
+  EXPECT_DOUBLE_EQ(QvxUtilConvertXDimension(3, 4, 1), fitted.zoom * factor);
+
+  ASSERT_TRUE(qvx::ZoomView(1 / factor));
+  const qvx::View back = qvx::CurrentView();
+  EXPECT_DOUBLE_EQ(back.zoom, fitted.zoom);
+  EXPECT_NEAR(back.offsetX, fitted.offsetX, 1e-9);
+  EXPECT_NEAR(back.offsetY, fitted.offsetY, 1e-9);
+  EXPECT_EQ(Delivered(), (std::vector<int>{8, 8}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ZoomRoundTripTest,
+                         ::testing::Values(ZoomCase{"menuStep", 1.25}, ZoomCase{"double", 2},
+                                           ZoomCase{"half", 0.5}, ZoomCase{"large", 1000},
+                                           ZoomCase{"small", 1e-3}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(HostTest, ConversionsFollowASetView) {
+  ASSERT_TRUE(qvx::SetView({2, 10, -20}));
+  EXPECT_TRUE(SameView(qvx::CurrentView(), {2, 10, -20}));
+  EXPECT_EQ(QvxUtilConvertXPosition(3, 4, 5), 20);
+  EXPECT_EQ(QvxUtilConvertYPosition(3, 4, 5), -10);
+  EXPECT_EQ(QvxUtilConvertXDimension(3, 4, 5), 10);
+  EXPECT_EQ(QvxUtilConvertYDimension(4, 3, 10), 5);
+  EXPECT_EQ(QvxUtilConvertXPosition(4, 3, 20), 5);
+  EXPECT_EQ(QvxUtilConvertYPosition(4, 3, -10), 5);
+  // A fit replaces a set view as it replaces any other.
+  QvxUtilWorkViewFitPaper();
+  EXPECT_NEAR((QvxUtilConvertXPosition(3, 4, 0) + QvxUtilConvertXPosition(3, 4, 11)) / 2, 400, 1e-9);
+}
+
+TEST_F(HostTest, AViewChangeInsideALockIsReportedOnceAtItsEnd) {
+  RecordStateChanges();
+  QvxUtilLockStart(addOn_);
+  ASSERT_TRUE(qvx::ZoomView(1.25));
+  ASSERT_TRUE(qvx::SetView({3, 1, 1}));
+  EXPECT_TRUE(Delivered().empty());
+  QvxUtilLockFinish(addOn_);
+  EXPECT_EQ(Delivered(), (std::vector<int>{8}));
+}
+
+struct BadView {
+  const char* what;
+  std::function<bool()> change;
+  double startZoom = 1e300;  // far out, so overflow is one step away
+};
+
+class RefusedViewTest : public HostTest, public ::testing::WithParamInterface<BadView> {};
+
+TEST_P(RefusedViewTest, ChangesNothingAndReportsNothing) {
+  ASSERT_TRUE(qvx::SetView({GetParam().startZoom, 5, 7}));
+  const qvx::View before = qvx::CurrentView();
+  const double x = QvxUtilConvertXPosition(3, 4, 1), y = QvxUtilConvertYPosition(4, 3, 1);
+  qvx::RunIdle();  // draws the set-up view, so a refusal must leave nothing to redraw
+  RecordStateChanges();
+  EXPECT_FALSE(GetParam().change());
+  EXPECT_TRUE(SameView(qvx::CurrentView(), before));
+  EXPECT_EQ(QvxUtilConvertXPosition(3, 4, 1), x);
+  EXPECT_EQ(QvxUtilConvertYPosition(4, 3, 1), y);
+  EXPECT_TRUE(Delivered().empty());
+  EXPECT_FALSE(qvx::RedrawPending());
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedViewTest,
+    ::testing::Values(BadView{"zoomFactorZero", [] { return qvx::ZoomView(0); }},
+                      BadView{"zoomFactorNegative", [] { return qvx::ZoomView(-1.25); }},
+                      BadView{"zoomFactorNaN", [] { return qvx::ZoomView(kNaN); }},
+                      BadView{"zoomFactorInfinite", [] { return qvx::ZoomView(kInf); }},
+                      BadView{"zoomOverflows", [] { return qvx::ZoomView(1e10); }},
+                      BadView{"underflowToSubnormal", [] { return qvx::ZoomView(1e-10); }, 1e-300},
+                      BadView{"underflowToZero", [] { return qvx::ZoomView(1e-300); }, 1e-300},
+                      BadView{"setZoomZero", [] { return qvx::SetView({0, 0, 0}); }},
+                      BadView{"setZoomNegative", [] { return qvx::SetView({-2, 0, 0}); }},
+                      BadView{"setZoomNaN", [] { return qvx::SetView({kNaN, 0, 0}); }},
+                      BadView{"setZoomInfinite", [] { return qvx::SetView({kInf, 0, 0}); }},
+                      BadView{"setZoomSubnormal",
+                              [] { return qvx::SetView({std::numeric_limits<double>::denorm_min(), 0, 0}); }},
+                      BadView{"setOffsetXNaN", [] { return qvx::SetView({2, kNaN, 0}); }},
+                      BadView{"setOffsetYInfinite", [] { return qvx::SetView({2, 0, -kInf}); }}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
