@@ -2,7 +2,7 @@
 //
 // Loads, saves and clears go through here so that the window's title and the
 // Save command know which file the layout belongs to ("untitled" after New or
-// the demo, even though a clear is done by loading an empty layout).
+// the demo).
 #pragma once
 
 #include <qvx.h>
@@ -19,13 +19,10 @@ const std::string& DocumentPath();
 std::optional<std::string> OpenDocument(const std::string& path);
 std::optional<std::string> SaveDocument(const std::string& path);
 // An empty untitled layout on an 11 x 8.5 paper.
-std::optional<std::string> ClearLayout();
+void ClearLayout();
 
 // The dataset with that title, made when there is none. An empty title makes
 // a new dataset without a title.
 QvxUniqueID DatasetByTitle(const std::string& title);
-
-// The host's view has no zoom of its own that the application could set.
-std::optional<std::string> ZoomView(double factor);
 
 }  // namespace qvxhost

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -24,6 +25,20 @@ enum : UINT {
 };
 constexpr int kWorkAreaId = 1;
 constexpr int kStatusId = 2;
+constexpr double kZoomStep = 1.25;  // View > Zoom In multiplies by it, Zoom Out divides
+// The zooms keep the paper's longer side between these many pixels: below, the
+// frames are specks; above, the work area's integer pixel coordinates (and
+// GDI's) would overflow and draw nonsense. Fit Paper always gets back.
+constexpr double kMinPaperPixels = 16;
+constexpr double kMaxPaperPixels = 1 << 20;
+
+// Whether one more zoom by factor keeps the paper within those limits.
+bool CanZoom(double factor) {
+  double width = 0, height = 0;
+  qvx::PaperSize(&width, &height);
+  const double side = std::max(width, height) * qvx::CurrentView().zoom * factor;
+  return side >= kMinPaperPixels && side <= kMaxPaperPixels;
+}
 
 const char* const kPlotTypeNames[] = {"", "3D", "2D", "XY", "Sketch", "Polar"};
 
@@ -80,10 +95,8 @@ void MainWindow::BuildMenuBar() {
   Append(frame, kFrameDataset, L"&Attach Dataset...");
   HMENU view = CreatePopupMenu();
   Append(view, kViewFit, L"&Fit Paper");
-  // The host's view is only ever fitted (to the paper or the picked frames):
-  // there is no zoom the application could set, so these stay unavailable.
-  AppendMenuW(view, MF_STRING | MF_GRAYED, kViewZoomIn, L"Zoom &In");
-  AppendMenuW(view, MF_STRING | MF_GRAYED, kViewZoomOut, L"Zoom &Out");
+  Append(view, kViewZoomIn, L"Zoom &In");
+  Append(view, kViewZoomOut, L"Zoom &Out");
   HMENU tools = CreatePopupMenu();
   HMENU help = CreatePopupMenu();
   Append(help, kHelpAbout, L"&About");
@@ -272,6 +285,10 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
 
 void MainWindow::OnInitMenuPopup(HMENU popup) {
   if (popup == popups_[QvxStandardMenu_Tools]) RefreshAddOnMenus();
+  EnableMenuItem(popups_[QvxStandardMenu_View], kViewZoomIn,
+                 MF_BYCOMMAND | (CanZoom(kZoomStep) ? MF_ENABLED : MF_GRAYED));
+  EnableMenuItem(popups_[QvxStandardMenu_View], kViewZoomOut,
+                 MF_BYCOMMAND | (CanZoom(1 / kZoomStep) ? MF_ENABLED : MF_GRAYED));
   const auto active = qvx::FindFrame(qvx::ActiveFrame());
   const UINT state = active ? MF_ENABLED : MF_GRAYED;
   for (UINT id : {kFrameDelete, kFrameRename, kFrameLink, kFrameDataset})
@@ -310,8 +327,8 @@ void MainWindow::OnCommand(UINT id) {
     case kFrameLink: SetLinkGroup(); break;
     case kFrameDataset: AttachDataset(); break;
     case kViewFit: QvxUtilWorkViewFitPaper(); break;
-    case kViewZoomIn: Zoom(1.25); break;
-    case kViewZoomOut: Zoom(0.8); break;
+    case kViewZoomIn: Zoom(kZoomStep); break;
+    case kViewZoomOut: Zoom(1 / kZoomStep); break;
     case kHelpAbout: About(); break;
     default: break;
   }
@@ -320,9 +337,7 @@ void MainWindow::OnCommand(UINT id) {
 
 void MainWindow::ReportError(const std::string& text) { ui_.MessageBox(text, QvxMessageBox_Error); }
 
-void MainWindow::NewLayout() {
-  if (auto error = ClearLayout()) ReportError(*error);
-}
+void MainWindow::NewLayout() { ClearLayout(); }
 
 void MainWindow::OpenLayout() {
   std::string path;
@@ -404,7 +419,10 @@ void MainWindow::AttachDataset() {
 }
 
 void MainWindow::Zoom(double factor) {
-  if (auto error = ZoomView(factor)) ReportError(*error);
+  // The host redraws the work area for the view change (8) at its next idle
+  // moment, like any other change. The menu grays the option at the limits;
+  // a keyboard accelerator or a stale menu still lands here.
+  if (!CanZoom(factor) || !qvx::ZoomView(factor)) ReportError("The view cannot be zoomed any further.");
 }
 
 void MainWindow::About() {

@@ -122,6 +122,11 @@ std::string AuditLine() {
          " arglists=" + std::to_string(a.argLists);
 }
 
+std::string ViewLine() {
+  const qvx::View v = qvx::CurrentView();
+  return "view zoom=" + Fixed6(v.zoom) + " x=" + Fixed6(v.offsetX) + " y=" + Fixed6(v.offsetY);
+}
+
 std::string WindowLine(HWND hwnd) {
   RECT w{}, c{};
   GetWindowRect(hwnd, &w);
@@ -496,7 +501,7 @@ std::vector<std::string> ScriptRunner::Listing(const Args& a, size_t at, const c
   const std::string& what = Word(a, at);
   auto only = [&](size_t n) {
     if (a.size() != n)
-      throw ScriptError(std::string("usage: ") + verb + " tree|frames|aux \"NAME\"|dialog|menu|audit|window");
+      throw ScriptError(std::string("usage: ") + verb + " tree|frames|aux \"NAME\"|dialog|menu|audit|window|view");
   };
   if (what == "tree") {
     only(at + 1);
@@ -528,7 +533,11 @@ std::vector<std::string> ScriptRunner::Listing(const Args& a, size_t at, const c
     only(at + 1);
     return {WindowLine(window_.hwnd())};
   }
-  throw ScriptError(std::string("usage: ") + verb + " tree|frames|aux \"NAME\"|dialog|menu|audit|window");
+  if (what == "view") {
+    only(at + 1);
+    return {ViewLine()};
+  }
+  throw ScriptError(std::string("usage: ") + verb + " tree|frames|aux \"NAME\"|dialog|menu|audit|window|view");
 }
 
 void ScriptRunner::Expect(const Args& a, const std::vector<std::string>& lines, size_t* next) {
