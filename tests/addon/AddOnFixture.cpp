@@ -1,6 +1,8 @@
 // AddOnFixture.cpp: loading the module and reading its windows.
 #include "AddOnFixture.h"
 
+#include "support/HostAudit.h"
+
 #include <algorithm>
 
 namespace {
@@ -177,15 +179,7 @@ QvxUniqueID AddOnFixture::AddFrame(const std::string& name, int plotType,
 }
 
 void AddOnFixture::ExpectHostBalanced() {
-  const qvx::Audit audit = qvx::GetAudit();
-  EXPECT_EQ(audit.locks, 0) << "a lock was left open";
-  EXPECT_EQ(audit.drawingSuspended, 0) << "drawing was left suspended";
-  EXPECT_EQ(audit.busy, 0) << "the busy indicator was left on";
-  EXPECT_EQ(audit.strings, 0) << "a host string was not released";
-  EXPECT_EQ(audit.argLists, 0) << "an argument list was not released";
-  std::string errors;
-  for (const std::string& e : audit.errors) errors += e + "; ";
-  EXPECT_TRUE(audit.errors.empty()) << errors;
+  ExpectHostAuditClean();
   for (const std::string& line : qvx::LogLines()) {
     EXPECT_EQ(line.find("let an exception out"), std::string::npos) << line;
   }

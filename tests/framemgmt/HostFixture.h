@@ -17,6 +17,7 @@
 
 #include "AddOnID.h"
 #include "BusyScope.h"
+#include "support/HostAudit.h"
 
 class HostFixture : public ::testing::Test {
  protected:
@@ -29,15 +30,7 @@ class HostFixture : public ::testing::Test {
   void TearDown() override { ExpectBalanced(); }
 
   static void ExpectBalanced() {
-    const qvx::Audit audit = qvx::GetAudit();
-    EXPECT_EQ(audit.locks, 0) << "a lock was left open";
-    EXPECT_EQ(audit.drawingSuspended, 0) << "drawing was left suspended";
-    EXPECT_EQ(audit.busy, 0) << "the busy indicator was left on";
-    EXPECT_EQ(audit.strings, 0) << "a host string was not released";
-    EXPECT_EQ(audit.walks, 0) << "a lightweight walk was not ended";
-    std::string errors;
-    for (const std::string& e : audit.errors) errors += e + "; ";
-    EXPECT_TRUE(audit.errors.empty()) << errors;
+    ExpectHostAuditClean();
     EXPECT_EQ(BusyScope::Depth(), 0);
     EXPECT_FALSE(qvx::DrawingSuspended());
     EXPECT_FALSE(qvx::BusyShown());

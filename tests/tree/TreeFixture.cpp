@@ -2,6 +2,7 @@
 #include "TreeFixture.h"
 
 #include "AddOnID.h"
+#include "support/HostAudit.h"
 
 #include <functional>
 
@@ -166,13 +167,7 @@ void TreeFixture::EnableAutoRefresh() {
 }
 
 void TreeFixture::ExpectAuditClean() {
-  const qvx::Audit audit = qvx::GetAudit();
-  EXPECT_EQ(audit.locks, 0) << "open host locks";
-  EXPECT_EQ(audit.drawingSuspended, 0) << "drawing still suspended";
-  EXPECT_EQ(audit.busy, 0) << "busy indicator still shown";
-  EXPECT_EQ(audit.strings, 0) << "host strings not released";
-  EXPECT_EQ(audit.argLists, 0) << "argument lists not released";
-  for (const std::string& error : audit.errors) ADD_FAILURE() << "host audit: " << error;
+  ExpectHostAuditClean();
   EXPECT_FALSE(responder.HadUnexpected()) << "an unexpected host dialog was shown";
   for (const std::string& failure : modal.Failures()) ADD_FAILURE() << "modal service: " << failure;
 }
