@@ -30,24 +30,33 @@ void Report(benchmark::State& state, long long calls) {
   state.counters["calls/walk"] = static_cast<double>(calls) / static_cast<double>(state.iterations());
 }
 
+// The bracket of every walk of the add-on: lock, drawing off, the active frame
+// remembered, the walk from the top, drawing on, the frame back, unlock.
+template <class Walk>
+void InWalkBracket(QvxAddOnID addOn, Walk walk) {
+  QvxUtilLockStart(addOn);
+  QvxUtilDrawGraphics(false);
+  const QvxUniqueID remembered = QvxUtilFrameGetUniqueID();
+  QvxUtilFrameActivateTop();
+  walk();
+  QvxUtilDrawGraphics(true);
+  QvxUtilFrameActivateByUniqueID(remembered);
+  QvxUtilLockFinish(addOn);
+}
+
 void BM_CountedWalk(benchmark::State& state) {
   QvxAddOnID addOn = Prepare();
   qvx::ClearTrace();
   for (auto _ : state) {
-    QvxUtilLockStart(addOn);
-    QvxUtilDrawGraphics(false);
-    QvxUniqueID remembered = QvxUtilFrameGetUniqueID();
-    QvxUtilFrameActivateTop();
-    int n = QvxUtilFrameGetCount();
-    QvxUniqueID sum = 0;
-    for (int i = 0; i < n; ++i) {
-      sum += QvxUtilFrameGetUniqueID();
-      QvxUtilFramePushTop();
-    }
-    benchmark::DoNotOptimize(sum);
-    QvxUtilDrawGraphics(true);
-    QvxUtilFrameActivateByUniqueID(remembered);
-    QvxUtilLockFinish(addOn);
+    InWalkBracket(addOn, [] {
+      const int n = QvxUtilFrameGetCount();
+      QvxUniqueID sum = 0;
+      for (int i = 0; i < n; ++i) {
+        sum += QvxUtilFrameGetUniqueID();
+        QvxUtilFramePushTop();
+      }
+      benchmark::DoNotOptimize(sum);
+    });
   }
   Report(state, qvx::TotalCalls());
 }
@@ -57,18 +66,13 @@ void BM_LightweightWalk(benchmark::State& state) {
   QvxAddOnID addOn = Prepare();
   qvx::ClearTrace();
   for (auto _ : state) {
-    QvxUtilLockStart(addOn);
-    QvxUtilDrawGraphics(false);
-    QvxUniqueID remembered = QvxUtilFrameGetUniqueID();
-    QvxUtilFrameActivateTop();
-    QvxUtilFrameLightweightPopStart();
-    QvxUniqueID sum = QvxUtilFrameGetUniqueID();
-    while (QvxUtilFrameLightweightPopNext()) sum += QvxUtilFrameGetUniqueID();
-    QvxUtilFrameLightweightPopEnd();
-    benchmark::DoNotOptimize(sum);
-    QvxUtilDrawGraphics(true);
-    QvxUtilFrameActivateByUniqueID(remembered);
-    QvxUtilLockFinish(addOn);
+    InWalkBracket(addOn, [] {
+      QvxUtilFrameLightweightPopStart();
+      QvxUniqueID sum = QvxUtilFrameGetUniqueID();
+      while (QvxUtilFrameLightweightPopNext()) sum += QvxUtilFrameGetUniqueID();
+      QvxUtilFrameLightweightPopEnd();
+      benchmark::DoNotOptimize(sum);
+    });
   }
   Report(state, qvx::TotalCalls());
 }
