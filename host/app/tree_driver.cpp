@@ -214,11 +214,9 @@ void TreeDriver::Click(const TreePath& path, Part part) {
 }
 
 void TreeDriver::DoubleClick(const TreePath& path) {
-  FlushPress();
+  Click(path, Part::Label);
   HWND tree = Tree();
   const POINT p = PartPoint(Visible(path), Part::Label, PathText(path));
-  SendPress(WM_LBUTTONDOWN, p, MSG{tree, WM_LBUTTONUP, 0, Point(p), 0, {}});
-  DeliverPosted();
   // The second press of a double click arrives as WM_LBUTTONDBLCLK.
   PointerTo(p);
   PostMessageW(tree, WM_LBUTTONUP, 0, Point(p));
