@@ -9,6 +9,16 @@
 
 namespace {
 
+struct CharCase {
+  std::vector<std::string> selected;  // item path
+  UINT character;
+  bool shift;
+  const char* order;   // front to back afterwards
+  const char* hidden;  // names of the hidden frames afterwards
+  int fits;            // view fits asked
+  bool noCommand = false;  // swallowed: only the handler's own lock reaches the host
+};
+
 class ShortcutsTest : public CommandsFixture {
  protected:
   // Front to back A, B, C (plot type XY) and Q (3D); A active.
@@ -19,6 +29,23 @@ class ShortcutsTest : public CommandsFixture {
     b = AddFrame({.name = "B"});
     a = AddFrame({.name = "A"});
     Start();
+  }
+
+  // From the first layout, the character typed on the selected item: the
+  // drawing order, hidden frames and fits afterwards. Returns the item.
+  HTREEITEM RunCharCase(const CharCase& k) {
+    ResetLayout();
+    HTREEITEM item = ItemAt(k.selected);
+    Select(item);
+    qvx::ClearTrace();
+    Char(k.character, k.shift);
+    EXPECT_EQ(Order(), k.order);
+    EXPECT_EQ(Hidden(), k.hidden);
+    EXPECT_EQ(Fits(), k.fits);
+    if (k.noCommand) {
+      EXPECT_EQ(qvx::TotalCalls(), 2) << "LockStart and LockFinish only";
+    }
+    return item;
   }
 
   // Every frame shown at its first place, the order A, B, C, Q, A active.
@@ -46,16 +73,6 @@ class ShortcutsTest : public CommandsFixture {
   QvxUniqueID a = 0, b = 0, c = 0, q = 0;
 };
 
-struct CharCase {
-  std::vector<std::string> selected;  // item path
-  UINT character;
-  bool shift;
-  const char* order;   // front to back afterwards
-  const char* hidden;  // names of the hidden frames afterwards
-  int fits;            // view fits asked
-  bool noCommand = false;  // swallowed: only the handler's own lock reaches the host
-};
-
 TEST_F(ShortcutsTest, ShiftCharactersOnAFrame) {
   const CharCase cases[] = {
       {{"All Frames", "B"}, '+', true, "B A C Q", "", 0},
@@ -73,17 +90,7 @@ TEST_F(ShortcutsTest, ShiftCharactersOnAFrame) {
   };
   for (const CharCase& k : cases) {
     SCOPED_TRACE(std::string("Shift+") + static_cast<char>(k.character) + " on " + k.selected.back());
-    ResetLayout();
-    HTREEITEM item = ItemAt(k.selected);
-    Select(item);
-    qvx::ClearTrace();
-    Char(k.character, k.shift);
-    EXPECT_EQ(Order(), k.order);
-    EXPECT_EQ(Hidden(), k.hidden);
-    EXPECT_EQ(Fits(), k.fits);
-    if (k.noCommand) {
-      EXPECT_EQ(qvx::TotalCalls(), 2) << "LockStart and LockFinish only";
-    }
+    HTREEITEM item = RunCharCase(k);
     EXPECT_EQ(qvx::ActiveFrame(), a);
     EXPECT_EQ(tree.GetSelectedItem(), item);
     ExpectAuditClean();
@@ -119,17 +126,7 @@ TEST_F(ShortcutsTest, ShiftCharactersOnAGroup) {
   };
   for (const CharCase& k : cases) {
     SCOPED_TRACE(std::string("Shift+") + static_cast<char>(k.character) + " on " + k.selected.back());
-    ResetLayout();
-    HTREEITEM item = ItemAt(k.selected);
-    Select(item);
-    qvx::ClearTrace();
-    Char(k.character, k.shift);
-    EXPECT_EQ(Order(), k.order);
-    EXPECT_EQ(Hidden(), k.hidden);
-    EXPECT_EQ(Fits(), k.fits);
-    if (k.noCommand) {
-      EXPECT_EQ(qvx::TotalCalls(), 2) << "LockStart and LockFinish only";
-    }
+    HTREEITEM item = RunCharCase(k);
     EXPECT_EQ(tree.GetSelectedItem(), item) << "nothing moved the selection";
     ExpectAuditClean();
   }
