@@ -25,6 +25,8 @@ BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   ON_WM_CONTEXTMENU()
   // void OnCaptureChanged(CWnd* wndGainingCapture)
   ON_WM_CAPTURECHANGED()
+  // void OnDestroy()
+  ON_WM_DESTROY()
   // The tree's own notifications, reflected back by its parent:
   // void fn(NMHDR* header, LRESULT* result)
   ON_NOTIFY_REFLECT(TVN_BEGINDRAG, &CQXTreeCtrl::OnBeginDrag)

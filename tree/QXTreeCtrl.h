@@ -108,6 +108,8 @@ class CQXTreeCtrl : public CCheckTree {
   // ---- Drag mechanics (TreeDrag.cpp) --------------------------------------
 
   HTREEITEM HighlightDropTarget(CPoint point);
+  // No item drawn drop-highlighted afterwards.
+  void ClearDropHighlight();
   bool IsExpanded(HTREEITEM item);
   // Undoes what the drag set up: timer, drag image, capture, highlight.
   void FinishDrag();
@@ -117,6 +119,9 @@ class CQXTreeCtrl : public CCheckTree {
   // ---- Drop rules (TreeDrop.cpp) ------------------------------------------
 
   bool IsAncestor(HTREEITEM item, HTREEITEM candidate);
+  // The dragged frame's leaf in the tree as it is now, or null when the tree
+  // no longer shows that frame.
+  HTREEITEM CurrentDragItem();
   int32_t GetCurrentLinkGroup();
   int GetFramePlotType(QvxUniqueID id);      // 255 when no frame has the id
   int32_t GetFrameLinkGroup(QvxUniqueID id);  // -1 when no frame has the id
@@ -176,6 +181,7 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnCaptureChanged(CWnd* wndGainingCapture);
+  afx_msg void OnDestroy();
   afx_msg void OnDeleteItem(NMHDR* header, LRESULT* result);
 
  protected:
@@ -189,7 +195,7 @@ class CQXTreeCtrl : public CCheckTree {
   int m_dragging = 0;           // a drag is in progress
   CImageList* m_dragImage = nullptr;  // owned; the drag image during a drag
   HTREEITEM m_dragItem = nullptr;     // the dragged leaf, kept for the drop
-  QvxUniqueID m_dragFrame = 0;        // its frame, to tell a stale m_dragItem
+  QvxUniqueID m_dragFrame = 0;        // its frame, to find its leaf after a rebuild
   GroupingMode m_groupingMode = GroupingMode::None;
 
   CFrameTreeOwner* m_owner = nullptr;  // not owned

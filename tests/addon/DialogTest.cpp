@@ -401,6 +401,68 @@ TEST_F(DialogTest, CloseRequestsSaveTheStateEnterDoesNothing) {
   }
 }
 
+// A point on the item's text, in the tree's client coordinates.
+POINT TextPoint(HWND tree, HTREEITEM item) {
+  RECT text = {};
+  TreeView_GetItemRect(tree, item, &text, TRUE);
+  return {text.left + 3, (text.top + text.bottom) / 2};
+}
+
+// A press on the item's text with the pointer already past the drag distance:
+// the tree-view's own drag detection begins the drag.
+void BeginDrag(HWND tree, HTREEITEM item) {
+  const POINT down = TextPoint(tree, item);
+  const int beyond = down.x + ::GetSystemMetrics(SM_CXDRAG) + 3;
+  ::PostMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(beyond, down.y));
+  ::SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
+}
+
+// A drag ends with its window. The next window starts with no drag: the bare
+// pointer highlights nothing, resting on a group opens nothing, and keys reach
+// the tree.
+TEST_F(DialogTest, ClosingTheDialogDuringADragEndsTheDrag) {
+  struct Way {
+    const char* name;
+    void (*close)(HWND);
+  };
+  const Way ways[] = {
+      {"Alt+F4", [](HWND d) { ::SendMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"close request", [](HWND d) { ::SendMessageW(d, WM_CLOSE, 0, 0); }},
+  };
+  const std::vector<QvxUniqueID> order = qvx::DrawingOrder();
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    ASSERT_TRUE(OpenDialog());
+    HWND tree = Control(1000);
+    BeginDrag(tree, Item({"All Frames", "Gamma"}));
+    ASSERT_EQ(::GetCapture(), tree) << "the drag did not start";
+    const POINT onAlpha = TextPoint(tree, Item({"All Frames", "Alpha"}));
+    ::SendMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onAlpha.x, onAlpha.y));
+    ASSERT_EQ(TreeView_GetDropHilight(tree), Item({"All Frames", "Alpha"}));
+
+    way.close(Dialog());
+    Pump();
+    ASSERT_TRUE(DialogWindows().empty());
+    EXPECT_EQ(::ImageList_GetDragImage(nullptr, nullptr), nullptr) << "the drag image outlived the window";
+    ExpectHostBalanced();
+
+    ASSERT_TRUE(OpenDialog());
+    tree = Control(1000);
+    EXPECT_NE(::GetCapture(), tree);
+    const POINT onBeta = TextPoint(tree, Item({"All Frames", "Beta"}));
+    ::SendMessageW(tree, WM_MOUSEMOVE, 0, MAKELPARAM(onBeta.x, onBeta.y));
+    EXPECT_EQ(TreeView_GetDropHilight(tree), nullptr) << "the bare pointer drop-highlights";
+    EXPECT_FALSE(::KillTimer(tree, 1)) << "the drag timer runs in the new window";
+    TreeView_SelectItem(tree, Item({"All Frames", "Gamma"}));
+    ::SendMessageW(tree, WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_NE(TreeView_GetSelection(tree), Item({"All Frames", "Gamma"})) << "the key was swallowed";
+    ::SendMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(onBeta.x, onBeta.y));
+    EXPECT_EQ(qvx::DrawingOrder(), order) << "the release dropped";
+    Click(IDCLOSE);
+    ExpectHostBalanced();
+  }
+}
+
 TEST_F(DialogTest, SortButtonsRebuildTheTreeInTheirOrder) {
   ASSERT_TRUE(OpenDialog());
   HWND tree = Control(1000);
