@@ -10,7 +10,8 @@
 //     at least one leaf;
 //   - one leaf per frame, text = frame name, item data = the frame's UniqueID
 //     (all 64 bits); leaves have no children.
-// So a leaf is told from a group by ItemHasChildren, never by its item data.
+// So a leaf is told from a group by ItemHasChildren, never by its item data;
+// the root is a group even when the layout has no frames (IsGroupItem).
 //
 // The class is declared whole here; its members are defined by area:
 //   QXTreeCtrl.cpp          construction, message map, PreCreateWindow, Populate
@@ -45,6 +46,10 @@ class CQXTreeCtrl : public CCheckTree {
   void SetOwner(CFrameTreeOwner* owner) { m_owner = owner; }
   CFrameTreeOwner* GetOwner() const { return m_owner; }
   GroupingMode GetGroupingMode() const { return m_groupingMode; }
+
+  // A group: an item with children, or the root, which holds every frame
+  // there is, none in an empty layout. Every other item is a frame leaf.
+  bool IsGroupItem(HTREEITEM item) const;
 
   // ---- Population (TreeBuild.cpp) ----------------------------------------
 
@@ -173,7 +178,12 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg void OnChar(UINT ch, UINT repeatCount, UINT flags);
   afx_msg void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnDblclk(NMHDR* header, LRESULT* result);
+  // Sets the check images of the item's leaves (the item itself when it is a
+  // leaf) to whether the host shows their frames now, in one frame walk, and
+  // lets the parents follow.
+  void ShowTrueCheckStates(HTREEITEM item);
 
   // Drag and drop (TreeDrag.cpp, TreeDrop.cpp).
   afx_msg void OnBeginDrag(NMHDR* header, LRESULT* result);
