@@ -361,9 +361,10 @@ TEST_F(DialogTest, ChoosingTheMenuOptionAgainBringsTheOpenWindowForward) {
   ExpectHostBalanced();
 }
 
-// Close, the window's close request and Escape all close and save; Enter,
-// the dialog's OK command, closes nothing.
-TEST_F(DialogTest, CloseRequestsSaveTheStateEnterDoesNothing) {
+// Close, the window's close request, Escape and Enter all close and save:
+// Enter presses the default button, Close. The OK command itself (the
+// template has no button of its id) closes nothing.
+TEST_F(DialogTest, CloseEscapeAndEnterCloseAndSaveTheState) {
   struct Way {
     const char* name;
     void (*close)(HWND);
@@ -374,6 +375,13 @@ TEST_F(DialogTest, CloseRequestsSaveTheStateEnterDoesNothing) {
       {"Escape", [](HWND d) {
          MSG msg = {d, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
          ::SetFocus(::GetDlgItem(d, 1000));
+         ::IsDialogMessageW(d, &msg);
+       }},
+      // As a host's message loop that runs the dialog manager delivers it.
+      {"Enter in the tree", [](HWND d) {
+         HWND tree = ::GetDlgItem(d, 1000);
+         ::SetFocus(tree);
+         MSG msg = {tree, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
          ::IsDialogMessageW(d, &msg);
        }},
   };
