@@ -110,6 +110,8 @@ class CLASSLIB_API CWnd : public CCmdTarget {
   void SetRedraw(BOOL redraw = TRUE);
   void Invalidate(BOOL erase = TRUE);
   void UpdateWindow();
+  BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN region = nullptr,
+                    UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
 
   CString GetWindowText() const;
   void GetWindowText(CString& text) const;

@@ -63,6 +63,7 @@ class CDlgVarnel : public CDialog, public CFrameTreeOwner {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
   afx_msg void OnPaint();
+  afx_msg LRESULT OnNcHitTest(CPoint screenPos);
 
  private:
   CRect m_savedWindowRect;  // screen coordinates, at the last close

@@ -138,6 +138,7 @@ void CQXTreeCtrl::OnTimer(UINT_PTR id) {
     const HTREEITEM firstBefore = GetFirstVisibleItem();
     CImageList::DragShowNolock(FALSE);
     SendMessage(WM_VSCROLL, MAKEWPARAM(scrollCode, 0), 0);
+    UpdateWindow();
     CImageList::DragShowNolock(TRUE);
     if (GetFirstVisibleItem() != firstBefore) {
       HighlightDropTarget(pointer);
@@ -151,6 +152,7 @@ void CQXTreeCtrl::OnTimer(UINT_PTR id) {
   if (hit != nullptr && ItemHasChildren(hit) && !IsExpanded(hit)) {
     CImageList::DragShowNolock(FALSE);
     Expand(hit, TVE_EXPAND);
+    UpdateWindow();
     CImageList::DragShowNolock(TRUE);
     KillTimer(kDragTimer);
   }
@@ -158,13 +160,16 @@ void CQXTreeCtrl::OnTimer(UINT_PTR id) {
 
 HTREEITEM CQXTreeCtrl::HighlightDropTarget(CPoint point) {
   const HTREEITEM target = HitTest(point);
-  // The image is drawn over the tree; hide it while the highlight repaints.
+  // The image is drawn over the tree and keeps what it covers, to put it back
+  // when it moves: it is hidden while the highlight changes, and shown again
+  // only once the tree has repainted, or it would put back stale pixels.
   CImageList::DragShowNolock(FALSE);
   if (target != nullptr) {
     SelectDropTarget(target);
   } else {
     ClearDropHighlight();
   }
+  UpdateWindow();
   CImageList::DragShowNolock(TRUE);
   return target;
 }
