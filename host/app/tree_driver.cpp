@@ -254,7 +254,7 @@ constexpr KeyName kKeys[] = {
     {"Space", VK_SPACE, false}, {"Delete", VK_DELETE, true}, {"Up", VK_UP, true},
     {"Down", VK_DOWN, true},    {"Left", VK_LEFT, true},     {"Right", VK_RIGHT, true},
     {"Home", VK_HOME, true},    {"End", VK_END, true},       {"Escape", VK_ESCAPE, false},
-    {"F2", VK_F2, false},       {"Enter", VK_RETURN, false},
+    {"F2", VK_F2, false},
 };
 
 // Holds Shift in the thread's keyboard state while it lives.
@@ -288,7 +288,7 @@ void TreeDriver::Key(const std::string& name, bool shift) {
     if (name == k.name) key = &k;
   if (!key)
     throw ScriptError("unknown key " + Quote(name) +
-                      " (Space, Delete, Up, Down, Left, Right, Home, End, Escape, F2 or Enter)");
+                      " (Space, Delete, Up, Down, Left, Right, Home, End, Escape or F2)");
   HWND tree = Tree();
   SetFocus(tree);
   const UINT scan = MapVirtualKeyW(key->vk, MAPVK_VK_TO_VSC);
