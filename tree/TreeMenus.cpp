@@ -3,11 +3,12 @@
 // A right click selects the item under the pointer, the keyboard's
 // context-menu request takes the selected item, and either tracks one of two
 // menus from the current module's resources: 131 for a group (an item with
-// children, or the root), 132 for a frame leaf. The menu is adjusted every time, by command id so that the
-// "Group By" submenu is reached too: the frame menu keeps only the one of
-// "Show Frame"/"Hide Frame" and of "Maximize"/"Restore" that changes the
-// frame, and both menus check the current grouping. The chosen item arrives as
-// WM_COMMAND to the tree and runs through its message map.
+// children, or the root), 132 for a frame leaf. The menu is adjusted every
+// time, by command id so that the "Group By" submenu is reached too: the
+// frame menu keeps only the one of "Show Frame"/"Hide Frame" and of
+// "Maximize"/"Restore" that changes the frame, and both menus check the
+// current grouping. The chosen item arrives as WM_COMMAND to the tree and
+// runs through its message map.
 #include "QXTreeCtrl.h"
 
 #include "HostGuards.h"

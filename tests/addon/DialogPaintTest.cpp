@@ -20,35 +20,40 @@ struct Picture {
   std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows top down
 };
 
-// The part `rect` (client coordinates) of the window as it stands on the screen.
-Picture Capture(HWND window, RECT rect) {
+// A width x height picture of what `draw` draws into a memory DC.
+template <class Draw>
+Picture DrawnOffScreen(int width, int height, Draw draw) {
   Picture picture;
-  picture.width = rect.right - rect.left;
-  picture.height = rect.bottom - rect.top;
-  POINT origin = {rect.left, rect.top};
-  ::ClientToScreen(window, &origin);
+  picture.width = width;
+  picture.height = height;
   HDC screen = ::GetDC(nullptr);
   HDC memory = ::CreateCompatibleDC(screen);
   BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = picture.width;
-  info.bmiHeader.biHeight = -picture.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   void* bits = nullptr;
   HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = ::SelectObject(memory, bitmap);
-  ::BitBlt(memory, 0, 0, picture.width, picture.height, screen, origin.x, origin.y, SRCCOPY);
+  draw(memory, RECT{0, 0, width, height});
   ::GdiFlush();
   const auto* source = static_cast<const uint32_t*>(bits);
-  picture.pixels.assign(source, source + static_cast<size_t>(picture.width) * picture.height);
+  picture.pixels.assign(source, source + static_cast<size_t>(width) * height);
   for (uint32_t& p : picture.pixels) p &= 0xFFFFFF;
   ::SelectObject(memory, old);
   ::DeleteObject(bitmap);
   ::DeleteDC(memory);
   ::ReleaseDC(nullptr, screen);
   return picture;
+}
+
+// The part `rect` (client coordinates) of the window as it stands on the screen.
+Picture Capture(HWND window, RECT rect) {
+  POINT origin = {rect.left, rect.top};
+  ::ClientToScreen(window, &origin);
+  return DrawnOffScreen(rect.right - rect.left, rect.bottom - rect.top, [&](HDC dc, RECT area) {
+    HDC screen = ::GetDC(nullptr);
+    ::BitBlt(dc, 0, 0, area.right, area.bottom, screen, origin.x, origin.y, SRCCOPY);
+    ::ReleaseDC(nullptr, screen);
+  });
 }
 
 Picture CaptureClient(HWND window) {
@@ -93,12 +98,6 @@ void Settle() {
 void ResizeTo(HWND window, int width, int height) {
   ::SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   Settle();
-}
-
-POINT TextPoint(HWND tree, HTREEITEM item) {
-  RECT text = {};
-  TreeView_GetItemRect(tree, item, &text, TRUE);
-  return {text.left + 3, (text.top + text.bottom) / 2};
 }
 
 void MoveTo(HWND tree, POINT at) {
@@ -173,14 +172,12 @@ TEST_F(DialogPaintTest, ADragLeavesNoTrailOnTheItemsItPassed) {
   Settle();
   HWND tree = Control(1000);
   const HTREEITEM alpha = Item({"All Frames", "Alpha"});
-  const POINT down = TextPoint(tree, Item({"All Frames", "Epsilon"}));
-  ::PostMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(down.x + ::GetSystemMetrics(SM_CXDRAG) + 3, down.y));
-  ::SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
+  BeginDrag(tree, Item({"All Frames", "Epsilon"}));
   ASSERT_EQ(::GetCapture(), tree) << "no drag began";
   for (const char* name : {"Delta", "Gamma", "Beta", "Gamma", "Beta"}) {
-    MoveTo(tree, TextPoint(tree, Item({"All Frames", name})));
+    MoveTo(tree, AddOnFixture::TextPoint(tree, Item({"All Frames", name})));
   }
-  MoveTo(tree, TextPoint(tree, alpha));
+  MoveTo(tree, AddOnFixture::TextPoint(tree, alpha));
   ASSERT_EQ(TreeView_GetDropHilight(tree), alpha);
   // Hiding the drag image puts back what it covered when it was last shown.
   ::ImageList_DragShowNolock(FALSE);
@@ -219,25 +216,11 @@ TEST_F(DialogPaintTest, TheDrawnGripSizesTheWindow) {
 
     // The glyph on the screen is the system's size grip, drawn in that square.
     const Picture drawn = Capture(dialog, grip);
-    Picture expected = drawn;
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), drawn.width, -drawn.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    RECT square = {0, 0, drawn.width, drawn.height};
-    ::FillRect(memory, &square, ::GetSysColorBrush(COLOR_BTNFACE));
-    ::DrawFrameControl(memory, &square, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
-    ::GdiFlush();
-    const auto* source = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < expected.pixels.size(); ++i) expected.pixels[i] = source[i] & 0xFFFFFF;
-    ::SelectObject(memory, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    EXPECT_EQ(Difference(drawn, expected), "");
+    EXPECT_EQ(Difference(drawn, DrawnOffScreen(drawn.width, drawn.height, [](HDC dc, RECT square) {
+                ::FillRect(dc, &square, ::GetSysColorBrush(COLOR_BTNFACE));
+                ::DrawFrameControl(dc, &square, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+              })),
+              "");
   }
   Click(IDCLOSE);
   ExpectHostBalanced();

@@ -409,22 +409,6 @@ TEST_F(DialogTest, CloseEscapeAndEnterCloseAndSaveTheState) {
   }
 }
 
-// A point on the item's text, in the tree's client coordinates.
-POINT TextPoint(HWND tree, HTREEITEM item) {
-  RECT text = {};
-  TreeView_GetItemRect(tree, item, &text, TRUE);
-  return {text.left + 3, (text.top + text.bottom) / 2};
-}
-
-// A press on the item's text with the pointer already past the drag distance:
-// the tree-view's own drag detection begins the drag.
-void BeginDrag(HWND tree, HTREEITEM item) {
-  const POINT down = TextPoint(tree, item);
-  const int beyond = down.x + ::GetSystemMetrics(SM_CXDRAG) + 3;
-  ::PostMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(beyond, down.y));
-  ::SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
-}
-
 // A drag ends with its window. The next window starts with no drag: the bare
 // pointer highlights nothing, resting on a group opens nothing, and keys reach
 // the tree.
