@@ -225,10 +225,9 @@ TEST_F(ContextMenuTest, TheKeyboardRequestOpensTheSelectedItemsMenuAtThatItem) {
     SCOPED_TRACE(c.what);
     const HTREEITEM selected = ItemAt(c.selected);
     Select(selected);
-    modal.CancelMenu();
-    popups.positions.clear();
     // The pointer rests over another item, or over none.
-    for (const CPoint pointer : {ToScreen(TextPoint(Item({"All Frames", "Pressure"}))), ToScreen(BelowLastItem())}) {
+    for (const CPoint pointer :
+         {ToScreen(TextPoint(Item({"All Frames", "Pressure"}))), ToScreen(BelowLastItem())}) {
       modal.CancelMenu();
       ContextKeyWithPointerAt(pointer);
       EXPECT_TRUE(MenuHas(LastMenu(), c.menuHas)) << LastMenu();

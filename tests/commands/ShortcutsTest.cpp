@@ -399,7 +399,6 @@ TEST_F(ShortcutsTest, AfterAGroupClickEveryMarkShowsItsFrame) {
   ASSERT_EQ(Hidden(), "B C");
   const HTREEITEM root = tree.GetRootItem();
   ASSERT_EQ(tree.GetCheckState(root), PartlyChecked);
-  qvx::ClearTrace();
   ClickAt(IconPoint(root));
   EXPECT_EQ(Hidden(), "B");
   EXPECT_EQ(PrintTree(),
