@@ -197,6 +197,49 @@ TEST_F(DialogPaintTest, ADragLeavesNoTrailOnTheItemsItPassed) {
   ExpectHostBalanced();
 }
 
+// The drag timer scrolls the tree under the drag image: the rows scrolled in
+// must look as in a tree scrolled there without a drag.
+TEST_F(DialogPaintTest, ScrollingDuringADragLeavesNoTrail) {
+  for (int i = 0; i < 30; ++i) AddFrame("Extra " + std::to_string(i));
+  RunIdle();
+  ASSERT_TRUE(OpenDialog());
+  Settle();
+  HWND tree = Control(1000);
+  RECT client = {};
+  ::GetClientRect(tree, &client);
+  BeginDrag(tree, TreeView_GetChild(tree, TreeView_GetRoot(tree)));
+  ASSERT_EQ(::GetCapture(), tree) << "no drag began";
+  // Resting in the bottom band: each tick of timer 1 scrolls a line.
+  POINT band = {40, client.bottom - 4};
+  MoveTo(tree, band);
+  ::ClientToScreen(tree, &band);
+  ::SetCursorPos(band.x, band.y);
+  for (int tick = 0; tick < 4; ++tick) {
+    ::PostMessageW(tree, WM_TIMER, 1, 0);
+    Settle();
+  }
+  // The ticks armed the real timer; it must not scroll on behind the test.
+  ::KillTimer(tree, 1);
+  Settle();
+  const HTREEITEM top = TreeView_GetFirstVisible(tree);
+  ASSERT_NE(top, TreeView_GetRoot(tree)) << "the tree did not scroll";
+  const HTREEITEM highlighted = TreeView_GetDropHilight(tree);
+  ::ImageList_DragShowNolock(FALSE);
+  Settle();
+  const Picture during = CaptureClient(tree);
+
+  ::SendMessageW(tree, WM_KEYDOWN, VK_ESCAPE, 1);
+  Settle();
+  ASSERT_EQ(TreeView_GetFirstVisible(tree), top);
+  TreeView_SelectDropTarget(tree, highlighted);
+  Settle();
+  const Picture reference = CaptureClient(tree);
+  EXPECT_EQ(Difference(during, reference), "");
+  TreeView_SelectDropTarget(tree, nullptr);
+  Click(IDCLOSE);
+  ExpectHostBalanced();
+}
+
 // The grip is drawn in the bottom-right square, and there, and only there,
 // the window answers that it is sized from its bottom-right corner; so also
 // after a resize, where the square has moved.
