@@ -5,7 +5,8 @@
 // frame, end), inside a lock with drawing suspended, the trace on as always.
 // Then the drawing-order moves at 100, 1,000 and 10,000 frames: pops and
 // pushes of a frame at a random stacking position, by position and by
-// identifier, as the add-on's Move Up, Move Back and drops make them.
+// identifier, as the add-on's Move Up, Move Back and drops make them; and a
+// lock around a read at each size.
 #include <benchmark/benchmark.h>
 #include <qvx_control.h>
 
@@ -154,6 +155,18 @@ void BM_WalkSteps(benchmark::State& state) {
   QvxUtilLockFinish(addOn);
 }
 BENCHMARK(BM_WalkSteps)->Arg(100)->Arg(1000)->Arg(10000);
+
+// A lock around a read, as each of the add-on's small queries takes one: the
+// lock's cost must not grow with the layout when nothing moves.
+void BM_LockAroundARead(benchmark::State& state) {
+  QvxAddOnID addOn = Prepare(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    QvxUtilLockStart(addOn);
+    benchmark::DoNotOptimize(QvxUtilFrameGetUniqueID());
+    QvxUtilLockFinish(addOn);
+  }
+}
+BENCHMARK(BM_LockAroundARead)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace
 

@@ -58,8 +58,6 @@ std::vector<QvxUniqueID> Layout::Order() const {
   return order;
 }
 
-OrderSnapshot Layout::Snapshot() const { return {active_, Order()}; }
-
 void Layout::SetActive(QvxUniqueID id) {
   if (id == active_) return;
   active_ = id;
@@ -83,6 +81,7 @@ bool Layout::ActivateTop() {
 bool Layout::Pop(int position) {
   if (position < 1 || position > Count()) return false;
   if (position != Count()) {
+    changes_.OrderAboutToChange();
     order_.MoveToFront(position);
     changes_.Record(QvxStateChange_DrawingOrder);
   }
@@ -93,6 +92,7 @@ bool Layout::Pop(int position) {
 bool Layout::Push(int position) {
   if (position < 1 || position > Count()) return false;
   if (position != 1) {
+    changes_.OrderAboutToChange();
     order_.MoveToBack(position);
     changes_.Record(QvxStateChange_DrawingOrder);
   }
@@ -144,6 +144,7 @@ QvxUniqueID Layout::AddFrame(FrameData frame, bool activate) {
   frame.id = NewId();
   QvxUniqueID id = frame.id;
   auto owned = std::make_unique<FrameData>(std::move(frame));
+  changes_.OrderAboutToChange();
   order_.AddFront(owned.get());
   index_[id] = std::move(owned);
   changes_.Record(QvxStateChange_FrameCreatedOrDeleted);
@@ -153,6 +154,7 @@ QvxUniqueID Layout::AddFrame(FrameData frame, bool activate) {
 
 bool Layout::Delete(QvxUniqueID id) {
   if (!Find(id) || Count() <= 1) return false;
+  changes_.OrderAboutToChange();
   order_.Remove(id);
   index_.erase(id);
   std::erase(picked_, id);
@@ -412,6 +414,7 @@ void Layout::Replace(LayoutContents contents) {
   paperWidth_ = contents.paperWidth;
   paperHeight_ = contents.paperHeight;
   datasets_ = std::move(contents.datasets);
+  changes_.OrderAboutToChange();
   order_.Clear();
   index_.clear();
   for (FrameData& frame : contents.frames) {

@@ -57,7 +57,6 @@ class Layout {
   int PositionOf(QvxUniqueID id) const;  // 1..N, 0 when no frame has id
   const DatasetData* FindDataset(QvxUniqueID id) const;
   std::vector<QvxUniqueID> Order() const;  // back to front
-  OrderSnapshot Snapshot() const;
 
   // ---- Active frame and drawing order ----
   bool Activate(QvxUniqueID id);

@@ -1,11 +1,14 @@
 // The drawing order under long random sequences of the host's operations,
 // compared after every step with a plain list that moves frames the obvious
 // way: the order back to front, the frame at each position, the active frame,
-// each call's result and the state changes delivered.
+// each call's result and the state changes delivered, outside locks and
+// inside them (where 6 and 7 are dropped when the active frame, or the order,
+// is back to what it was when the lock began).
 #include "host_test_support.h"
 
 #include <algorithm>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -143,10 +146,30 @@ class DrawingOrderTest : public HostTest {
       expected = ref_.Delete(id), actual = qvx::DeleteFrame(id);
     }
     ++steps_;
+    if (locked_) {
+      pending_.insert(ref_.codes.begin(), ref_.codes.end());
+      ref_.codes.clear();
+    }
     ASSERT_EQ(actual, expected) << what << " at step " << steps_;
     ASSERT_EQ(qvx::DrawingOrder(), ref_.order) << what << " at step " << steps_;
     ASSERT_EQ(qvx::ActiveFrame(), ref_.active) << what << " at step " << steps_;
     ASSERT_EQ(Delivered(), ref_.codes) << what << " at step " << steps_;
+  }
+
+  void Lock() {
+    QvxUtilLockStart(addOn_);
+    locked_ = true;
+    pending_.clear();
+    orderAtLock_ = ref_.order;
+    activeAtLock_ = ref_.active;
+  }
+  void Unlock() {
+    Delivered().clear();
+    QvxUtilLockFinish(addOn_);
+    locked_ = false;
+    if (ref_.active == activeAtLock_) pending_.erase(QvxStateChange_ActiveFrame);
+    if (ref_.order == orderAtLock_) pending_.erase(QvxStateChange_DrawingOrder);
+    ASSERT_EQ(Delivered(), std::vector<int>(pending_.begin(), pending_.end())) << "at the lock's end, step " << steps_;
   }
 
   // Frames() reads every position from the front: the frame at each position.
@@ -158,6 +181,10 @@ class DrawingOrderTest : public HostTest {
   }
 
   Reference ref_;
+  bool locked_ = false;
+  std::set<int> pending_;
+  Ids orderAtLock_;
+  QvxUniqueID activeAtLock_ = 0;
   std::mt19937 random_{20261221};
   int added_ = 0;
   int steps_ = 0;
@@ -168,6 +195,7 @@ struct Case {
   int steps;
   int weightAdd;
   int weightDelete;
+  bool inLocks = false;  // runs of steps inside one lock each
 };
 
 class DrawingOrderCases : public DrawingOrderTest, public ::testing::WithParamInterface<Case> {};
@@ -177,10 +205,19 @@ TEST_P(DrawingOrderCases, EveryStepMatchesTheReference) {
   random_.seed(static_cast<unsigned>(c.frames * 7919 + c.steps));
   Start(c.frames);
   for (int i = 0; i < c.steps; ++i) {
+    // Runs of 1 to 8 steps, some a whole walk round, so that a lock's order
+    // often comes back to where it began.
+    if (c.inLocks && !locked_ && random_() % 3 == 0) Lock();
     ASSERT_NO_FATAL_FAILURE(Step(c.weightAdd, c.weightDelete));
+    if (locked_ && random_() % 5 == 0) {
+      ASSERT_NO_FATAL_FAILURE(Unlock());
+    }
     if (i % 97 == 0) {
       ASSERT_NO_FATAL_FAILURE(CheckPositions());
     }
+  }
+  if (locked_) {
+    ASSERT_NO_FATAL_FAILURE(Unlock());
   }
   ASSERT_NO_FATAL_FAILURE(CheckPositions());
   EXPECT_TRUE(qvx::GetAudit().errors.empty());
@@ -191,7 +228,9 @@ TEST_P(DrawingOrderCases, EveryStepMatchesTheReference) {
 INSTANTIATE_TEST_SUITE_P(Sequences, DrawingOrderCases,
                          ::testing::Values(Case{1, 400, 0, 0}, Case{3, 3000, 0, 0}, Case{40, 6000, 0, 0},
                                            Case{300, 4000, 0, 0}, Case{5, 3000, 3, 0},
-                                           Case{200, 4000, 0, 3}, Case{60, 6000, 2, 2}));
+                                           Case{200, 4000, 0, 3}, Case{60, 6000, 2, 2},
+                                           Case{1, 1000, 0, 0, true}, Case{2, 4000, 0, 0, true},
+                                           Case{3, 4000, 1, 1, true}, Case{30, 6000, 1, 1, true}));
 
 // The walks' steps alone, many times round: every rebuild at the ends keeps
 // the order.
