@@ -416,7 +416,8 @@ void ScriptRunner::FaultCommand(const Args& a) {
   }
   for (const FaultName& f : kFaults)
     if (what == f.word) fault = f.fault;
-  if (!fault) throw ScriptError(what.empty() ? std::string(kFaultUsage) : "unknown fault " + Quote(what) + "; " + kFaultUsage);
+  if (!fault)
+    throw ScriptError(what.empty() ? std::string(kFaultUsage) : "unknown fault " + Quote(what) + "; " + kFaultUsage);
   int times = -1, after = 0;
   bool timesGiven = false, afterGiven = false;
   for (; i < a.size(); i += 2) {
@@ -611,10 +612,11 @@ std::vector<std::string> ScriptRunner::CallLines() {
   std::map<std::string, long long> now;
   for (const qvx::CallCount& c : qvx::CallCounts()) {
     now[c.op] = c.count;
+    auto listed = callsListed_.find(c.op);
+    long long calls = c.count;
     // Fewer than listed: the trace was cleared (a host reset) since then.
-    const long long listed = callsListed_[c.op];
-    const long long calls = c.count >= listed ? c.count - listed : c.count;
-    if (calls <= 0) continue;
+    if (listed != callsListed_.end() && listed->second <= c.count) calls -= listed->second;
+    if (calls == 0) continue;
     total += calls;
     if (c.kind == qvx::CallKind::Read) reads += calls;
     if (c.kind == qvx::CallKind::Write) writes += calls;
@@ -630,7 +632,8 @@ std::vector<std::string> ScriptRunner::NewLogLines() {
   const std::vector<std::string> log = qvx::LogLines();
   std::vector<std::string> lines;
   // A host reset starts the log afresh.
-  for (size_t i = log.size() < logListed_ ? 0 : logListed_; i < log.size(); ++i) lines.push_back("log: " + Quote(log[i]));
+  for (size_t i = log.size() < logListed_ ? 0 : logListed_; i < log.size(); ++i)
+    lines.push_back("log: " + Quote(log[i]));
   logListed_ = log.size();
   return lines;
 }
