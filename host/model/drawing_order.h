@@ -43,26 +43,33 @@ class DrawingOrder {
   template <typename F>
   void ForEach(F&& visit) const {
     for (int slot = lo_; slot < hi_; ++slot)
-      if (slots_[slot]) visit(*slots_[slot]->frame);
+      if (slots_[slot].frame) visit(*slots_[slot].frame);
   }
 
  private:
-  struct Node {
-    FrameData* frame;
-    int slot;
+  // The frame and where the index keeps its slot number; both null when the
+  // slot is free or a hole. The frame is held here, not behind the index, so
+  // that reading the front frame or walking costs no look-up.
+  struct Slot {
+    FrameData* frame = nullptr;
+    int* home = nullptr;
   };
   int SlotAt(int position) const;
-  void Place(Node* node, int slot);
+  void Place(Slot slot, int at);
   void Vacate(int slot);  // keeps lo_ and hi_ - 1 on occupied slots
   void Mark(int slot, int delta);  // a hole made (1) or left behind (-1)
   // A row of at least four times the frames (a power of two), the frames in
   // its middle, no holes.
   void Rebuild();
 
-  std::unordered_map<QvxUniqueID, Node> nodes_;  // node addresses stay put
-  std::vector<Node*> slots_;                     // null: free or a hole
+  std::unordered_map<QvxUniqueID, int> nodes_;  // each frame's slot; the values stay put
+  std::vector<Slot> slots_;
   std::vector<int> holes_;  // Fenwick tree of the holes inside [lo_, hi_), 1-based
   int lo_ = 0, hi_ = 0;     // the frames lie in [lo_, hi_)
+  // The last position found and its slot, valid until the order changes: the
+  // lightweight walk asks for positions one after the other, and the next
+  // one is then the next occupied slot.
+  mutable int lastPosition_ = 0, lastSlot_ = 0;
 };
 
 }  // namespace qvx::model
