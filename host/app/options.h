@@ -33,5 +33,10 @@ struct Options {
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 
 extern const char kUsage[];
+// What --help prints after the usage line.
+extern const char kHelp[];
+
+// --help (or -h) anywhere on the command line: print the help, start nothing.
+bool WantsHelp(const std::vector<std::string>& args);
 
 }  // namespace qvxhost
