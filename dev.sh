@@ -89,7 +89,7 @@ build() {  # build NAME...
 prefix="${VARNEL_BUILD_DIR:-$root/build/win64}/wineprefix"
 xvfb_pid=
 wine_used=
-start_display() {  # in this shell, not a subshell: stop_all needs the pid
+start_display() {  # in dev.sh's own shell, never a subshell: stop_all needs the pid
   wine_used=1
   [ -n "${DISPLAY:-}" ] && return 0
   local fifo num
@@ -151,8 +151,8 @@ case "$cmd" in
       mkdir -p "$root/out"
       echo "dev.sh: no display; running the demo script tests/scenarios/demo.qvs under Xvfb"
       status=0
-      start_display
-      (cd "$root/out" && run_host "$@" --script "$root/tests/scenarios/demo.qvs") || status=$?
+      cd "$root/out"
+      run_host "$@" --script "$root/tests/scenarios/demo.qvs" || status=$?
       echo "dev.sh: screenshots in $root/out/:"
       ls -1 "$root/out"/*.png 2>/dev/null | sed 's/^/  /' || true
       exit $status
@@ -163,10 +163,8 @@ case "$cmd" in
     ensure_packages
     [ -f "$hostexe" ] || build win64
     # File names in ARGS are the caller's, relative to the caller's folder.
-    start_display
-    status=0
-    (cd "$caller_dir" && run_host "$@") || status=$?
-    exit $status
+    cd "$caller_dir"
+    run_host "$@"
     ;;
   requirements)
     printf '%s\n' "${requirements[@]}"

@@ -9,7 +9,7 @@ namespace qvxhost {
 const char kUsage[] =
     "usage: qvxhost.exe [--layout FILE | --demo | --empty] [--addon DLL]... [--no-addons]\n"
     "                   [--script FILE|-] [--batch] [--host-version N]\n"
-    "                   [--workarea WxH] [--screenshot PNG] [--menu TEXT]...\n";
+    "                   [--workarea WxH] [--screenshot PNG] [--menu TEXT]... [--help]\n";
 
 const char kHelp[] =
     "\n"
@@ -36,7 +36,7 @@ const char kHelp[] =
 
 bool WantsHelp(const std::vector<std::string>& args) {
   for (const std::string& a : args)
-    if (a == "--help" || a == "-h" || a == "/?") return true;
+    if (a == "--help" || a == "-h") return true;
   return false;
 }
 

@@ -2,7 +2,7 @@
 //
 //   qvxhost.exe [--layout FILE | --demo | --empty] [--addon DLL]... [--no-addons]
 //               [--script FILE|-] [--batch] [--host-version N]
-//               [--workarea WxH] [--screenshot PNG] [--menu TEXT]...
+//               [--workarea WxH] [--screenshot PNG] [--menu TEXT]... [--help]
 //
 // --menu chooses that host menu option once the add-ons are loaded (before
 // the script, if any), e.g. --menu "&Advanced Varnel" to start with the
