@@ -23,9 +23,7 @@ bool CQXFrameMgmt::IsFrameShown(QvxUniqueID id) {
 
 // No drawing bracket and no active-frame guard: the host picks the frame that
 // becomes active after a deletion.
-void CQXFrameMgmt::DeleteFrame(QvxUniqueID id) {
+bool CQXFrameMgmt::DeleteFrame(QvxUniqueID id) {
   LockGuard lock;
-  if (QvxUtilFrameActivateByUniqueID(id)) {
-    QvxUtilFrameDeleteActive();
-  }
+  return !QvxUtilFrameActivateByUniqueID(id) || QvxUtilFrameDeleteActive();
 }

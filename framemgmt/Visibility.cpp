@@ -2,7 +2,8 @@
 //
 // A frame is hidden by moving it to (-100, -100) with its size kept, after its
 // rectangle was saved; it is shown by moving it back to the saved rectangle.
-// None of these changes the drawing order.
+// None of these changes the drawing order. A frame whose rectangle could not
+// be saved is not hidden: the operations then return false.
 #include <qvx.h>
 
 #include "BusyScope.h"
@@ -22,31 +23,35 @@ void CQXFrameMgmt::ShowFrame(QvxUniqueID id) {
   });
 }
 
-void CQXFrameMgmt::HideFrame(QvxUniqueID id) {
+bool CQXFrameMgmt::HideFrame(QvxUniqueID id) {
+  bool hidden = true;
   GuardedWalk([&] {
     CountedWalk([&](QvxUniqueID visited, int) {
-      if (visited != id) return;
-      // Restored first, so the saved rectangle is never the maximized one.
-      if (IsFrameMaximized(id)) RestoreFrame(id);
-      double x = 0, y = 0, width = 0, height = 0;
-      QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
-      if (IsFrameShown(id)) SetSavedRect(id, x, y, width, height);
-      QvxUtilFrameSetPosAndSize(HiddenPosition, HiddenPosition, width, height);
+      if (visited == id) hidden = HideVisited(id);
     });
   });
+  return hidden;
 }
 
-void CQXFrameMgmt::HideAllFrames() {
+bool CQXFrameMgmt::HideAllFrames() {
+  bool allHidden = true;
   GuardedWalk([&] {
-    CountedWalk([&](QvxUniqueID visited, int) {
-      if (IsFrameMaximized(visited)) RestoreFrame(visited);
-      double x = 0, y = 0, width = 0, height = 0;
-      QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
-      // Saves only a shown frame's rectangle: one already hidden keeps its own.
-      RememberFramePosition(visited);
-      QvxUtilFrameSetPosAndSize(HiddenPosition, HiddenPosition, width, height);
-    });
+    CountedWalk([&](QvxUniqueID visited, int) { allHidden = HideVisited(visited) && allHidden; });
   });
+  return allHidden;
+}
+
+// Restored first, so the saved rectangle is never the maximized one; a shown
+// frame's rectangle is saved, one already hidden keeps its own. A frame that
+// could not be restored, or whose rectangle could not be saved, stays where it
+// is: moved, it could not be brought back.
+bool CQXFrameMgmt::HideVisited(QvxUniqueID id) {
+  if (IsFrameMaximized(id) && !RestoreFrame(id)) return false;
+  double x = 0, y = 0, width = 0, height = 0;
+  QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
+  if (!RememberFramePosition(id)) return false;
+  QvxUtilFrameSetPosAndSize(HiddenPosition, HiddenPosition, width, height);
+  return true;
 }
 
 void CQXFrameMgmt::FitFramesToWorkArea(const QvxUniqueID* ids, int32_t count) {
