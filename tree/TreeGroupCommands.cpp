@@ -11,6 +11,7 @@
 
 #include "ActiveFrameState.h"
 #include "BusyScope.h"
+#include "CommandMessages.h"
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 #include "QXVarnelAuxData.h"
@@ -47,16 +48,23 @@ void ArrangeShownFrames(CQXTreeCtrl& tree, Arrangement arrangement) {
     return;
   }
   const auto count = static_cast<int32_t>(shown.size());
+  CQXFrameMgmt::ArrangeResult result = CQXFrameMgmt::ArrangeResult::Arranged;
   switch (arrangement) {
     case Arrangement::Cascade:
-      frames.CascadeFrames(shown.data(), count);
+      result = frames.CascadeFrames(shown.data(), count);
       break;
     case Arrangement::TileVertically:
-      frames.TileFramesVertically(shown.data(), count);
+      result = frames.TileFramesVertically(shown.data(), count);
       break;
     case Arrangement::TileHorizontally:
-      frames.TileFramesHorizontally(shown.data(), count);
+      result = frames.TileFramesHorizontally(shown.data(), count);
       break;
+  }
+  if (result == CQXFrameMgmt::ArrangeResult::NoRoom) {
+    tree.MessageBox(arrangement == Arrangement::Cascade ? CommandMessage::NoRoomToCascade
+                                                        : CommandMessage::NoRoomToTile);
+  } else if (result == CQXFrameMgmt::ArrangeResult::FlagRefused) {
+    tree.MessageBox(CommandMessage::FramesNotArranged);
   }
 }
 
@@ -84,23 +92,34 @@ void CQXTreeCtrl::OnDeleteGroup() {
                                QvxMessageBox_YesNo)) {
     return;
   }
-  DrawingBracket drawing;
-  const FrameIdList list = GetSelectedFrameIds();
-  CQXFrameMgmt frames;
-  for (const QvxUniqueID id : list) {
-    frames.DeleteFrame(id);
+  bool allDeleted = true;
+  {
+    DrawingBracket drawing;
+    const FrameIdList list = GetSelectedFrameIds();
+    CQXFrameMgmt frames;
+    for (const QvxUniqueID id : list) {
+      allDeleted = frames.DeleteFrame(id) && allDeleted;
+    }
+  }
+  if (!allDeleted) {
+    MessageBox(QvxUtilFrameGetCount() == 1 ? CommandMessage::LastFrame
+                                           : CommandMessage::GroupNotDeleted);
   }
 }
 
 void CQXTreeCtrl::OnShowOnlyGroup() {
   LockGuard lock;
   CQXFrameMgmt frames;
-  DrawingBracket drawing;
-  frames.HideAllFrames();
-  const FrameIdList list = GetSelectedFrameIds();
-  for (int32_t i = list.Count() - 1; i >= 0; --i) {
-    frames.ShowFrame(list[i]);
+  bool allHidden = true;
+  {
+    DrawingBracket drawing;
+    allHidden = frames.HideAllFrames();
+    const FrameIdList list = GetSelectedFrameIds();
+    for (int32_t i = list.Count() - 1; i >= 0; --i) {
+      frames.ShowFrame(list[i]);
+    }
   }
+  if (!allHidden) MessageBox(CommandMessage::FramesNotHidden);
 }
 
 void CQXTreeCtrl::OnShowGroup() {
@@ -115,12 +134,16 @@ void CQXTreeCtrl::OnShowGroup() {
 
 void CQXTreeCtrl::OnHideGroup() {
   LockGuard lock;
-  DrawingBracket drawing;
-  const FrameIdList list = GetSelectedFrameIds();
-  CQXFrameMgmt frames;
-  for (const QvxUniqueID id : list) {
-    frames.HideFrame(id);
+  bool allHidden = true;
+  {
+    DrawingBracket drawing;
+    const FrameIdList list = GetSelectedFrameIds();
+    CQXFrameMgmt frames;
+    for (const QvxUniqueID id : list) {
+      allHidden = frames.HideFrame(id) && allHidden;
+    }
   }
+  if (!allHidden) MessageBox(CommandMessage::FramesNotHidden);
 }
 
 void CQXTreeCtrl::OnFitShownFrames() {
