@@ -121,8 +121,8 @@ bool CQXFrameMgmt::MaximizeFrame(QvxUniqueID id) {
   QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
   if (!wasMaximized) {
     double savedX = 0, savedY = 0, savedWidth = 0, savedHeight = 0;
-    const bool keepSaved =
-        !IsFrameShown(id) && GetSavedRect(id, savedX, savedY, savedWidth, savedHeight);
+    const bool keepSaved = !OverlapsPaper(x, y, width, height) &&
+                           GetSavedRect(id, savedX, savedY, savedWidth, savedHeight);
     if (!keepSaved && !SetSavedRect(id, x, y, width, height)) return false;
   }
   int areaWidth = 0, areaHeight = 0;

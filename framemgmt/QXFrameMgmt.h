@@ -22,6 +22,7 @@
 #include <qvx.h>
 
 #include <cstdint>
+#include <vector>
 
 class CQXFrameMgmt {
  public:
@@ -45,6 +46,9 @@ class CQXFrameMgmt {
   // last frame).
   bool IsFrameShown(QvxUniqueID id);
   bool DeleteFrame(QvxUniqueID id);
+  // The shown frames of the list, in list order, found with one walk: what
+  // IsFrameShown would say of each.
+  std::vector<QvxUniqueID> ShownFrames(const QvxUniqueID* ids, int32_t count);
 
   // Saved rectangle and maximized flag. SetSavedRect writes all four items or,
   // refused one, puts the others back. Maximize always saves a way back: the
@@ -60,8 +64,12 @@ class CQXFrameMgmt {
   bool RestoreFrame(QvxUniqueID id);
 
   // Visibility. A frame whose rectangle could not be saved is not hidden.
+  // ShowFrames and HideFrames do what ShowFrame and HideFrame do for each
+  // frame of the list in list order, in host calls in proportion to the list.
   void ShowFrame(QvxUniqueID id);
   bool HideFrame(QvxUniqueID id);
+  void ShowFrames(const QvxUniqueID* ids, int32_t count);
+  bool HideFrames(const QvxUniqueID* ids, int32_t count);
   bool HideAllFrames();
   void FitFramesToWorkArea(const QvxUniqueID* ids, int32_t count);
 
@@ -84,6 +92,8 @@ class CQXFrameMgmt {
   static void PlaceAtStackingPosition(QvxUniqueID id, int position);
 
  private:
-  // Hides the visited (active) frame inside a walk; false when it was left.
+  // Hides the frame id, which is active; false when it was left where it was.
   bool HideVisited(QvxUniqueID id);
+  // Whether the rectangle overlaps the open rectangle of the paper.
+  static bool OverlapsPaper(double x, double y, double width, double height);
 };

@@ -10,27 +10,37 @@
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 
-void CQXFrameMgmt::ShowFrame(QvxUniqueID id) {
-  WholeLayoutPass([&] {
-    CountedWalk([&](QvxUniqueID visited, int) {
-      if (visited != id || IsFrameShown(id)) return;
+void CQXFrameMgmt::ShowFrame(QvxUniqueID id) { ShowFrames(&id, 1); }
+
+bool CQXFrameMgmt::HideFrame(QvxUniqueID id) { return HideFrames(&id, 1); }
+
+// Each frame is reached by its identifier rather than by a walk over all
+// frames, so a list costs host calls in proportion to its length. Each entry
+// looks at its own frame as it stands then, so a listed twice frame is seen
+// as the first entry left it.
+void CQXFrameMgmt::ShowFrames(const QvxUniqueID* ids, int32_t count) {
+  GuardedWalk([&] {
+    for (int32_t i = 0; ids != nullptr && i < count; ++i) {
+      if (!QvxUtilFrameActivateByUniqueID(ids[i])) continue;
       double x = 0, y = 0, width = 0, height = 0;
+      QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
+      if (OverlapsPaper(x, y, width, height)) continue;
       // Without a saved rectangle the frame stays where it is.
-      if (GetSavedRect(id, x, y, width, height)) {
+      if (GetSavedRect(ids[i], x, y, width, height)) {
         QvxUtilFrameSetPosAndSize(x, y, width, height);
       }
-    });
+    }
   });
 }
 
-bool CQXFrameMgmt::HideFrame(QvxUniqueID id) {
-  bool hidden = true;
+bool CQXFrameMgmt::HideFrames(const QvxUniqueID* ids, int32_t count) {
+  bool allHidden = true;
   GuardedWalk([&] {
-    CountedWalk([&](QvxUniqueID visited, int) {
-      if (visited == id) hidden = HideVisited(id);
-    });
+    for (int32_t i = 0; ids != nullptr && i < count; ++i) {
+      if (QvxUtilFrameActivateByUniqueID(ids[i])) allHidden = HideVisited(ids[i]) && allHidden;
+    }
   });
-  return hidden;
+  return allHidden;
 }
 
 bool CQXFrameMgmt::HideAllFrames() {
@@ -41,15 +51,16 @@ bool CQXFrameMgmt::HideAllFrames() {
   return allHidden;
 }
 
-// Restored first, so the saved rectangle is never the maximized one; a shown
-// frame's rectangle is saved, one already hidden keeps its own. A frame that
-// could not be restored, or whose rectangle could not be saved, stays where it
-// is: moved, it could not be brought back.
+// The frame id is the active one. Restored first, so the saved rectangle is
+// never the maximized one; a shown frame's rectangle is saved, one already
+// hidden keeps its own. A frame that could not be restored, or whose
+// rectangle could not be saved, stays where it is: moved, it could not be
+// brought back.
 bool CQXFrameMgmt::HideVisited(QvxUniqueID id) {
   if (IsFrameMaximized(id) && !RestoreFrame(id)) return false;
   double x = 0, y = 0, width = 0, height = 0;
   QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
-  if (!RememberFramePosition(id)) return false;
+  if (OverlapsPaper(x, y, width, height) && !SetSavedRect(id, x, y, width, height)) return false;
   QvxUtilFrameSetPosAndSize(HiddenPosition, HiddenPosition, width, height);
   return true;
 }
@@ -57,9 +68,7 @@ bool CQXFrameMgmt::HideVisited(QvxUniqueID id) {
 void CQXFrameMgmt::FitFramesToWorkArea(const QvxUniqueID* ids, int32_t count) {
   BusyScope busy;
   QvxUtilPickDeselectAll();
-  for (int32_t i = 0; ids != nullptr && i < count; ++i) {
-    if (IsFrameShown(ids[i])) QvxUtilPickAddFrameByUniqueID(true, ids[i]);
-  }
+  for (const QvxUniqueID id : ShownFrames(ids, count)) QvxUtilPickAddFrameByUniqueID(true, id);
   // Asked even when nothing is picked.
   QvxUtilWorkViewFitSelectFrames();
   QvxUtilPickDeselectAll();
