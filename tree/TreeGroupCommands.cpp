@@ -17,6 +17,7 @@
 #include "QXVarnelAuxData.h"
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -32,13 +33,7 @@ void ArrangeShownFrames(CQXTreeCtrl& tree, Arrangement arrangement) {
   LockGuard lock;
   const FrameIdList list = tree.GetSelectedFrameIds();
   CQXFrameMgmt frames;
-  std::vector<QvxUniqueID> shown;
-  shown.reserve(static_cast<size_t>(list.Count()));
-  for (const QvxUniqueID id : list) {
-    if (frames.IsFrameShown(id)) {
-      shown.push_back(id);
-    }
-  }
+  const std::vector<QvxUniqueID> shown = frames.ShownFrames(list.Ids(), list.Count());
   if (shown.empty()) {
     tree.MessageBox(arrangement == Arrangement::Cascade
                         ? "No frames from this group are shown. Cascading only operates on "
@@ -66,6 +61,12 @@ void ArrangeShownFrames(CQXTreeCtrl& tree, Arrangement arrangement) {
   } else if (result == CQXFrameMgmt::ArrangeResult::FlagRefused) {
     tree.MessageBox(CommandMessage::FramesNotArranged);
   }
+}
+
+// The group's frames are shown from the last to the first.
+std::vector<QvxUniqueID> LastToFirst(const FrameIdList& list) {
+  return std::vector<QvxUniqueID>(std::make_reverse_iterator(list.end()),
+                                  std::make_reverse_iterator(list.begin()));
 }
 
 // The prompt's default: the first frame's category ("Category", else
@@ -115,9 +116,8 @@ void CQXTreeCtrl::OnShowOnlyGroup() {
     DrawingBracket drawing;
     allHidden = frames.HideAllFrames();
     const FrameIdList list = GetSelectedFrameIds();
-    for (int32_t i = list.Count() - 1; i >= 0; --i) {
-      frames.ShowFrame(list[i]);
-    }
+    const std::vector<QvxUniqueID> lastToFirst = LastToFirst(list);
+    frames.ShowFrames(lastToFirst.data(), list.Count());
   }
   if (!allHidden) MessageBox(CommandMessage::FramesNotHidden);
 }
@@ -126,10 +126,8 @@ void CQXTreeCtrl::OnShowGroup() {
   LockGuard lock;
   DrawingBracket drawing;
   const FrameIdList list = GetSelectedFrameIds();
-  CQXFrameMgmt frames;
-  for (int32_t i = list.Count() - 1; i >= 0; --i) {
-    frames.ShowFrame(list[i]);
-  }
+  const std::vector<QvxUniqueID> lastToFirst = LastToFirst(list);
+  CQXFrameMgmt().ShowFrames(lastToFirst.data(), list.Count());
 }
 
 void CQXTreeCtrl::OnHideGroup() {
@@ -138,10 +136,7 @@ void CQXTreeCtrl::OnHideGroup() {
   {
     DrawingBracket drawing;
     const FrameIdList list = GetSelectedFrameIds();
-    CQXFrameMgmt frames;
-    for (const QvxUniqueID id : list) {
-      allHidden = frames.HideFrame(id) && allHidden;
-    }
+    allHidden = CQXFrameMgmt().HideFrames(list.Ids(), list.Count());
   }
   if (!allHidden) MessageBox(CommandMessage::FramesNotHidden);
 }
