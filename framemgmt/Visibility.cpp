@@ -19,7 +19,7 @@ bool CQXFrameMgmt::HideFrame(QvxUniqueID id) { return HideFrames(&id, 1); }
 // looks at its own frame as it stands then, so a listed twice frame is seen
 // as the first entry left it.
 void CQXFrameMgmt::ShowFrames(const QvxUniqueID* ids, int32_t count) {
-  GuardedWalk([&] {
+  WholeLayoutPass([&] {
     for (int32_t i = 0; ids != nullptr && i < count; ++i) {
       if (!QvxUtilFrameActivateByUniqueID(ids[i])) continue;
       double x = 0, y = 0, width = 0, height = 0;
@@ -39,6 +39,10 @@ bool CQXFrameMgmt::HideFrames(const QvxUniqueID* ids, int32_t count) {
     for (int32_t i = 0; ids != nullptr && i < count; ++i) {
       if (QvxUtilFrameActivateByUniqueID(ids[i])) allHidden = HideVisited(ids[i]) && allHidden;
     }
+    // The user's frame comes back only after the lock is finished; until then
+    // the front frame is active, as a walk over all frames leaves it, so that
+    // the host reports the same changes of the active frame as it did then.
+    QvxUtilFrameActivateTop();
   });
   return allHidden;
 }

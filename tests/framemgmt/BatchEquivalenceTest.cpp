@@ -203,6 +203,7 @@ const std::set<std::string> kWrites = {
 
 struct Outcome {
   std::vector<std::string> writes;
+  std::vector<int> stateChanges;  // as the host delivered them
   std::string state;
   std::string result;
   long long calls = 0;
@@ -242,7 +243,9 @@ class BatchEquivalenceTest : public HostFixture {
     if (refuseAfter >= 0) qvx::InjectFault(qvx::Fault::AuxWriteRefused, 1, {}, refuseAfter);
     qvx::ClearTrace();
     Outcome outcome;
+    qvx::SetStateChangeObserver([&outcome](int code) { outcome.stateChanges.push_back(code); });
     outcome.result = command();
+    qvx::SetStateChangeObserver(nullptr);
     outcome.calls = qvx::TotalCalls();
     qvx::ClearFaults();
     for (const qvx::TraceEntry& entry : qvx::Trace()) {
@@ -259,6 +262,7 @@ class BatchEquivalenceTest : public HostFixture {
     const Outcome a = Run(earlier, refuseAfter);
     const Outcome b = Run(now, refuseAfter);
     EXPECT_EQ(a.writes, b.writes);
+    EXPECT_EQ(a.stateChanges, b.stateChanges);
     EXPECT_EQ(a.state, b.state);
     EXPECT_EQ(a.result, b.result);
     EXPECT_LE(b.calls, a.calls) << "fewer host calls, never more";
@@ -344,8 +348,14 @@ TEST_F(BatchEquivalenceTest, TheCommandsDoWhatTheEarlierAlgorithmsDid) {
       return Flag(all);
     }, refuseAfter);
 
+    // Alone, as Show Frame and Hide Frame run them, and in the pre-draw
+    // upkeep's kind of call, without a lock held around them.
+    ExpectSame("Show Frame", [&] { before::ShowFrame(one); return std::string(); },
+               [&] { CQXFrameMgmt().ShowFrame(one); return std::string(); }, refuseAfter);
     ExpectSame("Hide Frame", [&] { return Flag(before::HideFrame(one)); },
                [&] { return Flag(CQXFrameMgmt().HideFrame(one)); }, refuseAfter);
+    ExpectSame("Hide All", [&] { return Flag(before::HideAllFrames()); },
+               [&] { return Flag(CQXFrameMgmt().HideAllFrames()); }, refuseAfter);
 
     ExpectSame("Fit of a group", [&] {
       LockGuard lock;
