@@ -259,7 +259,8 @@ TEST_F(FrameCommandsTest, ARefusedDeletionIsToldToTheUser) {
   Choose(Leaf("A"), {"Delete Frame"});
   EXPECT_EQ(Order(), "A");
   ASSERT_EQ(MessageBoxesShown(), 1);
-  EXPECT_EQ(LastMessageBox(), "The last frame can't be deleted: a layout keeps at least one frame.");
+  EXPECT_EQ(LastMessageBox(),
+            "The last frame can't be deleted: a layout keeps at least one frame.");
   EXPECT_EQ(modal.Events().back().type & MB_TYPEMASK, static_cast<UINT>(MB_OK));
 
   b = AddFrame({.name = "B"});
@@ -310,7 +311,8 @@ TEST_F(FrameCommandsTest, ARefusedSaveLeavesTheFrameAndTellsTheUser) {
   qvx::InjectFault(qvx::Fault::AuxWriteRefused, -1);
   Choose(Leaf("B"), {"Restore"});
   qvx::ClearFaults();
-  EXPECT_EQ(LastMessageBox(), "The frame could not be restored: its maximized state could not be saved.");
+  EXPECT_EQ(LastMessageBox(),
+            "The frame could not be restored: its maximized state could not be saved.");
   EXPECT_EQ(Rect(b), maximized);
   EXPECT_EQ(Aux(b, "FramePos.IsMaximized"), "TRUE");
   ExpectAuditClean();

@@ -317,7 +317,8 @@ TEST_F(GroupCommandsTest, DeleteGroupOnTheRoot) {
   // The host keeps its last frame: the list's last one, C, is refused, and the
   // user is told why it is still there.
   EXPECT_EQ(Order(), "C");
-  EXPECT_EQ(LastMessageBox(), "The last frame can't be deleted: a layout keeps at least one frame.");
+  EXPECT_EQ(LastMessageBox(),
+            "The last frame can't be deleted: a layout keeps at least one frame.");
   ExpectAuditClean();
   RunIdle();
   EXPECT_EQ(PrintTree(),
@@ -397,7 +398,8 @@ TEST_P(RefusedSaveGroupTest, LeavesThatFrameAndSaysSo) {
   Choose(Item({"All Frames", "XY"}), {GetParam()});
   qvx::ClearFaults();
   ASSERT_EQ(MessageBoxesShown(), 1);
-  EXPECT_EQ(LastMessageBox(), "Some frames could not be hidden: their positions could not be saved.");
+  EXPECT_EQ(LastMessageBox(),
+            "Some frames could not be hidden: their positions could not be saved.");
   EXPECT_EQ(Rect(ids["B"]), "1.0000 1.0000 3.0000 2.0000");
   EXPECT_EQ(Aux(ids["B"], "FramePos.X"), "") << "no half-saved rectangle";
   ExpectAuditClean();

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 #include <qvx_control.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -184,7 +187,10 @@ std::vector<QvxUniqueID> MakeList(std::mt19937& random, const std::vector<QvxUni
     if (random() % 3 != 0) list.push_back(id);
   }
   std::shuffle(list.begin(), list.end(), random);
-  if (random() % 3 == 0) list.insert(list.begin() + static_cast<long>(random() % (list.size() + 1)), 0x7777777777ull);
+  if (random() % 3 == 0) {
+    const auto at = static_cast<long>(random() % (list.size() + 1));
+    list.insert(list.begin() + at, 0x7777777777ull);
+  }
   if (!list.empty() && random() % 4 == 0) list.push_back(list[random() % list.size()]);
   return list;
 }
@@ -372,11 +378,13 @@ TEST_F(BatchEquivalenceTest, TheCommandsDoWhatTheEarlierAlgorithmsDid) {
         CQXFrameMgmt frames;
         const auto n = static_cast<int32_t>(shown.size());
         if (shown.empty()) return std::string("none shown");
+        CQXFrameMgmt::ArrangeResult result = CQXFrameMgmt::ArrangeResult::Arranged;
         switch (arrangement) {
-          case 0: return std::to_string(static_cast<int>(frames.CascadeFrames(shown.data(), n)));
-          case 1: return std::to_string(static_cast<int>(frames.TileFramesVertically(shown.data(), n)));
-          default: return std::to_string(static_cast<int>(frames.TileFramesHorizontally(shown.data(), n)));
+          case 0: result = frames.CascadeFrames(shown.data(), n); break;
+          case 1: result = frames.TileFramesVertically(shown.data(), n); break;
+          default: result = frames.TileFramesHorizontally(shown.data(), n); break;
         }
+        return std::to_string(static_cast<int>(result));
       };
       ExpectSame(arrangement == 0 ? "Cascade" : "Tile", [&] {
         LockGuard lock;
@@ -390,19 +398,18 @@ TEST_F(BatchEquivalenceTest, TheCommandsDoWhatTheEarlierAlgorithmsDid) {
     ExpectSame("Maximize", [&] { return Flag(before::MaximizeFrame(one)); },
                [&] { return Flag(CQXFrameMgmt().MaximizeFrame(one)); }, refuseAfter);
 
-    // The pre-draw upkeep: every flagged frame re-fitted.
-    auto upkeep = [](auto maximize) {
+    ExpectSame("Pre-draw upkeep", [&] {
       CQXFrameMgmt frames;
       GuardedWalk([&] {
         CountedWalk([&](QvxUniqueID id, int) {
-          if (frames.IsFrameMaximized(id)) maximize(id);
+          if (frames.IsFrameMaximized(id)) before::MaximizeFrame(id);
         });
       });
       return std::string();
-    };
-    ExpectSame("Pre-draw upkeep", [&] { return upkeep(before::MaximizeFrame); },
-               [&] { return upkeep([](QvxUniqueID id) { CQXFrameMgmt().MaximizeFrame(id); }); },
-               -1);
+    }, [&] {
+      PreDrawUpkeep();
+      return std::string();
+    }, -1);
   }
 }
 
@@ -446,16 +453,9 @@ const Counted kCounted[] = {
     {"Hide All", [](const auto&) { CQXFrameMgmt().HideAllFrames(); }},
     {"Show Frame", [](const auto& ids) { CQXFrameMgmt().ShowFrame(ids[1]); }},
     {"Fit", [](const auto& ids) { CQXFrameMgmt().FitFramesToWorkArea(ids.data(), Size(ids)); }},
-    {"Shown of the list", [](const auto& ids) { CQXFrameMgmt().ShownFrames(ids.data(), Size(ids)); }},
-    {"Upkeep",
-     [](const auto&) {
-       CQXFrameMgmt frames;
-       GuardedWalk([&] {
-         CountedWalk([&](QvxUniqueID id, int) {
-           if (frames.IsFrameMaximized(id)) frames.MaximizeFrame(id);
-         });
-       });
-     }},
+    {"Shown of the list",
+     [](const auto& ids) { CQXFrameMgmt().ShownFrames(ids.data(), Size(ids)); }},
+    {"Upkeep", [](const auto&) { PreDrawUpkeep(); }},
 };
 
 // Each command's host calls grow by the same amount for every 100 frames

@@ -262,11 +262,6 @@ class MaximizedArrangeTest : public ArrangeTest,
     ASSERT_TRUE(CQXFrameMgmt().MaximizeFrame(ids[1]));
     qvx::ClearTrace();
   }
-  // The pre-draw upkeep's step, as at the next redraw.
-  static void Upkeep(QvxUniqueID id) {
-    CQXFrameMgmt frames;
-    if (frames.IsFrameMaximized(id)) frames.MaximizeFrame(id);
-  }
 
   std::vector<QvxUniqueID> ids;
   std::vector<qvx::Frame> cells;
@@ -278,7 +273,7 @@ TEST_P(MaximizedArrangeTest, APlacedFrameIsNoLongerMaximized) {
   EXPECT_EQ(Arrange(GetParam(), ids), CQXFrameMgmt::ArrangeResult::Arranged);
   EXPECT_EQ(Calls("AuxDataSetStrItem"), 1) << "only the maximized frame's flag is written";
   EXPECT_EQ(Aux(ids[1], "FramePos.IsMaximized"), "FALSE");
-  for (QvxUniqueID id : ids) Upkeep(id);
+  PreDrawUpkeep();
   for (size_t i = 0; i < ids.size(); ++i) {
     ExpectRect(ids[i], cells[i].x, cells[i].y, cells[i].width, cells[i].height);
   }

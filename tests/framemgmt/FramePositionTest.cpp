@@ -205,7 +205,10 @@ TEST_F(FramePositionTest, RestoreWithoutAUsableRectangleStillEndsTheMaximizedSta
       {"none", {}},
       {"incomplete", {{"FramePos.X", "5"}, {"FramePos.Y", "5"}}},
       {"zeroWidth",
-       {{"FramePos.X", "5"}, {"FramePos.Y", "5"}, {"FramePos.Width", "abc"}, {"FramePos.Height", "1"}}},
+       {{"FramePos.X", "5"},
+        {"FramePos.Y", "5"},
+        {"FramePos.Width", "abc"},
+        {"FramePos.Height", "1"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

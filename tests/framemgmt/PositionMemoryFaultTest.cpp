@@ -59,13 +59,6 @@ class PositionMemoryFaultTest : public HostFixture {
     ExpectAt(id, QvxUtilConvertXPosition(4, 3, 1.0), QvxUtilConvertYPosition(4, 3, 1.0),
              QvxUtilConvertXDimension(4, 3, w - 2.0), QvxUtilConvertYDimension(4, 3, h - 2.0));
   }
-  // The pre-draw upkeep's step for every frame, as at the next redraw.
-  static void Upkeep() {
-    CQXFrameMgmt frames;
-    for (const qvx::Frame& f : qvx::Frames()) {
-      if (frames.IsFrameMaximized(f.id)) frames.MaximizeFrame(f.id);
-    }
-  }
   static bool Logged(const std::string& text) {
     for (const std::string& line : qvx::LogLines()) {
       if (line.find(text) != std::string::npos) return true;
@@ -91,7 +84,7 @@ TEST_F(PositionMemoryFaultTest, MaximizingAFrameMovedOffThePaperSavesWhereItStoo
   EXPECT_TRUE(frames.RestoreFrame(a));
   ExpectAt(a, 20, 3, 3, 2);
   EXPECT_EQ(Aux(a, "FramePos.IsMaximized"), "FALSE");
-  Upkeep();
+  PreDrawUpkeep();
   ExpectAt(a, 20, 3, 3, 2);
 }
 
@@ -103,7 +96,7 @@ TEST_F(PositionMemoryFaultTest, HidingAMaximizedFrameMovedOffThePaperHidesIt) {
   CQXFrameMgmt frames;
   ASSERT_TRUE(frames.MaximizeFrame(a));
   EXPECT_TRUE(frames.HideFrame(a));
-  Upkeep();
+  PreDrawUpkeep();
   ExpectAt(a, -100, -100, 3, 2);
   EXPECT_EQ(Aux(a, "FramePos.IsMaximized"), "FALSE");
   ExpectSaved(a, {"20.000000", "3.000000", "3.000000", "2.000000"});
@@ -168,7 +161,8 @@ TEST_P(RefusedSaveTest, SetSavedRectPutsBackWhatItWrote) {
   if (!std::get<1>(GetParam())) {
     EXPECT_FALSE(CQXFrameMgmt().GetSavedRect(a, x, y, width, height)) << "still reads as none";
   }
-  const bool putBackRefused = refusal().times == -1 && refusal().after > 0 && std::get<1>(GetParam());
+  const bool putBackRefused =
+      refusal().times == -1 && refusal().after > 0 && std::get<1>(GetParam());
   EXPECT_EQ(Logged("could not be put back"), putBackRefused);
   EXPECT_TRUE(Logged("Varnel: saving the position of frame \"A\" failed: the host refused to "
                      "write \"" +
