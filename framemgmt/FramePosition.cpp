@@ -102,9 +102,9 @@ bool CQXFrameMgmt::RememberFramePosition(QvxUniqueID id) {
   if (!QvxUtilFrameActivateByUniqueID(id)) return true;
   // A hidden frame keeps the rectangle it had before it was hidden, a
   // maximized one the rectangle it had before it was maximized.
-  if (!IsFrameShown(id) || IsFrameMaximized(id)) return true;
   double x = 0, y = 0, width = 0, height = 0;
   QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
+  if (!OverlapsPaper(x, y, width, height) || IsFrameMaximized(id)) return true;
   return SetSavedRect(id, x, y, width, height);
 }
 

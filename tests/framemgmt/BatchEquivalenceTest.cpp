@@ -43,12 +43,23 @@ void ShowFrame(QvxUniqueID id) {
   });
 }
 
+bool RememberFramePosition(QvxUniqueID id) {
+  CQXFrameMgmt frames;
+  LockGuard lock;
+  ActiveFrameState active;
+  if (!QvxUtilFrameActivateByUniqueID(id)) return true;
+  if (!frames.IsFrameShown(id) || frames.IsFrameMaximized(id)) return true;
+  double x = 0, y = 0, width = 0, height = 0;
+  QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
+  return frames.SetSavedRect(id, x, y, width, height);
+}
+
 bool HideVisited(QvxUniqueID id) {
   CQXFrameMgmt frames;
   if (frames.IsFrameMaximized(id) && !frames.RestoreFrame(id)) return false;
   double x = 0, y = 0, width = 0, height = 0;
   QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
-  if (!frames.RememberFramePosition(id)) return false;
+  if (!RememberFramePosition(id)) return false;
   QvxUtilFrameSetPosAndSize(-100.0, -100.0, width, height);
   return true;
 }
@@ -395,6 +406,8 @@ TEST_F(BatchEquivalenceTest, TheCommandsDoWhatTheEarlierAlgorithmsDid) {
       }, refuseAfter);
     }
 
+    ExpectSame("Remember", [&] { return Flag(before::RememberFramePosition(one)); },
+               [&] { return Flag(CQXFrameMgmt().RememberFramePosition(one)); }, refuseAfter);
     ExpectSame("Maximize", [&] { return Flag(before::MaximizeFrame(one)); },
                [&] { return Flag(CQXFrameMgmt().MaximizeFrame(one)); }, refuseAfter);
 
