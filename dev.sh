@@ -5,6 +5,7 @@
 #   ./dev.sh test           build both builds and run every test
 #   ./dev.sh build [NAME]   configure and build win64 and native, or only NAME
 #   ./dev.sh host ARGS...   run qvxhost.exe with ARGS under the project's Wine
+#   ./dev.sh fuzz [SECONDS] run the libFuzzer targets for SECONDS each (fuzz/run.sh)
 #
 # Missing packages are installed with apt-get when run as root; otherwise the
 # exact apt-get line is printed and the command stops.
@@ -27,6 +28,8 @@ requirements=(
   "/usr/include/nlohmann/json.hpp:nlohmann-json3-dev"
   "/usr/include/benchmark/benchmark.h:libbenchmark-dev"
   "python3:python3"
+  "clang++-14:clang-14"
+  "/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev"
 )
 
 ensure_packages() {
@@ -142,8 +145,13 @@ case "$cmd" in
     [ -f "$hostexe" ] || build win64
     run_host "$@"
     ;;
+  fuzz)
+    # The fuzzers over the layout loader and the script lexer (fuzz/run.sh).
+    ensure_packages
+    "$root/fuzz/run.sh" "$@"
+    ;;
   *)
-    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
     [ -z "$cmd" ] && exit 0
     exit 2
     ;;
