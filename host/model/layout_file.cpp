@@ -19,7 +19,6 @@
 #include <fstream>
 #include <random>
 #include <set>
-#include <sstream>
 
 namespace qvx::model {
 
@@ -376,10 +375,12 @@ std::optional<std::string> ReadLayoutFile(const std::string& path, LayoutContent
   if (size > kMaxFileSize) return path + ": (file): too large for a layout file";
   std::ifstream in(file, std::ios::binary);
   if (!in) return path + ": (file): cannot open";
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
+  // Read straight into one string of the file's size: the file is held once.
+  std::string text(static_cast<size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(size));
   if (in.bad()) return path + ": (file): read error";
-  return ParseLayout(buffer.str(), path, contents);
+  text.resize(static_cast<size_t>(in.gcount()));  // shorter if it shrank meanwhile
+  return ParseLayout(text, path, contents);
 }
 
 std::optional<std::string> FormatLayout(const LayoutContents& contents, std::string* text) {
