@@ -30,7 +30,7 @@ std::string Describe() {
   qvx::PaperSize(&width, &height);
   out << "paper " << Exact(width) << " " << Exact(height) << " active " << qvx::ActiveFrame() << "\n";
   for (const qvx::Dataset& dataset : qvx::Datasets())
-    out << "dataset " << dataset.id << " " << (dataset.title ? "\"" + *dataset.title + "\"" : "untitled") << "\n";
+    out << "dataset " << dataset.id << " " << (dataset.title ? std::to_string(dataset.title->size()) + ":" + *dataset.title : "untitled") << "\n";
   for (const qvx::Frame& frame : qvx::Frames()) {
     out << "frame " << frame.id << " " << frame.name.size() << ":" << frame.name << " " << frame.plotType << " "
         << Exact(frame.x) << " " << Exact(frame.y) << " " << Exact(frame.width) << " " << Exact(frame.height)
@@ -75,13 +75,19 @@ void MakeBaseline() {
   Reported().clear();
 }
 
+// The process's own folder for the files, removed when the process ends.
 const fs::path& Folder() {
-  static const fs::path folder = [] {
-    fs::path path = fs::temp_directory_path() / ("varnel-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(path);
-    return path;
-  }();
-  return folder;
+  static const struct Scratch {
+    Scratch() : path(fs::temp_directory_path() / ("varnel-fuzz-" + std::to_string(::getpid()))) {
+      fs::create_directories(path);
+    }
+    ~Scratch() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+    fs::path path;
+  } scratch;
+  return scratch.path;
 }
 
 std::string ReadBytes(const fs::path& path) {

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <charconv>
-#include <cstdio>
 
 namespace qvxhost {
 

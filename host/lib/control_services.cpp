@@ -24,8 +24,8 @@ void RunIdle() {
 
   if (host.redrawPending && host.drawingSuspended == 0) {
     for (size_t i = 0; i < host.preDraw.size(); ++i) {
-      // A copy: a callback may register another. A pair rather than a
-      // structured binding, which clang 14 (the fuzzers' compiler) cannot capture.
+      // A pair, not a structured binding: clang 14 (the fuzzers' compiler)
+      // cannot capture one.
       const auto entry = host.preDraw[i];
       // The result is not used: the host draws whatever a callback answers.
       RunAddOnCallback("a pre-draw callback", [&] { entry.first(entry.second); });

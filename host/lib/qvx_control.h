@@ -70,7 +70,7 @@ QVX_API void ResetHost();
 // For tests of the identifier sequence and for the fuzzers, which load files
 // with identifiers at the end of the range: the sequence starts again at
 // 2^32 + 1. Identifiers handed out before may then be handed out again, so
-// call it right after ResetHost, never with a layout in use.
+// call it only while the layout is empty (after ResetHost or NewLayout).
 QVX_API void RestartIdentifiersForTesting();
 
 QVX_API void SetHostVersion(int version);
