@@ -6,6 +6,7 @@
 #   ./dev.sh build [NAME]   configure and build win64 and native, or only NAME
 #   ./dev.sh host ARGS...   run qvxhost.exe with ARGS under the project's Wine
 #   ./dev.sh fuzz [SECONDS] run the libFuzzer targets for SECONDS each (fuzz/run.sh)
+#   ./dev.sh bench [ARGS]   build native-release and run the portable benchmarks
 #
 # Missing packages are installed with apt-get when run as root; otherwise the
 # exact apt-get line is printed and the command stops.
@@ -150,8 +151,18 @@ case "$cmd" in
     ensure_packages
     "$root/fuzz/run.sh" "$@"
     ;;
+  bench)
+    # The portable benchmarks, optimised and without sanitizers; ARGS go to
+    # each (e.g. --benchmark_filter=Pop).
+    ensure_packages
+    build native-release
+    for bench in "$root"/build/native-release/bin/*_bench; do
+      echo "== $(basename "$bench")"
+      "$bench" "$@"
+    done
+    ;;
   *)
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
     [ -z "$cmd" ] && exit 0
     exit 2
     ;;
