@@ -5,6 +5,7 @@
 #   ./dev.sh test           build both builds and run every test
 #   ./dev.sh build [NAME]   configure and build win64 and native, or only NAME
 #   ./dev.sh host ARGS...   run qvxhost.exe with ARGS under the project's Wine
+#   ./dev.sh fuzz [SECONDS] run the libFuzzer targets for SECONDS each (fuzz/run.sh)
 #   ./dev.sh bench [ARGS]   build native-release and run the portable benchmarks
 #   ./dev.sh requirements   list each command or file needed, and its package
 #
@@ -33,6 +34,9 @@ requirements=(
   # The only fonts Wine draws our windows with (cmake/wine-run).
   "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf:fonts-liberation"
   "/usr/share/wine/fonts/marlett.ttf:fonts-wine"
+  # The fuzzers (fuzz/run.sh): clang and its libFuzzer runtime.
+  "clang++-14:clang-14"
+  "/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev"
 )
 
 missing_requirements() {  # prints "WHAT:PACKAGE" for each requirement not present
@@ -166,6 +170,11 @@ case "$cmd" in
     cd "$caller_dir"
     run_host "$@"
     ;;
+  fuzz)
+    # The fuzzers over the layout loader and the script lexer (fuzz/run.sh).
+    ensure_packages
+    "$root/fuzz/run.sh" "$@"
+    ;;
   requirements)
     printf '%s\n' "${requirements[@]}"
     ;;
@@ -180,7 +189,7 @@ case "$cmd" in
     done
     ;;
   *)
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
     [ -z "$cmd" ] && exit 0
     exit 2
     ;;
