@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CQXTreeCtrl : public CCheckTree {
  public:
@@ -83,8 +84,9 @@ class CQXTreeCtrl : public CCheckTree {
   // Applies RestoreItemState to the item's descendants in pre-order (with no
   // item: to the first top-level item and its descendants).
   void RestoreExpansionState(const ExpansionList& list, int count, HTREEITEM item);
-  // Applies the first matching record to one item: expand and/or select.
-  // Returns the index of that record, or -1 when none matched.
+  // Applies the first matching record to one item: expand and/or select. A
+  // record matches an item of its own kind only (ExpansionRecord.h). Returns
+  // the index of that record, or -1 when none matched.
   int RestoreItemState(const ExpansionList& list, int count, HTREEITEM item);
   // Bold for the active frame's leaf and its ancestors, nowhere else.
   void MarkActiveFrame();
@@ -199,26 +201,41 @@ class CQXTreeCtrl : public CCheckTree {
   static bool s_sortByName;
 
  private:
-  // Pre-order helpers behind the public recursive operations. The save marks
-  // the record of the first visible item; the restore reports the new item
-  // that matches that record (the top of the view to bring back).
-  void SaveChildren(ExpansionList& list, int& count, int capacity, HTREEITEM item,
-                    HTREEITEM firstVisible);
-  void SaveOne(ExpansionList& list, int& count, int capacity, HTREEITEM item,
-               HTREEITEM firstVisible);
-  void RestoreChildren(const ExpansionList& list, int count, HTREEITEM item, int firstVisibleRecord,
-                       HTREEITEM& firstVisible);
-  void RestoreOne(const ExpansionList& list, int count, HTREEITEM item, int firstVisibleRecord,
-                  HTREEITEM& firstVisible);
-  // What the matching rule reads of an item: its text, whether it has
-  // children, and its item data.
-  struct ItemMatchKey {
-    std::string text;
-    bool hasChildren = false;
-    QvxUniqueID data = 0;
+  // Pre-order helpers behind the public recursive operations.
+  struct SaveContext {
+    int capacity = 0;
+    HTREEITEM firstVisible = nullptr;
+    HTREEITEM selected = nullptr;
   };
-  ItemMatchKey ItemKey(HTREEITEM item);
-  static bool RecordMatches(const ExpansionRecord& record, const ItemMatchKey& item);
+  void SaveChildren(ExpansionList& list, int& count, const SaveContext& context, HTREEITEM item,
+                    bool shown);
+  void SaveOne(ExpansionList& list, int& count, const SaveContext& context, HTREEITEM item,
+               bool shown);
+  // counterparts[i] receives the new item that took record i.
+  void RestoreChildren(const ExpansionList& list, int count, HTREEITEM item,
+                       std::vector<HTREEITEM>& counterparts);
+  void RestoreOne(const ExpansionList& list, int count, HTREEITEM item, ItemKind kind,
+                  std::vector<HTREEITEM>& counterparts);
+  int RestoreItemState(const ExpansionList& list, int count, HTREEITEM item, ItemKind kind);
+  // Where the view goes after a rebuild: the item at its top, and the
+  // selection to keep in view (null: none).
+  struct ViewPlacement {
+    HTREEITEM top = nullptr;
+    HTREEITEM keepInView = nullptr;
+  };
+  // Expansion and selection from the records on a tree just built; returns
+  // where the view is to go.
+  ViewPlacement RestoreView(const ExpansionList& list, int count);
+  // Scrolls there; needs redrawing on, for the item geometry.
+  void PlaceView(const ViewPlacement& view);
+  // The item to bring to the top of the view after a restore (see
+  // TreeRefresh.cpp); the root when no record names one.
+  HTREEITEM TopOfView(const ExpansionList& list, int count,
+                      const std::vector<HTREEITEM>& counterparts);
+  // Every ancestor of the item is expanded.
+  bool IsOnALine(HTREEITEM item);
+  // The item on a line lies at least partly inside the client area.
+  bool IsInView(HTREEITEM item);
 
   DECLARE_MESSAGE_MAP()
 };
