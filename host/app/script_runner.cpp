@@ -501,11 +501,15 @@ std::vector<std::string> ScriptRunner::Listing(const Args& a, size_t at, const c
   const std::string& what = Word(a, at);
   auto only = [&](size_t n) {
     if (a.size() != n)
-      throw ScriptError(std::string("usage: ") + verb + " tree|frames|aux \"NAME\"|dialog|menu|audit|window|view");
+      throw ScriptError(std::string("usage: ") + verb + " tree|visible|frames|aux \"NAME\"|dialog|menu|audit|window|view");
   };
   if (what == "tree") {
     only(at + 1);
     return TreeLines(tree_.Tree());
+  }
+  if (what == "visible") {
+    only(at + 1);
+    return VisibleTreeLines(tree_.Tree());
   }
   if (what == "frames") {
     only(at + 1);
@@ -537,7 +541,7 @@ std::vector<std::string> ScriptRunner::Listing(const Args& a, size_t at, const c
     only(at + 1);
     return {ViewLine()};
   }
-  throw ScriptError(std::string("usage: ") + verb + " tree|frames|aux \"NAME\"|dialog|menu|audit|window|view");
+  throw ScriptError(std::string("usage: ") + verb + " tree|visible|frames|aux \"NAME\"|dialog|menu|audit|window|view");
 }
 
 void ScriptRunner::Expect(const Args& a, const std::vector<std::string>& lines, size_t* next) {
