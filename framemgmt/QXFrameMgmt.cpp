@@ -12,13 +12,16 @@ bool CQXFrameMgmt::IsFrameShown(QvxUniqueID id) {
       QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
       double paperWidth = 0, paperHeight = 0;
       QvxUtilPaperGetDimensions(&paperWidth, &paperHeight);
-      // Touching an edge of the paper is not overlapping it.
-      if (y >= paperHeight || x >= paperWidth || y + height <= 0 || x + width <= 0) {
-        shown = false;
-      }
+      shown = OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
     });
   });
   return shown;
+}
+
+bool CQXFrameMgmt::OverlapsPaper(double x, double y, double width, double height,
+                                 double paperWidth, double paperHeight) {
+  // Touching an edge of the paper is not overlapping it.
+  return !(y >= paperHeight || x >= paperWidth || y + height <= 0 || x + width <= 0);
 }
 
 // No drawing bracket and no active-frame guard: the host picks the frame that

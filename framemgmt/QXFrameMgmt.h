@@ -30,6 +30,10 @@ class CQXFrameMgmt {
 
   // Shown test and deletion. An identifier no frame has counts as shown.
   bool IsFrameShown(QvxUniqueID id);
+  // The shown rule itself, for callers that already hold a frame's rectangle
+  // and the paper's size (a walk that reads every frame once).
+  static bool OverlapsPaper(double x, double y, double width, double height, double paperWidth,
+                            double paperHeight);
   void DeleteFrame(QvxUniqueID id);
 
   // Saved rectangle and maximized flag.

@@ -11,9 +11,20 @@
 // on one now takes its place: the ones that followed the old top first, then
 // the ones above it. Nothing is expanded or collapsed for it. A selection that
 // was in view before the refresh is in view after it.
+//
+// Cost: a tree that the last build made is not read back item by item. Its
+// texts, kinds and frames are known from the build (m_built), so recording it
+// asks the control only for the states of the root and the groups and for the
+// selection, the restore finds each item's record through a hash of the
+// records, and the bold marks move without a walk. The item-by-item forms
+// remain for a tree of other origin and for a part of a tree.
 #include "QXTreeCtrl.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_map>
 #include <new>
 #include <string>
 #include <vector>
@@ -65,14 +76,108 @@ bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
   return true;
 }
 
+void CQXTreeCtrl::ApplySavedView() {
+  ExpansionList none;
+  const ExpansionList& list = m_owner != nullptr ? m_owner->ExpansionState() : none;
+  const int count = m_owner != nullptr ? m_owner->ExpansionStateCount() : 0;
+  ViewPlacement view;
+  {
+    RedrawOffScope redraw(*this);
+    view = RestoreView(list, count);
+    MarkActiveFrame();
+  }
+  PlaceView(view);
+}
+
+namespace {
+
+// What a record is found by: kind, text and, for a leaf, the frame. The text
+// is viewed in the record or the built item, both alive during the restore.
+struct MatchKey {
+  ItemKind kind;
+  std::string_view text;
+  QvxUniqueID id;
+  bool operator==(const MatchKey&) const = default;
+};
+
+struct MatchKeyHash {
+  size_t operator()(const MatchKey& key) const noexcept {
+    const size_t h = std::hash<std::string_view>()(key.text);
+    return h ^ (std::hash<QvxUniqueID>()(key.id) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)) ^
+           static_cast<size_t>(key.kind);
+  }
+};
+
+// A record's leaf key as the matching rule reads it: decimal, 0 when empty.
+QvxUniqueID KeyValue(const std::string& key) { return std::strtoull(key.c_str(), nullptr, 10); }
+
+}  // namespace
+
+void CQXTreeCtrl::RestoreBuilt(const ExpansionList& list, int count,
+                               std::vector<HTREEITEM>& counterparts) {
+  // The first record of each key, as a scan from the first record finds it.
+  std::unordered_map<MatchKey, int, MatchKeyHash> first;
+  first.reserve(static_cast<size_t>(count));
+  for (int i = 0; list && i < count; ++i) {
+    const ExpansionRecord& record = list[i];
+    const QvxUniqueID id = record.kind == ItemKind::Leaf ? KeyValue(record.key) : 0;
+    first.try_emplace(MatchKey{record.kind, record.text, id}, i);
+  }
+  // The same expands and selections in the same order as the item-by-item
+  // restore makes them, so the control ends in the same state.
+  for (const BuiltItem& built : m_built) {
+    const auto found = first.find(MatchKey{built.kind, built.text, built.id});
+    if (found == first.end()) continue;
+    const ExpansionRecord& record = list[found->second];
+    if ((record.state & TVIS_EXPANDED) != 0) Expand(built.item, TVE_EXPAND);
+    if ((record.state & TVIS_SELECTED) != 0) Select(built.item, TVGN_CARET);
+    HTREEITEM& counterpart = counterparts[static_cast<size_t>(found->second)];
+    if (counterpart == nullptr) counterpart = built.item;
+  }
+}
+
+void CQXTreeCtrl::SaveBuilt(ExpansionList& list, int& count, int capacity) {
+  const HTREEITEM firstVisible = GetFirstVisibleItem();
+  const HTREEITEM selected = GetSelectedItem();
+  // Whether each item's children stand on lines: its own line and expansion.
+  std::vector<bool> childrenShown(m_built.size(), false);
+  for (size_t i = 0; i < m_built.size() && count < capacity; ++i) {
+    const BuiltItem& built = m_built[i];
+    ExpansionRecord& record = list[count++];
+    record.text = built.text;
+    const bool shown = built.parent < 0 || childrenShown[static_cast<size_t>(built.parent)];
+    if (built.kind == ItemKind::Leaf) {
+      // A leaf has no children to expand; only the caret is selected.
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, built.id).ptr;
+      record.key.assign(digits, end);
+      record.state = built.item == selected ? TVIS_SELECTED : 0;
+    } else {
+      // The root of an empty layout is an item without children: its key is
+      // its item data.
+      record.key = m_built.size() == 1 ? "0" : "";
+      record.state = GetItemState(built.item, kRecordedStates) & kRecordedStates;
+      childrenShown[i] = shown && (record.state & TVIS_EXPANDED) != 0;
+    }
+    record.kind = built.kind;
+    record.shown = shown;
+    record.firstVisible = built.item == firstVisible;
+    record.inView = built.item == selected && shown && IsInView(built.item);
+  }
+}
+
 CQXTreeCtrl::ViewPlacement CQXTreeCtrl::RestoreView(const ExpansionList& list, int count) {
   ViewPlacement view;
   const HTREEITEM root = GetRootItem();
   if (root == nullptr) return view;
   // counterparts[i]: the new item that took record i.
   std::vector<HTREEITEM> counterparts(list ? static_cast<size_t>(count) : 0, nullptr);
-  RestoreOne(list, count, root, ItemKind::Root, counterparts);
-  RestoreChildren(list, count, root, counterparts);
+  if (BuiltItemsValid()) {
+    RestoreBuilt(list, count, counterparts);
+  } else {
+    RestoreOne(list, count, root, ItemKind::Root, counterparts);
+    RestoreChildren(list, count, root, counterparts);
+  }
 
   view.top = TopOfView(list, count, counterparts);
   const HTREEITEM selected = GetSelectedItem();
@@ -142,6 +247,10 @@ void CQXTreeCtrl::SaveExpansionState(ExpansionList& list, int& count, HTREEITEM 
     count = 0;
     list.reset(new (std::nothrow) ExpansionRecord[static_cast<size_t>(capacity)]);
     if (!list) return;
+  }
+  if (item == nullptr && BuiltItemsValid()) {
+    SaveBuilt(list, count, capacity);
+    return;
   }
   const SaveContext context{capacity, GetFirstVisibleItem(), GetSelectedItem()};
   bool shown = true;
@@ -242,16 +351,38 @@ int CQXTreeCtrl::RestoreItemState(const ExpansionList& list, int count, HTREEITE
 }
 
 void CQXTreeCtrl::MarkActiveFrame() {
-  ClearBold(nullptr);
   // No active frame (0) bolds nothing: the root and groups carry 0 as their
   // item data and must not be taken for it.
   const QvxUniqueID active = QvxUtilFrameGetUniqueID();
-  if (active == 0) return;
-  HTREEITEM found = nullptr;
-  if (!FindItemByData(nullptr, found, active)) return;
-  for (HTREEITEM item = found; item != nullptr; item = GetParentItem(item)) {
-    SetItemState(item, TVIS_BOLD, TVIS_BOLD);
+  if (!BuiltItemsValid()) {
+    ClearBold(nullptr);
+    m_boldItems.clear();
+    HTREEITEM found = nullptr;
+    if (active == 0 || !FindItemByData(nullptr, found, active)) return;
+    for (HTREEITEM item = found; item != nullptr; item = GetParentItem(item)) {
+      SetItemState(item, TVIS_BOLD, TVIS_BOLD);
+    }
+    return;
   }
+  // Only the items that MarkActiveFrame made bold can be bold: those that
+  // stay bold are left alone, the others cleared, the new ones set.
+  std::vector<HTREEITEM> marks;
+  const auto leaf = active == 0 ? m_leafIndex.end() : m_leafIndex.find(active);
+  if (leaf != m_leafIndex.end()) {
+    for (int i = static_cast<int>(leaf->second); i >= 0; i = m_built[static_cast<size_t>(i)].parent) {
+      marks.push_back(m_built[static_cast<size_t>(i)].item);
+    }
+  }
+  auto holds = [](const std::vector<HTREEITEM>& items, HTREEITEM item) {
+    return std::find(items.begin(), items.end(), item) != items.end();
+  };
+  for (HTREEITEM item : m_boldItems) {
+    if (!holds(marks, item)) SetItemState(item, 0, TVIS_BOLD);
+  }
+  for (HTREEITEM item : marks) {
+    if (!holds(m_boldItems, item)) SetItemState(item, TVIS_BOLD, TVIS_BOLD);
+  }
+  m_boldItems = std::move(marks);
 }
 
 void CQXTreeCtrl::ClearBold(HTREEITEM item) {
