@@ -68,9 +68,11 @@ BOOL CDlgVarnel::OnInitDialog() {
   }
 
   // A failure of the host is reported and the window stays usable.
+  // The check tree's initialisation builds the tree; the view saved at the
+  // last close is applied to that build, so opening builds once.
   AtCallbackBoundary("the dialog's initialisation", [this] {
     m_tree.InitCheckTree();
-    RefreshTree(true);
+    m_tree.ApplySavedView();
   });
   SyncSortButtons();
   return TRUE;
