@@ -12,8 +12,9 @@
 // Output, one block per case:
 //   refresh/floor N=1000 mode=Category: 1.3
 //     refresh 10.2 ms, floor 7.9 ms, host calls per refresh 9034 (9.0N)
-// then the growth of the refresh time from 1,000 to 10,000 frames per mode,
-// and the cost of a change of the active frame alone.
+//     active frame alone: 0.120 ms, 1 host calls, no rebuild
+// (the bold marks moved for a change of the active frame alone), then the
+// growth of the refresh time from 1,000 to 10,000 frames per mode.
 //
 // Usage: tree_refresh_bench.exe [RUNS [MAX_N]]  (default 7 runs, N up to 10000)
 #include "AddOnID.h"
@@ -178,6 +179,8 @@ struct Case {
   double refreshMs = 0;
   double floorMs = 0;
   long long calls = 0;
+  double markMs = 0;      // a change of the active frame alone
+  long long markCalls = 0;
 };
 
 Case Measure(CWnd& parent, CImageList& images, int frames, GroupingMode mode, int runs) {
@@ -219,6 +222,20 @@ Case Measure(CWnd& parent, CImageList& images, int frames, GroupingMode mode, in
   }
   result.refreshMs = Median(refreshTimes);
   result.floorMs = Median(floorTimes);
+
+  // The active frame changes alone: the idle refresh moves the bold marks.
+  std::vector<double> markTimes;
+  const auto frameList = qvx::Frames();
+  for (int run = 0; run < runs; ++run) {
+    qvx::ActivateFrame(frameList[static_cast<size_t>(run * 7919) % frameList.size()].id);
+    qvx::ClearTrace();
+    const auto start = Clock::now();
+    tree.MarkActiveFrame();
+    tree.UpdateWindow();
+    markTimes.push_back(Ms(start));
+    result.markCalls = qvx::TotalCalls();
+  }
+  result.markMs = Median(markTimes);
   bare.DestroyWindow();
   tree.DestroyWindow();
   return result;
@@ -251,6 +268,8 @@ int main(int argc, char** argv) {
                   c.refreshMs / c.floorMs);
       std::printf("  refresh %.2f ms, floor %.2f ms, host calls per refresh %lld (%.1fN)\n",
                   c.refreshMs, c.floorMs, c.calls, static_cast<double>(c.calls) / frames);
+      std::printf("  active frame alone: %.3f ms, %lld host calls, no rebuild\n", c.markMs,
+                  c.markCalls);
       std::fflush(stdout);
     }
   }
