@@ -23,10 +23,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <string_view>
-#include <unordered_map>
 #include <new>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -44,6 +44,10 @@ class RedrawOffScope {
  private:
   CWnd& m_wnd;
 };
+
+// A record's leaf key as the matching rule reads it: decimal; an empty key
+// reads as 0, as the root of an empty layout carries.
+QvxUniqueID KeyValue(const std::string& key) { return std::strtoull(key.c_str(), nullptr, 10); }
 
 }  // namespace
 
@@ -107,9 +111,6 @@ struct MatchKeyHash {
            static_cast<size_t>(key.kind);
   }
 };
-
-// A record's leaf key as the matching rule reads it: decimal, 0 when empty.
-QvxUniqueID KeyValue(const std::string& key) { return std::strtoull(key.c_str(), nullptr, 10); }
 
 }  // namespace
 
@@ -341,7 +342,7 @@ int CQXTreeCtrl::RestoreItemState(const ExpansionList& list, int count, HTREEITE
   for (int i = 0; i < count; ++i) {
     const ExpansionRecord& record = list[i];
     if (record.kind != kind || record.text != text) continue;
-    if (kind == ItemKind::Leaf && std::strtoull(record.key.c_str(), nullptr, 10) != data) continue;
+    if (kind == ItemKind::Leaf && KeyValue(record.key) != data) continue;
     // Restores only ever expand and select; nothing is collapsed here.
     if ((record.state & TVIS_EXPANDED) != 0) Expand(item, TVE_EXPAND);
     if ((record.state & TVIS_SELECTED) != 0) Select(item, TVGN_CARET);
