@@ -288,6 +288,29 @@ TEST_F(RefreshTreeTest, AGroupLabelledLikeTheRootDoesNotTakeTheRootsState) {
   EXPECT_TRUE(Expanded(Item({"All Frames", "All Frames"})));
 }
 
+// The build reads every frame in one walk, its shown test included, and the
+// refresh reads nothing more of the host than the active frame: the counts
+// below are per frame, whatever the number of frames.
+TEST_F(RefreshTreeTest, ARefreshWalksTheFramesOnce) {
+  constexpr int kFrames = 120;
+  for (int i = 0; i < kFrames; ++i) {
+    AddFrame({.name = Name("f", i), .plotType = 1 + i % 5, .linkGroup = 1 + i % 3,
+              .category = i % 2 == 0 ? std::optional<std::string>("Aero") : std::nullopt,
+              .hidden = i % 4 == 0});
+  }
+  InitTree();
+  for (GroupingMode mode : {GroupingMode::None, GroupingMode::Dataset, GroupingMode::PlotType,
+                            GroupingMode::LinkGroup, GroupingMode::Category}) {
+    tree.SetGroupingMode(mode);
+    qvx::ClearTrace();
+    Refresh();
+    EXPECT_EQ(qvx::TraceCount("FrameLightweightPopStart"), 1) << int(mode);
+    EXPECT_EQ(qvx::TraceCount("FrameGetPosAndSize"), kFrames) << int(mode);
+    EXPECT_EQ(qvx::TraceCount("FrameGetName"), kFrames) << int(mode);
+    EXPECT_LE(qvx::TotalCalls(), 10 * kFrames) << int(mode);
+  }
+}
+
 TEST_F(RefreshTreeTest, FindItemByDataStopsAtTheFirstMatchInPreOrder) {
   ThreeGroups();
   HTREEITEM found = nullptr;
