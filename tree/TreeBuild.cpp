@@ -1,5 +1,7 @@
 // TreeBuild.cpp: the frame tree built from the host: one frame walk gathers
-// names, group labels and order, then the sorted entries become items.
+// names, group labels, order and whether each frame is shown, then the sorted
+// entries become items, each inserted with its final check image. A build
+// costs one walk and one insertion per item, whatever the number of frames.
 //
 // Choices of ours where the host can give odd values:
 //   - a plot type outside 1..5 gets the label "Plot Type N";
