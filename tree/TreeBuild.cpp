@@ -180,54 +180,54 @@ bool CQXTreeCtrl::BuildTree() {
   std::sort(entries.begin(), entries.end(),
             [](const FrameEntry& a, const FrameEntry& b) { return CompareFrameEntries(a, b) < 0; });
 
-  // Every item is inserted with its final check image, so the tree needs no
-  // settling afterwards: a group's state follows from the leaves it will
-  // hold, the root's from its groups and direct leaves.
-  std::vector<int> groupStates;  // one per group, in display order
+  // Where each entry goes, in display order: a new group starts where a
+  // non-empty label differs from the current one (the first entry's label is
+  // current at first); -1 is the root.
+  struct Group {
+    const std::string* label;
+    ParentState state;
+  };
+  std::vector<Group> groups;
+  std::vector<int> parentGroup;
+  parentGroup.reserve(entries.size());
   ParentState rootState;
-  {
-    const std::string* label = nullptr;
-    ParentState group;
-    auto closeGroup = [&] {
-      if (label == nullptr || label->empty()) return;
-      groupStates.push_back(group.Get());
-      rootState.Add(group.Get());
-    };
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-      const int state = entry->shown ? Checked : Unchecked;
-      if (label == nullptr || (!entry->groupLabel.empty() && entry->groupLabel != *label)) {
-        closeGroup();
-        label = &entry->groupLabel;
-        group = ParentState();
-      }
-      if (label->empty()) rootState.Add(state);
-      else group.Add(state);
+  const std::string* currentLabel = entries.empty() ? nullptr : &entries.back().groupLabel;
+  if (currentLabel != nullptr && !currentLabel->empty()) groups.push_back({currentLabel, {}});
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    if (!entry->groupLabel.empty() && entry->groupLabel != *currentLabel) {
+      currentLabel = &entry->groupLabel;
+      groups.push_back({currentLabel, {}});
     }
-    closeGroup();
+    const int state = entry->shown ? Checked : Unchecked;
+    if (groups.empty()) {
+      rootState.Add(state);
+    } else {
+      groups.back().state.Add(state);
+    }
+    parentGroup.push_back(static_cast<int>(groups.size()) - 1);
   }
+  for (const Group& group : groups) rootState.Add(group.state.Get());
 
-  m_built.reserve(entries.size() + groupStates.size() + 1);
+  // Every item is inserted with its final check image, so the tree needs no
+  // settling afterwards.
+  m_built.reserve(entries.size() + groups.size() + 1);
   m_leafIndex.reserve(entries.size());
   const int rootImage = rootState.Get();
   const HTREEITEM root = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, kRootText,
                                     rootImage, rootImage, 0, 0, 0, TVI_ROOT, TVI_LAST);
   m_built.push_back({root, ItemKind::Root, 0, -1, kRootText});
-  size_t nextGroup = 0;
+  HTREEITEM parent = root;
   int parentIndex = 0;
-  auto insertGroup = [&](const std::string& label) {
-    const int state = groupStates[nextGroup++];
-    const HTREEITEM group = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, label.c_str(),
-                                       state, state, 0, 0, 0, root, TVI_LAST);
-    parentIndex = static_cast<int>(m_built.size());
-    m_built.push_back({group, ItemKind::Group, 0, 0, label});
-    return group;
-  };
-  std::string currentLabel = entries.empty() ? std::string() : entries.back().groupLabel;
-  HTREEITEM parent = currentLabel.empty() ? root : insertGroup(currentLabel);
-  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-    if (!entry->groupLabel.empty() && entry->groupLabel != currentLabel) {
-      currentLabel = entry->groupLabel;
-      parent = insertGroup(currentLabel);
+  int insertedGroups = 0;
+  size_t next = 0;
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry, ++next) {
+    if (parentGroup[next] == insertedGroups) {
+      const Group& group = groups[static_cast<size_t>(insertedGroups++)];
+      const int state = group.state.Get();
+      parent = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, group.label->c_str(), state,
+                          state, 0, 0, 0, root, TVI_LAST);
+      parentIndex = static_cast<int>(m_built.size());
+      m_built.push_back({parent, ItemKind::Group, 0, 0, *group.label});
     }
     const int state = entry->shown ? Checked : Unchecked;
     const HTREEITEM leaf =
