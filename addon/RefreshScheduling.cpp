@@ -8,7 +8,6 @@
 
 #include <utility>
 
-
 bool RefreshQueued = false;
 bool PreDrawActive = false;
 bool IgnoreStateChanges = false;
