@@ -1,21 +1,14 @@
 // The shown test and deletion.
 #include "QXFrameMgmt.h"
 
+#include <unordered_set>
+
 #include "HostGuards.h"
 
-bool CQXFrameMgmt::IsFrameShown(QvxUniqueID id) {
-  bool shown = true;
-  WholeLayoutPass([&] {
-    LightweightWalk([&](QvxUniqueID visited, int) {
-      if (!shown || visited != id) return;
-      double x = 0, y = 0, width = 0, height = 0;
-      QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
-      double paperWidth = 0, paperHeight = 0;
-      QvxUtilPaperGetDimensions(&paperWidth, &paperHeight);
-      shown = OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
-    });
-  });
-  return shown;
+bool CQXFrameMgmt::OverlapsPaper(double x, double y, double width, double height) {
+  double paperWidth = 0, paperHeight = 0;
+  QvxUtilPaperGetDimensions(&paperWidth, &paperHeight);
+  return OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
 }
 
 bool CQXFrameMgmt::OverlapsPaper(double x, double y, double width, double height,
@@ -24,11 +17,42 @@ bool CQXFrameMgmt::OverlapsPaper(double x, double y, double width, double height
   return !(y >= paperHeight || x >= paperWidth || y + height <= 0 || x + width <= 0);
 }
 
+bool CQXFrameMgmt::IsFrameShown(QvxUniqueID id) {
+  bool shown = true;
+  WholeLayoutPass([&] {
+    LightweightWalk([&](QvxUniqueID visited, int) {
+      if (!shown || visited != id) return;
+      double x = 0, y = 0, width = 0, height = 0;
+      QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
+      shown = OverlapsPaper(x, y, width, height);
+    });
+  });
+  return shown;
+}
+
+// One walk finds the hidden frames; every other identifier, an unknown one
+// too, counts as shown, as IsFrameShown has it.
+std::vector<QvxUniqueID> CQXFrameMgmt::ShownFrames(const QvxUniqueID* ids, int32_t count) {
+  std::vector<QvxUniqueID> shown;
+  if (ids == nullptr || count <= 0) return shown;
+  std::unordered_set<QvxUniqueID> hidden;
+  WholeLayoutPass([&] {
+    LightweightWalk([&](QvxUniqueID visited, int) {
+      double x = 0, y = 0, width = 0, height = 0;
+      QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
+      if (!OverlapsPaper(x, y, width, height)) hidden.insert(visited);
+    });
+  });
+  shown.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    if (!hidden.contains(ids[i])) shown.push_back(ids[i]);
+  }
+  return shown;
+}
+
 // No drawing bracket and no active-frame guard: the host picks the frame that
 // becomes active after a deletion.
-void CQXFrameMgmt::DeleteFrame(QvxUniqueID id) {
+bool CQXFrameMgmt::DeleteFrame(QvxUniqueID id) {
   LockGuard lock;
-  if (QvxUtilFrameActivateByUniqueID(id)) {
-    QvxUtilFrameDeleteActive();
-  }
+  return !QvxUtilFrameActivateByUniqueID(id) || QvxUtilFrameDeleteActive();
 }
