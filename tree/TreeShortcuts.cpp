@@ -14,8 +14,9 @@
 #include "QXTreeCtrl.h"
 
 #include "HostGuards.h"
+#include "QXFrameMgmt.h"
 
-#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -180,33 +181,21 @@ void CQXTreeCtrl::ShowTrueCheckStates(HTREEITEM item) {
   if (item == nullptr) return;
   std::vector<HTREEITEM> leaves;
   CollectLeaves(*this, item, leaves);
-  if (!leaves.empty()) {
-    // One walk for all of them. The test is CQXFrameMgmt::IsFrameShown's: the
-    // frame's rectangle overlaps the paper's open rectangle; a frame the host
-    // no longer has counts as shown.
-    std::unordered_map<QvxUniqueID, bool> shown;
-    shown.reserve(leaves.size());
-    for (HTREEITEM leaf : leaves) shown.emplace(static_cast<QvxUniqueID>(GetItemData(leaf)), true);
-    double paperWidth = 0, paperHeight = 0;
-    LockGuard lock;
-    QvxUtilPaperGetDimensions(&paperWidth, &paperHeight);
-    GuardedWalk([&] {
-      LightweightWalk([&](QvxUniqueID visited, int) {
-        const auto found = shown.find(visited);
-        if (found == shown.end()) return;
-        double x = 0, y = 0, width = 0, height = 0;
-        QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
-        found->second = !(y >= paperHeight || x >= paperWidth || y + height <= 0 || x + width <= 0);
-      });
-    });
-    for (HTREEITEM leaf : leaves) {
-      const int state = shown[static_cast<QvxUniqueID>(GetItemData(leaf))] ? Checked : Unchecked;
-      SetItemImage(leaf, state, state);
-    }
-  } else {
+  if (leaves.empty()) {
     // A group of no frames (the root of an empty layout) shows what the
     // build gives it: nothing of it is hidden.
     SetItemImage(item, Checked, Checked);
+  } else {
+    std::vector<QvxUniqueID> ids;
+    ids.reserve(leaves.size());
+    for (HTREEITEM leaf : leaves) ids.push_back(static_cast<QvxUniqueID>(GetItemData(leaf)));
+    const std::vector<QvxUniqueID> shownList =
+        CQXFrameMgmt().ShownFrames(ids.data(), static_cast<int32_t>(ids.size()));
+    const std::unordered_set<QvxUniqueID> shown(shownList.begin(), shownList.end());
+    for (size_t i = 0; i < leaves.size(); ++i) {
+      const int state = shown.count(ids[i]) != 0 ? Checked : Unchecked;
+      SetItemImage(leaves[i], state, state);
+    }
   }
   RecomputeCheckStates(GetRootItem());
 }
