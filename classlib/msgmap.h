@@ -105,6 +105,9 @@ class CLASSLIB_API CCmdTarget {
 // void OnLButtonUp(UINT flags, CPoint point)
 #define ON_WM_LBUTTONUP() \
   AFX_MSG_ENTRY_(WM_LBUTTONUP, 0, 0, 0, self->OnLButtonUp(UINT(afxCall_.wParam), AFX_PT_(afxCall_.lParam)))
+// void OnLButtonDblClk(UINT flags, CPoint point)
+#define ON_WM_LBUTTONDBLCLK() \
+  AFX_MSG_ENTRY_(WM_LBUTTONDBLCLK, 0, 0, 0, self->OnLButtonDblClk(UINT(afxCall_.wParam), AFX_PT_(afxCall_.lParam)))
 // void OnMouseMove(UINT flags, CPoint point)
 #define ON_WM_MOUSEMOVE() \
   AFX_MSG_ENTRY_(WM_MOUSEMOVE, 0, 0, 0, self->OnMouseMove(UINT(afxCall_.wParam), AFX_PT_(afxCall_.lParam)))
@@ -146,6 +149,9 @@ class CLASSLIB_API CCmdTarget {
   AFX_MSG_ENTRY_(WM_CAPTURECHANGED, 0, 0, 0, self->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(afxCall_.lParam))))
 // void OnCancelMode()
 #define ON_WM_CANCELMODE() AFX_MSG_ENTRY_(WM_CANCELMODE, 0, 0, 0, self->OnCancelMode())
+// LRESULT OnNcHitTest(CPoint screenPos)   (the HT* code is the message's result)
+#define ON_WM_NCHITTEST() \
+  AFX_MSG_ENTRY_(WM_NCHITTEST, 0, 0, 0, afxCall_.result = self->OnNcHitTest(AFX_PT_(afxCall_.lParam)))
 // void OnDestroy()
 #define ON_WM_DESTROY() AFX_MSG_ENTRY_(WM_DESTROY, 0, 0, 0, self->OnDestroy())
 

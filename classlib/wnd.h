@@ -110,6 +110,8 @@ class CLASSLIB_API CWnd : public CCmdTarget {
   void SetRedraw(BOOL redraw = TRUE);
   void Invalidate(BOOL erase = TRUE);
   void UpdateWindow();
+  BOOL RedrawWindow(LPCRECT rect = nullptr, HRGN region = nullptr,
+                    UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
 
   CString GetWindowText() const;
   void GetWindowText(CString& text) const;
@@ -122,6 +124,7 @@ class CLASSLIB_API CWnd : public CCmdTarget {
   // call them explicitly. Mapped only where a map lists them.
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnRButtonDown(UINT flags, CPoint point);
   afx_msg void OnKeyDown(UINT ch, UINT repCnt, UINT flags);
@@ -135,6 +138,7 @@ class CLASSLIB_API CWnd : public CCmdTarget {
   afx_msg void OnCaptureChanged(CWnd* wnd);
   afx_msg void OnCancelMode();
   afx_msg void OnDestroy();
+  afx_msg LRESULT OnNcHitTest(CPoint screenPos);
 
   static const CWnd wndTop;
   static const CWnd wndBottom;

@@ -41,6 +41,8 @@ BEGIN_MESSAGE_MAP(CDlgVarnel, CDialog)
   ON_WM_GETMINMAXINFO()
   // void OnPaint()
   ON_WM_PAINT()
+  // LRESULT OnNcHitTest(CPoint screenPos)
+  ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
 BOOL CDlgVarnel::OnInitDialog() {
@@ -144,6 +146,10 @@ void CDlgVarnel::OnSize(UINT type, int cx, int cy) {
   if (m_controlPos) {
     m_controlPos->Relayout();
   }
+  // The grip moved with the corner and the controls moved over what the
+  // dialog drew before: everything is drawn afresh, the dialog first, then
+  // its controls over it, so the window looks as one opened at this size.
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CDlgVarnel::OnGetMinMaxInfo(MINMAXINFO* info) {
@@ -154,13 +160,33 @@ void CDlgVarnel::OnGetMinMaxInfo(MINMAXINFO* info) {
   }
 }
 
-void CDlgVarnel::OnPaint() {
-  CDialog::OnPaint();
-  // The size grip in the bottom-right corner, a scroll-bar arrow square.
+namespace {
+// The size grip's square in the bottom-right corner of the client area, as
+// wide and high as a scroll-bar arrow.
+CRect GripRect(const CWnd& wnd) {
   CRect grip;
-  GetClientRect(&grip);
+  wnd.GetClientRect(&grip);
   grip.left = grip.right - ::GetSystemMetrics(SM_CXHSCROLL);
   grip.top = grip.bottom - ::GetSystemMetrics(SM_CYVSCROLL);
-  CClientDC dc(this);
+  return grip;
+}
+}  // namespace
+
+void CDlgVarnel::OnPaint() {
+  // The dialog draws nothing but its background, which BeginPaint erases; the
+  // grip goes through the same paint DC, so it is drawn only where the window
+  // is being repainted and the repaint is complete when the paint ends.
+  CPaintDC dc(this);
+  CRect grip = GripRect(*this);
   dc.DrawFrameControl(&grip, DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+}
+
+LRESULT CDlgVarnel::OnNcHitTest(CPoint screenPos) {
+  // The drawn grip sizes the window as a sizing border's corner does.
+  CPoint client = screenPos;
+  ScreenToClient(&client);
+  if (GripRect(*this).PtInRect(client)) {
+    return HTBOTTOMRIGHT;
+  }
+  return CDialog::OnNcHitTest(screenPos);
 }

@@ -43,9 +43,11 @@ class CDlgVarnel : public CDialog, public CFrameTreeOwner {
   void SyncSortButtons() override;
 
   BOOL OnInitDialog() override;
-  // Escape closes the dialog as its Close button does (saving its state);
-  // Enter has no default action of its own. A modeless dialog is never ended
-  // through the base versions, which would skip the saving.
+  // Escape closes the dialog as its Close button does (saving its state), and
+  // so does Enter, which presses the default button, Close. The OK command
+  // itself names no button of the template and does nothing. A modeless
+  // dialog is never ended through the base versions, which would skip the
+  // saving.
   void OnOK() override;
   void OnCancel() override;
 
@@ -61,6 +63,7 @@ class CDlgVarnel : public CDialog, public CFrameTreeOwner {
   afx_msg void OnSize(UINT type, int cx, int cy);
   afx_msg void OnGetMinMaxInfo(MINMAXINFO* info);
   afx_msg void OnPaint();
+  afx_msg LRESULT OnNcHitTest(CPoint screenPos);
 
  private:
   CRect m_savedWindowRect;  // screen coordinates, at the last close

@@ -15,6 +15,7 @@ CQXTreeCtrl::~CQXTreeCtrl() {
 BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   // Mouse and keyboard: void (UINT flags, CPoint point) / (UINT ch, UINT rep, UINT flags)
   ON_WM_LBUTTONDOWN()
+  ON_WM_LBUTTONDBLCLK()
   ON_WM_LBUTTONUP()
   ON_WM_MOUSEMOVE()
   ON_WM_KEYDOWN()
@@ -25,6 +26,8 @@ BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   ON_WM_CONTEXTMENU()
   // void OnCaptureChanged(CWnd* wndGainingCapture)
   ON_WM_CAPTURECHANGED()
+  // void OnDestroy()
+  ON_WM_DESTROY()
   // The tree's own notifications, reflected back by its parent:
   // void fn(NMHDR* header, LRESULT* result)
   ON_NOTIFY_REFLECT(TVN_BEGINDRAG, &CQXTreeCtrl::OnBeginDrag)
@@ -77,3 +80,7 @@ BOOL CQXTreeCtrl::PreCreateWindow(CREATESTRUCTW& cs) {
 }
 
 bool CQXTreeCtrl::Populate() { return BuildTree(); }
+
+bool CQXTreeCtrl::IsGroupItem(HTREEITEM item) const {
+  return item != nullptr && (ItemHasChildren(item) || GetParentItem(item) == nullptr);
+}

@@ -10,7 +10,8 @@
 //     at least one leaf;
 //   - one leaf per frame, text = frame name, item data = the frame's UniqueID
 //     (all 64 bits); leaves have no children.
-// So a leaf is told from a group by ItemHasChildren, never by its item data.
+// So a leaf is told from a group by ItemHasChildren, never by its item data;
+// the root is a group even when the layout has no frames (IsGroupItem).
 //
 // The class is declared whole here; its members are defined by area:
 //   QXTreeCtrl.cpp          construction, message map, PreCreateWindow, Populate
@@ -49,6 +50,10 @@ class CQXTreeCtrl : public CCheckTree {
   void SetOwner(CFrameTreeOwner* owner) { m_owner = owner; }
   CFrameTreeOwner* GetOwner() const { return m_owner; }
   GroupingMode GetGroupingMode() const { return m_groupingMode; }
+
+  // A group: an item with children, or the root, which holds every frame
+  // there is, none in an empty layout. Every other item is a frame leaf.
+  bool IsGroupItem(HTREEITEM item) const;
 
   // ---- Population (TreeBuild.cpp) ----------------------------------------
 
@@ -120,6 +125,8 @@ class CQXTreeCtrl : public CCheckTree {
   // ---- Drag mechanics (TreeDrag.cpp) --------------------------------------
 
   HTREEITEM HighlightDropTarget(CPoint point);
+  // No item drawn drop-highlighted afterwards.
+  void ClearDropHighlight();
   bool IsExpanded(HTREEITEM item);
   // Undoes what the drag set up: timer, drag image, capture, highlight.
   void FinishDrag();
@@ -129,6 +136,9 @@ class CQXTreeCtrl : public CCheckTree {
   // ---- Drop rules (TreeDrop.cpp) ------------------------------------------
 
   bool IsAncestor(HTREEITEM item, HTREEITEM candidate);
+  // The dragged frame's leaf in the tree as it is now, or null when the tree
+  // no longer shows that frame.
+  HTREEITEM CurrentDragItem();
   int32_t GetCurrentLinkGroup();
   int GetFramePlotType(QvxUniqueID id);      // 255 when no frame has the id
   int32_t GetFrameLinkGroup(QvxUniqueID id);  // -1 when no frame has the id
@@ -180,7 +190,12 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg void OnChar(UINT ch, UINT repeatCount, UINT flags);
   afx_msg void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
+  afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnDblclk(NMHDR* header, LRESULT* result);
+  // Sets the check images of the item's leaves (the item itself when it is a
+  // leaf) to whether the host shows their frames now, in one frame walk, and
+  // lets the parents follow.
+  void ShowTrueCheckStates(HTREEITEM item);
 
   // Drag and drop (TreeDrag.cpp, TreeDrop.cpp).
   afx_msg void OnBeginDrag(NMHDR* header, LRESULT* result);
@@ -188,6 +203,7 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnCaptureChanged(CWnd* wndGainingCapture);
+  afx_msg void OnDestroy();
   afx_msg void OnDeleteItem(NMHDR* header, LRESULT* result);
 
  protected:
@@ -201,7 +217,7 @@ class CQXTreeCtrl : public CCheckTree {
   int m_dragging = 0;           // a drag is in progress
   CImageList* m_dragImage = nullptr;  // owned; the drag image during a drag
   HTREEITEM m_dragItem = nullptr;     // the dragged leaf, kept for the drop
-  QvxUniqueID m_dragFrame = 0;        // its frame, to tell a stale m_dragItem
+  QvxUniqueID m_dragFrame = 0;        // its frame, to find its leaf after a rebuild
   GroupingMode m_groupingMode = GroupingMode::None;
 
   CFrameTreeOwner* m_owner = nullptr;  // not owned

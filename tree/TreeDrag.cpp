@@ -5,9 +5,10 @@
 // drag calls, drop-highlights the item under the pointer, and arms timer 1
 // whenever the pointer rests where waiting should do something: in the top or
 // bottom scroll band, or on a collapsed group. The release of the left button
-// (TreeDrop.cpp) finishes the drag and drops; Escape and the loss of the mouse
-// capture cancel it without a drop. A rebuild that deletes the dragged item
-// lets the drag run on to the release, which then drops nothing.
+// (TreeDrop.cpp) finishes the drag and drops; Escape, the loss of the mouse
+// capture and the end of the tree window cancel it without a drop. A rebuild
+// during the drag lets it run on: the release drops the dragged frame's new
+// leaf, or says that the frame is gone.
 //
 // The drag image calls take positions relative to the tree window's top-left
 // corner, not its client area, so every client point is shifted by the border
@@ -137,6 +138,7 @@ void CQXTreeCtrl::OnTimer(UINT_PTR id) {
     const HTREEITEM firstBefore = GetFirstVisibleItem();
     CImageList::DragShowNolock(FALSE);
     SendMessage(WM_VSCROLL, MAKEWPARAM(scrollCode, 0), 0);
+    UpdateWindow();
     CImageList::DragShowNolock(TRUE);
     if (GetFirstVisibleItem() != firstBefore) {
       HighlightDropTarget(pointer);
@@ -150,6 +152,7 @@ void CQXTreeCtrl::OnTimer(UINT_PTR id) {
   if (hit != nullptr && ItemHasChildren(hit) && !IsExpanded(hit)) {
     CImageList::DragShowNolock(FALSE);
     Expand(hit, TVE_EXPAND);
+    UpdateWindow();
     CImageList::DragShowNolock(TRUE);
     KillTimer(kDragTimer);
   }
@@ -157,11 +160,30 @@ void CQXTreeCtrl::OnTimer(UINT_PTR id) {
 
 HTREEITEM CQXTreeCtrl::HighlightDropTarget(CPoint point) {
   const HTREEITEM target = HitTest(point);
-  // The image is drawn over the tree; hide it while the highlight repaints.
+  // The image is drawn over the tree and keeps what it covers, to put it back
+  // when it moves: it is hidden while the highlight changes, and shown again
+  // only once the tree has repainted, or it would put back stale pixels.
   CImageList::DragShowNolock(FALSE);
-  SelectDropTarget(target);
+  if (target != nullptr) {
+    SelectDropTarget(target);
+  } else {
+    ClearDropHighlight();
+  }
+  UpdateWindow();
   CImageList::DragShowNolock(TRUE);
   return target;
+}
+
+void CQXTreeCtrl::ClearDropHighlight() {
+  const HTREEITEM highlighted = GetDropHilightItem();
+  if (highlighted == nullptr) return;
+  SelectDropTarget(nullptr);
+  // Wine's tree-view ignores the clearing request while no item is selected
+  // (as after a rebuild that lost the selection); the item's own state is
+  // cleared then, so that it is no longer drawn highlighted.
+  if (GetDropHilightItem() != nullptr) {
+    SetItemState(highlighted, 0, TVIS_DROPHILITED);
+  }
 }
 
 bool CQXTreeCtrl::IsExpanded(HTREEITEM item) {
@@ -179,7 +201,7 @@ void CQXTreeCtrl::FinishDrag() {
     ReleaseCapture();
   }
   m_dragging = 0;
-  SelectDropTarget(nullptr);
+  ClearDropHighlight();
   delete m_dragImage;
   m_dragImage = nullptr;
 }
@@ -194,13 +216,21 @@ void CQXTreeCtrl::CancelDrag() {
 void CQXTreeCtrl::OnDeleteItem(NMHDR* header, LRESULT* result) {
   *result = 0;
   // Every rebuild deletes every item. A dragged item deleted while the button
-  // is held is forgotten, so the release drops nothing rather than acting on
-  // a handle that names nothing, or a new item that took its place.
+  // is held is forgotten, so nothing acts on a handle that names nothing, or
+  // a new item of another frame that took its place; the frame is kept, and
+  // the release looks its new leaf up.
   const auto* notify = reinterpret_cast<const NMTREEVIEWW*>(header);
   if (notify->itemOld.hItem != nullptr && notify->itemOld.hItem == m_dragItem) {
     m_dragItem = nullptr;
-    m_dragFrame = 0;
   }
+}
+
+void CQXTreeCtrl::OnDestroy() {
+  // The control object outlives its window (one per opening of the dialog): a
+  // drag must end with the window it ran in, or the next window would inherit
+  // its state, its drag image and its timer.
+  CancelDrag();
+  CCheckTree::OnDestroy();
 }
 
 void CQXTreeCtrl::OnCaptureChanged(CWnd* wndGainingCapture) {

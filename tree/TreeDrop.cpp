@@ -10,8 +10,10 @@
 // the tree; a refused or failed one changes nothing at all.
 //
 // The dragged item is checked before anything acts on it: a refresh while the
-// button was held (an idle rebuild after a host change) deletes every item, and
-// a handle from before it names nothing, or a new item of another frame.
+// button was held (an idle rebuild after a host change) deletes every item, so
+// the dragged frame's new leaf is looked up by its identifier. A drop whose
+// dragged frame or target frame has left the host is cancelled with a message
+// saying which, and the tree is rebuilt to show what is there.
 #include "QXTreeCtrl.h"
 
 #include "HostGuards.h"
@@ -69,6 +71,21 @@ int32_t CQXTreeCtrl::GetFrameLinkGroup(QvxUniqueID id) {
   return linkGroup;
 }
 
+// The leaf the drag carries now. A rebuild while the button was held (an
+// idle refresh after a host change) deletes every item, and OnDeleteItem then
+// forgets the handle; the frame is still known, so its new leaf is taken.
+HTREEITEM CQXTreeCtrl::CurrentDragItem() {
+  const HTREEITEM kept = m_dragItem;
+  if (kept != nullptr && ContainsItem(*this, GetRootItem(), kept) && !ItemHasChildren(kept) &&
+      GetParentItem(kept) != nullptr && static_cast<QvxUniqueID>(GetItemData(kept)) == m_dragFrame) {
+    return kept;
+  }
+  HTREEITEM found = nullptr;
+  if (m_dragFrame != 0) FindItemByData(nullptr, found, m_dragFrame);
+  if (found != nullptr && (ItemHasChildren(found) || GetParentItem(found) == nullptr)) found = nullptr;
+  return found;
+}
+
 void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   LockGuard lock;
   CCheckTree::OnLButtonUp(flags, point);
@@ -78,15 +95,25 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   const HTREEITEM target = HitTest(point);
   if (target == nullptr) return;
 
-  // A rebuild during the drag deleted the dragged item (OnDeleteItem forgot
-  // it): the drag ends and nothing is dropped. The handle is also checked
-  // against the tree itself, in case a deletion went unnoticed.
-  const HTREEITEM dragged = m_dragItem;
-  if (dragged == nullptr || !ContainsItem(*this, GetRootItem(), dragged) ||
-      ItemHasChildren(dragged) || GetParentItem(dragged) == nullptr ||
-      static_cast<QvxUniqueID>(GetItemData(dragged)) != m_dragFrame) {
+  const HTREEITEM dragged = CurrentDragItem();
+  m_dragItem = dragged;
+  // The tree may show frames the host no longer has (no refresh yet) or no
+  // longer show the dragged one (a refresh after its deletion). Either frame
+  // gone, nothing is dropped, the user is told why, and the tree catches up.
+  const bool draggedGone =
+      dragged == nullptr || CQXFrameMgmt::GetStackingPosition(m_dragFrame) < 0;
+  const HTREEITEM representative =
+      target == GetRootItem() ? nullptr : (ItemHasChildren(target) ? GetChildItem(target) : target);
+  const bool targetGone =
+      !draggedGone && representative != nullptr &&
+      CQXFrameMgmt::GetStackingPosition(static_cast<QvxUniqueID>(GetItemData(representative))) < 0;
+  if (draggedGone || targetGone) {
+    MessageBox(draggedGone ? "The dragged frame no longer exists; the drop was cancelled."
+                           : "The frame it was dropped on no longer exists; the drop was cancelled.",
+               nullptr, MB_OK);
     m_dragItem = nullptr;
     m_dragFrame = 0;
+    RefreshTree(false);
     return;
   }
 
@@ -118,7 +145,6 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   const QvxUniqueID frame = m_dragFrame;
   // A drop on the dragged frame's own group counts as a move into it too.
   if (target == root || targetParent != draggedParent) {
-    const HTREEITEM representative = targetIsGroup ? GetChildItem(target) : target;
     const auto representativeFrame = static_cast<QvxUniqueID>(GetItemData(representative));
     bool regrouped = true;
     switch (m_groupingMode) {
@@ -127,6 +153,9 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
         GuardedWalk([&] {
           CountedWalk([&](QvxUniqueID visited, int) {
             if (visited != frame) return;
+            // Already of that plot type (its own group, or a leaf of it): no
+            // switch is needed, so none is refused; the drop only reorders.
+            if (QvxUtilFrameGetPlotType() == plotType) return;
             if (!QvxUtilDataSetIsAvailable()) {
               MessageBox("The frame you are attempting to move has no dataset, cannot switch plot type.",
                          nullptr, MB_OK);
@@ -155,12 +184,14 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
         break;
       }
       case GroupingMode::Category: {
+        // A leaf directly under the root is a frame whose category is empty:
+        // the root's text is no category, the dropped frame takes the empty one.
         CString category;
         if (target == root) {
           category = "Uncategorized";
         } else if (targetIsGroup) {
           category = GetItemText(target);
-        } else {
+        } else if (targetParent != root) {
           category = GetItemText(targetParent);
         }
         CQXVarnelAuxData aux;

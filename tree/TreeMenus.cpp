@@ -1,13 +1,14 @@
 // TreeMenus.cpp: the tree's context menus and the grouping commands.
 //
-// A right click (or the keyboard's context-menu request) selects the item
-// under the pointer and tracks one of two menus from the current module's
-// resources: 131 for an item with children (a group or the root), 132 for a
-// frame leaf. The menu is adjusted every time, by command id so that the
-// "Group By" submenu is reached too: the frame menu keeps only the one of
-// "Show Frame"/"Hide Frame" and of "Maximize"/"Restore" that changes the
-// frame, and both menus check the current grouping. The chosen item arrives as
-// WM_COMMAND to the tree and runs through its message map.
+// A right click selects the item under the pointer, the keyboard's
+// context-menu request takes the selected item, and either tracks one of two
+// menus from the current module's resources: 131 for a group (an item with
+// children, or the root), 132 for a frame leaf. The menu is adjusted every
+// time, by command id so that the "Group By" submenu is reached too: the
+// frame menu keeps only the one of "Show Frame"/"Hide Frame" and of
+// "Maximize"/"Restore" that changes the frame, and both menus check the
+// current grouping. The chosen item arrives as WM_COMMAND to the tree and
+// runs through its message map.
 #include "QXTreeCtrl.h"
 
 #include "HostGuards.h"
@@ -39,16 +40,27 @@ void CheckGroupingItem(CMenu& menu, const UINT (&ids)[5], GroupingMode mode) {
 void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
   LockGuard lock;
 
-  // (-1, -1) is the keyboard's request: the menu opens where the pointer is.
-  if (point.x == -1 && point.y == -1) {
-    point = CPoint(static_cast<LPARAM>(::GetMessagePos()));
-  }
+  HTREEITEM item = nullptr;
   CPoint client = point;
-  ScreenToClient(&client);
-  UINT hitFlags = 0;
-  HTREEITEM item = HitTest(client, &hitFlags);
-  if (item == nullptr) {
-    return;
+  if (point.x == -1 && point.y == -1) {
+    // The keyboard's request (Menu key, Shift+F10): the selected item's menu,
+    // at the middle of its text, where a right click on it would open it.
+    item = GetSelectedItem();
+    if (item == nullptr) {
+      return;
+    }
+    EnsureVisible(item);
+    CRect text;
+    if (!GetItemRect(item, &text, TRUE)) {
+      return;
+    }
+    client = text.CenterPoint();
+  } else {
+    ScreenToClient(&client);
+    item = HitTest(client);
+    if (item == nullptr) {
+      return;
+    }
   }
   // Every command acts on the selected item, and the selection stays after
   // the menu is dismissed.
@@ -57,7 +69,7 @@ void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
   }
 
   CMenu menu;
-  if (ItemHasChildren(item)) {
+  if (IsGroupItem(item)) {
     if (!menu.LoadMenu(IDR_MENU_GROUP)) {
       return;
     }

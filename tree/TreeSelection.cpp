@@ -40,7 +40,7 @@ void CQXTreeCtrl::CollectFrameIds(QvxUniqueID*& ids, int32_t& count, HTREEITEM i
   }
   const HTREEITEM selected = GetSelectedItem();
   if (selected == nullptr) return;
-  if (ItemHasChildren(selected)) {
+  if (IsGroupItem(selected)) {
     CollectFrameIds(ids, count, selected);
   } else {
     append(selected);

@@ -2,16 +2,22 @@
 //
 // Shift+character runs a command of the selected item (table below), Shift+
 // Delete deletes it after asking, a click on a check image or Space shows or
-// hides the frames below the item, and a double click shows a group or makes
-// a frame the host's active frame. Whether the item is a group or a frame is
-// told by whether it has children.
+// hides the frames below the item, and a double click on an item's text shows
+// a group or makes a frame the host's active frame. Whether the item is a
+// group or a frame is told by IsGroupItem.
 //
 // Space goes further than the check tree's toggle: a toggled mark with no show
 // or hide behind it would tell something false until the next refresh, so it
-// runs the same command as a click on the check image.
+// runs the same command as a click on the check image. After either, the marks
+// show what the host did. A double click on the check image is two clicks on
+// it, the second arriving as WM_LBUTTONDBLCLK.
 #include "QXTreeCtrl.h"
 
 #include "HostGuards.h"
+#include "QXFrameMgmt.h"
+
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -41,18 +47,33 @@ bool ShiftHeld() { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
 // After the check tree toggled `item` (from `before`): a new Checked shows the
 // frames below it, a new Unchecked hides them, anything else runs nothing. The
-// commands act on the selected item, which `item` is.
+// commands act on the selected item, which `item` is. A command may leave a
+// frame as it was (Show finds no place for a frame the user moved off the
+// paper), so the marks then show what the host has, not what was asked for.
 void FollowCheckChange(CQXTreeCtrl& tree, HTREEITEM item, int before) {
   const int after = tree.GetCheckState(item);
   if (after == before) {
     return;
   }
-  const bool group = tree.ItemHasChildren(item) != FALSE;
+  const bool group = tree.IsGroupItem(item);
   if (after == Checked) {
     group ? tree.OnShowGroup() : tree.OnShowFrame();
   } else if (after == Unchecked) {
     group ? tree.OnHideGroup() : tree.OnHideFrame();
+  } else {
+    return;
   }
+  tree.ShowTrueCheckStates(item);
+}
+
+// The leaves at and below `item`, in tree order.
+void CollectLeaves(const CTreeCtrl& tree, HTREEITEM item, std::vector<HTREEITEM>& leaves) {
+  const HTREEITEM child = tree.GetChildItem(item);
+  if (child == nullptr) {
+    if (tree.GetParentItem(item) != nullptr) leaves.push_back(item);  // the empty root is none
+    return;
+  }
+  for (HTREEITEM c = child; c != nullptr; c = tree.GetNextSiblingItem(c)) CollectLeaves(tree, c, leaves);
 }
 
 }  // namespace
@@ -67,7 +88,7 @@ void CQXTreeCtrl::OnChar(UINT ch, UINT /*repeatCount*/, UINT /*flags*/) {
   if (selected == nullptr) {
     return;
   }
-  const bool group = ItemHasChildren(selected) != FALSE;
+  const bool group = IsGroupItem(selected);
   for (const CharShortcut& shortcut : kCharShortcuts) {
     if (shortcut.character == ch) {
       if (const Command command = group ? shortcut.onGroup : shortcut.onFrame) {
@@ -110,7 +131,7 @@ void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
   if (selected == nullptr) {
     return;
   }
-  if (ItemHasChildren(selected)) {
+  if (IsGroupItem(selected)) {
     OnDeleteGroup();
   } else {
     OnDeleteFrame();
@@ -131,16 +152,50 @@ void CQXTreeCtrl::OnLButtonDown(UINT flags, CPoint point) {
   FollowCheckChange(*this, item, before);
 }
 
+void CQXTreeCtrl::OnLButtonDblClk(UINT flags, CPoint point) {
+  UINT hitFlags = 0;
+  if (HitTest(point, &hitFlags) != nullptr && (hitFlags & TVHT_ONITEMICON) != 0) {
+    // The second press of a double click on the check image is a second click
+    // on it, nothing more: the double-click command belongs to the item's text.
+    OnLButtonDown(flags, point);
+    return;
+  }
+  CCheckTree::OnLButtonDblClk(flags, point);
+}
+
 void CQXTreeCtrl::OnDblclk(NMHDR* /*header*/, LRESULT* /*result*/) {
   HTREEITEM selected = GetSelectedItem();
   if (selected == nullptr) {
     return;
   }
-  if (ItemHasChildren(selected)) {
+  if (IsGroupItem(selected)) {
     OnShowGroup();
     return;
   }
   // Only makes the frame active: a hidden frame stays hidden. No lock, as for
   // the active-frame guard's own re-activation.
   QvxUtilFrameActivateByUniqueID(static_cast<QvxUniqueID>(GetItemData(selected)));
+}
+
+void CQXTreeCtrl::ShowTrueCheckStates(HTREEITEM item) {
+  if (item == nullptr) return;
+  std::vector<HTREEITEM> leaves;
+  CollectLeaves(*this, item, leaves);
+  if (leaves.empty()) {
+    // A group of no frames (the root of an empty layout) shows what the
+    // build gives it: nothing of it is hidden.
+    SetItemImage(item, Checked, Checked);
+  } else {
+    std::vector<QvxUniqueID> ids;
+    ids.reserve(leaves.size());
+    for (HTREEITEM leaf : leaves) ids.push_back(static_cast<QvxUniqueID>(GetItemData(leaf)));
+    const std::vector<QvxUniqueID> shownList =
+        CQXFrameMgmt().ShownFrames(ids.data(), static_cast<int32_t>(ids.size()));
+    const std::unordered_set<QvxUniqueID> shown(shownList.begin(), shownList.end());
+    for (size_t i = 0; i < leaves.size(); ++i) {
+      const int state = shown.count(ids[i]) != 0 ? Checked : Unchecked;
+      SetItemImage(leaves[i], state, state);
+    }
+  }
+  RecomputeCheckStates(GetRootItem());
 }

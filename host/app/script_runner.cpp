@@ -496,16 +496,17 @@ void ScriptRunner::TreeCommand(const Args& a) {
     size_t i = 2;
     const TreePath path = PathFrom(a, &i);
     TreeDriver::Part part = TreeDriver::Part::Label;
-    if (what == "click" && i < a.size()) {
+    const char* usage = what == "click" ? "usage: tree click PATH [check|label|button]"
+                                        : "usage: tree dblclick PATH [check|label]";
+    if (i < a.size()) {
       const std::string& p = Word(a, i++);
       if (p == "check") part = TreeDriver::Part::Check;
-      else if (p == "button") part = TreeDriver::Part::Button;
-      else if (p != "label") throw ScriptError("usage: tree click PATH [check|label|button]");
+      else if (p == "button" && what == "click") part = TreeDriver::Part::Button;
+      else if (p != "label") throw ScriptError(usage);
     }
-    if (i != a.size()) throw ScriptError(what == "click" ? "usage: tree click PATH [check|label|button]"
-                                                          : "usage: tree dblclick PATH");
+    if (i != a.size()) throw ScriptError(usage);
     if (what == "click") tree_.Click(path, part);
-    else tree_.DoubleClick(path);
+    else tree_.DoubleClick(path, part);
   } else if (what == "key") {
     if (a.size() < 3 || a.size() > 4 || (a.size() == 4 && Word(a, 3) != "shift"))
       throw ScriptError("usage: tree key NAME [shift]");

@@ -213,10 +213,10 @@ void TreeDriver::Click(const TreePath& path, Part part) {
   DeliverPosted();
 }
 
-void TreeDriver::DoubleClick(const TreePath& path) {
-  Click(path, Part::Label);
+void TreeDriver::DoubleClick(const TreePath& path, Part part) {
+  Click(path, part);
   HWND tree = Tree();
-  const POINT p = PartPoint(Visible(path), Part::Label, PathText(path));
+  const POINT p = PartPoint(Visible(path), part, PathText(path));
   // The second press of a double click arrives as WM_LBUTTONDBLCLK.
   PointerTo(p);
   PostMessageW(tree, WM_LBUTTONUP, 0, Point(p));

@@ -35,7 +35,7 @@ class TreeDriver {
   HTREEITEM Find(const TreePath& path) const;
 
   void Click(const TreePath& path, Part part);
-  void DoubleClick(const TreePath& path);
+  void DoubleClick(const TreePath& path, Part part);
   void RightClick(const TreePath& path);
   void ContextKey(const TreePath& path);
   void Key(const std::string& name, bool shift);

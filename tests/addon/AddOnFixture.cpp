@@ -121,6 +121,19 @@ void AddOnFixture::Pump() {
   }
 }
 
+POINT AddOnFixture::TextPoint(HWND tree, HTREEITEM item) {
+  RECT text = {};
+  TreeView_GetItemRect(tree, item, &text, TRUE);
+  return {text.left + 3, (text.top + text.bottom) / 2};
+}
+
+void AddOnFixture::BeginDrag(HWND tree, HTREEITEM item) {
+  const POINT down = TextPoint(tree, item);
+  const int beyond = down.x + ::GetSystemMetrics(SM_CXDRAG) + 3;
+  ::PostMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(beyond, down.y));
+  ::SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
+}
+
 void AddOnFixture::RunIdle() {
   qvx::RunIdle();
   Pump();

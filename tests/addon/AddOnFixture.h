@@ -54,6 +54,11 @@ class AddOnFixture : public ::testing::Test {
   static HTREEITEM Item(std::initializer_list<std::string> path);
   static int CountItems();
   static bool IsExpanded(HTREEITEM item);
+  // A point on the item's text, in the tree's client coordinates.
+  static POINT TextPoint(HWND tree, HTREEITEM item);
+  // A press on the item's text with the pointer already past the drag
+  // distance: the tree-view's own drag detection begins the drag.
+  static void BeginDrag(HWND tree, HTREEITEM item);
 
   static QvxUniqueID AddFrame(const std::string& name, int plotType = QvxPlotType_XY,
                               std::vector<qvx::AuxItem> aux = {});

@@ -361,9 +361,10 @@ TEST_F(DialogTest, ChoosingTheMenuOptionAgainBringsTheOpenWindowForward) {
   ExpectHostBalanced();
 }
 
-// Close, the window's close request and Escape all close and save; Enter,
-// the dialog's OK command, closes nothing.
-TEST_F(DialogTest, CloseRequestsSaveTheStateEnterDoesNothing) {
+// Close, the window's close request, Escape and Enter all close and save:
+// Enter presses the default button, Close. The OK command itself (the
+// template has no button of its id) closes nothing.
+TEST_F(DialogTest, CloseEscapeAndEnterCloseAndSaveTheState) {
   struct Way {
     const char* name;
     void (*close)(HWND);
@@ -374,6 +375,13 @@ TEST_F(DialogTest, CloseRequestsSaveTheStateEnterDoesNothing) {
       {"Escape", [](HWND d) {
          MSG msg = {d, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
          ::SetFocus(::GetDlgItem(d, 1000));
+         ::IsDialogMessageW(d, &msg);
+       }},
+      // As a host's message loop that runs the dialog manager delivers it.
+      {"Enter in the tree", [](HWND d) {
+         HWND tree = ::GetDlgItem(d, 1000);
+         ::SetFocus(tree);
+         MSG msg = {tree, WM_KEYDOWN, VK_RETURN, 1, 0, {}};
          ::IsDialogMessageW(d, &msg);
        }},
   };
@@ -398,6 +406,52 @@ TEST_F(DialogTest, CloseRequestsSaveTheStateEnterDoesNothing) {
     EXPECT_EQ(WindowRect(Dialog()).left, placed.left);
     EXPECT_EQ(WindowRect(Dialog()).top, placed.top);
     Click(IDCLOSE);
+  }
+}
+
+// A drag ends with its window. The next window starts with no drag: the bare
+// pointer highlights nothing, resting on a group opens nothing, and keys reach
+// the tree.
+TEST_F(DialogTest, ClosingTheDialogDuringADragEndsTheDrag) {
+  struct Way {
+    const char* name;
+    void (*close)(HWND);
+  };
+  const Way ways[] = {
+      {"Alt+F4", [](HWND d) { ::SendMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"close request", [](HWND d) { ::SendMessageW(d, WM_CLOSE, 0, 0); }},
+  };
+  const std::vector<QvxUniqueID> order = qvx::DrawingOrder();
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    ASSERT_TRUE(OpenDialog());
+    HWND tree = Control(1000);
+    BeginDrag(tree, Item({"All Frames", "Gamma"}));
+    ASSERT_EQ(::GetCapture(), tree) << "the drag did not start";
+    const POINT onAlpha = TextPoint(tree, Item({"All Frames", "Alpha"}));
+    ::SendMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onAlpha.x, onAlpha.y));
+    ASSERT_EQ(TreeView_GetDropHilight(tree), Item({"All Frames", "Alpha"}));
+
+    way.close(Dialog());
+    Pump();
+    ASSERT_TRUE(DialogWindows().empty());
+    EXPECT_EQ(::ImageList_GetDragImage(nullptr, nullptr), nullptr) << "the drag image outlived the window";
+    ExpectHostBalanced();
+
+    ASSERT_TRUE(OpenDialog());
+    tree = Control(1000);
+    EXPECT_NE(::GetCapture(), tree);
+    const POINT onBeta = TextPoint(tree, Item({"All Frames", "Beta"}));
+    ::SendMessageW(tree, WM_MOUSEMOVE, 0, MAKELPARAM(onBeta.x, onBeta.y));
+    EXPECT_EQ(TreeView_GetDropHilight(tree), nullptr) << "the bare pointer drop-highlights";
+    EXPECT_FALSE(::KillTimer(tree, 1)) << "the drag timer runs in the new window";
+    TreeView_SelectItem(tree, Item({"All Frames", "Gamma"}));
+    ::SendMessageW(tree, WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_NE(TreeView_GetSelection(tree), Item({"All Frames", "Gamma"})) << "the key was swallowed";
+    ::SendMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(onBeta.x, onBeta.y));
+    EXPECT_EQ(qvx::DrawingOrder(), order) << "the release dropped";
+    Click(IDCLOSE);
+    ExpectHostBalanced();
   }
 }
 

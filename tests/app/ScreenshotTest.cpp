@@ -67,15 +67,63 @@ RECT ParseRect(const std::string& out, const char* head) {
   return {x, y, x + w, y + h};
 }
 
-TEST(Screenshot, ShowsTheHostAndTheDialogAsDrawn) {
+// A PNG read back with the system's imaging component.
+struct Png {
+  bool read = false;
+  bool isPng = false;
+  UINT width = 0, height = 0;
+  std::vector<UINT> pixels;  // 0x00RRGGBB, rows top down
+};
+
+Png ReadPng(const std::wstring& path) {
+  Png png;
+  IWICImagingFactory* factory = nullptr;
+  if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                              reinterpret_cast<void**>(&factory)))) {
+    return png;
+  }
+  IWICBitmapDecoder* decoder = nullptr;
+  IWICBitmapFrameDecode* frame = nullptr;
+  IWICFormatConverter* converter = nullptr;
+  if (SUCCEEDED(factory->CreateDecoderFromFilename(path.c_str(), nullptr, GENERIC_READ,
+                                                   WICDecodeMetadataCacheOnDemand, &decoder)) &&
+      SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(factory->CreateFormatConverter(&converter)) &&
+      SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr, 0,
+                                      WICBitmapPaletteTypeCustom))) {
+    GUID container{};
+    decoder->GetContainerFormat(&container);
+    png.isPng = IsEqualGUID(container, GUID_ContainerFormatPng);
+    frame->GetSize(&png.width, &png.height);
+    png.pixels.resize(static_cast<size_t>(png.width) * png.height);
+    png.read = SUCCEEDED(converter->CopyPixels(nullptr, png.width * 4, static_cast<UINT>(png.pixels.size() * 4),
+                                               reinterpret_cast<BYTE*>(png.pixels.data())));
+    for (UINT& p : png.pixels) p &= 0xFFFFFF;
+  }
+  if (converter) converter->Release();
+  if (frame) frame->Release();
+  if (decoder) decoder->Release();
+  factory->Release();
+  return png;
+}
+
+void WriteScript(const std::wstring& path, const char* text) {
+  FILE* f = _wfopen(path.c_str(), L"wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs(text, f);
+  std::fclose(f);
+}
+
+class Screenshot : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
+  void TearDown() override { CoUninitialize(); }
+};
+
+TEST_F(Screenshot, ShowsTheHostAndTheDialogAsDrawn) {
   const std::wstring dir = Folder();
-  const std::wstring script = dir + L"app_screenshot_test.qvs";
   const std::wstring png = dir + L"app_screenshot_test.png";
   DeleteFileW(png.c_str());
-  FILE* f = _wfopen(script.c_str(), L"wb");
-  ASSERT_NE(f, nullptr);
-  std::fputs("print window\nprint dialog\nscreenshot \"app_screenshot_test.png\"\n", f);
-  std::fclose(f);
+  WriteScript(dir + L"app_screenshot_test.qvs", "print window\nprint dialog\nscreenshot \"app_screenshot_test.png\"\n");
 
   DWORD status = 0;
   const std::string out =
@@ -88,44 +136,65 @@ TEST(Screenshot, ShowsTheHostAndTheDialogAsDrawn) {
   RECT both;
   UnionRect(&both, &window, &dialog);
 
-  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-  IWICImagingFactory* factory = nullptr;
-  ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                         IID_IWICImagingFactory, reinterpret_cast<void**>(&factory))));
-  IWICBitmapDecoder* decoder = nullptr;
-  ASSERT_TRUE(SUCCEEDED(factory->CreateDecoderFromFilename(png.c_str(), nullptr, GENERIC_READ,
-                                                           WICDecodeMetadataCacheOnDemand, &decoder)))
-      << "no PNG was written";
-  GUID container{};
-  decoder->GetContainerFormat(&container);
-  EXPECT_TRUE(IsEqualGUID(container, GUID_ContainerFormatPng));
-  IWICBitmapFrameDecode* frame = nullptr;
-  ASSERT_TRUE(SUCCEEDED(decoder->GetFrame(0, &frame)));
-  UINT w = 0, h = 0;
-  frame->GetSize(&w, &h);
-  EXPECT_EQ(static_cast<LONG>(w), both.right - both.left);
-  EXPECT_EQ(static_cast<LONG>(h), both.bottom - both.top);
-
-  IWICFormatConverter* converter = nullptr;
-  ASSERT_TRUE(SUCCEEDED(factory->CreateFormatConverter(&converter)));
-  ASSERT_TRUE(SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone,
-                                              nullptr, 0, WICBitmapPaletteTypeCustom)));
-  std::vector<UINT> pixels(static_cast<size_t>(w) * h);
-  ASSERT_TRUE(SUCCEEDED(converter->CopyPixels(nullptr, w * 4, static_cast<UINT>(pixels.size() * 4),
-                                              reinterpret_cast<BYTE*>(pixels.data()))));
+  const Png picture = ReadPng(png);
+  ASSERT_TRUE(picture.read) << "no PNG was written";
+  EXPECT_TRUE(picture.isPng);
+  EXPECT_EQ(static_cast<LONG>(picture.width), both.right - both.left);
+  EXPECT_EQ(static_cast<LONG>(picture.height), both.bottom - both.top);
   std::set<UINT> colours;
-  for (UINT p : pixels) {
-    colours.insert(p & 0xFFFFFF);
+  for (UINT p : picture.pixels) {
+    colours.insert(p);
     if (colours.size() > 8) break;
   }
   // A window drawn as it should be has captions, frames, text and the paper.
   EXPECT_GT(colours.size(), 8u);
+}
 
-  converter->Release();
-  frame->Release();
-  decoder->Release();
-  factory->Release();
-  CoUninitialize();
+// A user resizes the dialog, then closes it and opens it again at that size:
+// both screenshots show the same dialog, pixel for pixel.
+TEST_F(Screenshot, TheDialogAfterAResizeLooksAsOneOpenedAtThatSize) {
+  const std::wstring dir = Folder();
+  for (const wchar_t* name : {L"app_resized.png", L"app_reopened.png"}) DeleteFileW((dir + name).c_str());
+  WriteScript(dir + L"app_resize_test.qvs",
+              "menu \"&Advanced Varnel\"\nidle\n"
+              "dialog resize 420 330\ndialog resize 520 400\ndialog resize 470 380\nidle\n"
+              "print window\nprint dialog\nscreenshot \"app_resized.png\"\n"
+              "dialog close\nidle\nmenu \"&Advanced Varnel\"\nidle\n"
+              "print dialog\nscreenshot \"app_reopened.png\"\n");
+  DWORD status = 0;
+  const std::string out = RunHost(L"--demo --script app_resize_test.qvs", &status);
+  ASSERT_EQ(status, 0u) << out;
+  const RECT window = ParseRect(out, "window");
+  const RECT resized = ParseRect(out, "dialog");
+  const size_t second = out.find("dialog", out.find("dialog x=") + 1);
+  ASSERT_NE(second, std::string::npos) << out;
+  const RECT reopened = ParseRect(out.substr(second), "dialog");
+  ASSERT_TRUE(EqualRect(&resized, &reopened)) << out;
+  ASSERT_EQ(resized.right - resized.left, 470) << out;
+
+  const Png a = ReadPng(dir + L"app_resized.png");
+  const Png b = ReadPng(dir + L"app_reopened.png");
+  ASSERT_TRUE(a.read && b.read);
+  ASSERT_EQ(a.width, b.width);
+  ASSERT_EQ(a.height, b.height);
+  RECT both;
+  UnionRect(&both, &window, &resized);
+  // The dialog's client area inside the pictures (its frame and caption are
+  // the window system's): "client=CWxCH" gives its size, the borders the rest.
+  int clientWidth = 0, clientHeight = 0;
+  std::sscanf(out.c_str() + out.find("client=", out.find("dialog x=")) + 7, "%dx%d", &clientWidth, &clientHeight);
+  ASSERT_GT(clientWidth, 0) << out;
+  const LONG border = (resized.right - resized.left - clientWidth) / 2;
+  const LONG left = resized.left - both.left + border;
+  const LONG top = resized.bottom - both.top - border - clientHeight;
+  int differing = 0;
+  for (LONG y = top; y < top + clientHeight; ++y) {
+    for (LONG x = left; x < left + clientWidth; ++x) {
+      const size_t i = static_cast<size_t>(y) * a.width + static_cast<size_t>(x);
+      if (a.pixels[i] != b.pixels[i]) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -208,24 +208,63 @@ TEST_F(ContextMenuTest, ARightClickSelectsTheItemAndOpensItsMenuAtTheClick) {
   EXPECT_EQ(tree.GetSelectedItem(), Item({"All Frames", "Pressure"}));
 }
 
-TEST_F(ContextMenuTest, TheKeyboardRequestOpensTheMenuOfTheItemUnderThePointer) {
-  Select(Item({"All Frames", "Wing"}));
-  modal.CancelMenu();
-  const CPoint pointer = ToScreen(TextPoint(Item({"All Frames"})));
-  ContextKeyWithPointerAt(pointer);
-  ASSERT_EQ(MenusShown(), 1);
-  EXPECT_TRUE(MenuHas(LastMenu(), "Delete Group")) << LastMenu();
-  EXPECT_EQ(tree.GetSelectedItem(), Item({"All Frames"}));
-  ASSERT_EQ(popups.positions.size(), 1u);
-  EXPECT_EQ(popups.positions[0], pointer);
+// The keyboard's request (Menu key, Shift+F10) opens the selected item's
+// menu at the middle of its text, wherever the pointer rests; scrolled out of
+// view, the item is brought into view first.
+TEST_F(ContextMenuTest, TheKeyboardRequestOpensTheSelectedItemsMenuAtThatItem) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> selected;
+    const char* menuHas;
+  };
+  const Case cases[] = {
+      {"a frame", {"All Frames", "Wing"}, "Delete Frame"},
+      {"the root", {"All Frames"}, "Delete Group"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const HTREEITEM selected = ItemAt(c.selected);
+    Select(selected);
+    // The pointer rests over another item, or over none.
+    for (const CPoint pointer :
+         {ToScreen(TextPoint(Item({"All Frames", "Pressure"}))), ToScreen(BelowLastItem())}) {
+      modal.CancelMenu();
+      ContextKeyWithPointerAt(pointer);
+      EXPECT_TRUE(MenuHas(LastMenu(), c.menuHas)) << LastMenu();
+      EXPECT_EQ(tree.GetSelectedItem(), selected);
+      CRect text;
+      ASSERT_TRUE(tree.GetItemRect(selected, &text, TRUE));
+      ASSERT_FALSE(popups.positions.empty());
+      EXPECT_EQ(popups.positions.back(), ToScreen(text.CenterPoint()));
+    }
+  }
 }
 
-TEST_F(ContextMenuTest, TheKeyboardRequestWithThePointerOffEveryItemOpensNothing) {
-  HTREEITEM wingItem = Item({"All Frames", "Wing"});
+TEST_F(ContextMenuTest, TheKeyboardRequestScrollsTheSelectedItemIntoView) {
+  for (int i = 0; i < 40; ++i) AddFrame({.name = "Extra " + std::to_string(i)});
+  RunIdle();
+  const HTREEITEM wingItem = Item({"All Frames", "Wing"});
   Select(wingItem);
-  ContextKeyWithPointerAt(ToScreen(BelowLastItem()));
+  tree.SelectSetFirstVisible(tree.GetRootItem());
+  CRect text;
+  CRect client;
+  tree.GetClientRect(&client);
+  ASSERT_TRUE(!tree.GetItemRect(wingItem, &text, TRUE) || text.top >= client.bottom) << "Wing is in view";
+  modal.CancelMenu();
+  ContextKeyWithPointerAt(ToScreen(TextPoint(tree.GetRootItem())));
+  ASSERT_EQ(MenusShown(), 1);
+  EXPECT_TRUE(MenuHas(LastMenu(), "Delete Frame"));
+  ASSERT_TRUE(tree.GetItemRect(wingItem, &text, TRUE));
+  EXPECT_LE(text.bottom, client.bottom);
+  EXPECT_EQ(popups.positions.back(), ToScreen(text.CenterPoint()));
+}
+
+TEST_F(ContextMenuTest, TheKeyboardRequestWithNothingSelectedOpensNothing) {
+  Select(nullptr);
+  ASSERT_EQ(tree.GetSelectedItem(), nullptr);
+  ContextKeyWithPointerAt(ToScreen(TextPoint(Item({"All Frames", "Wing"}))));
   EXPECT_EQ(MenusShown(), 0);
-  EXPECT_EQ(tree.GetSelectedItem(), wingItem);
+  EXPECT_EQ(tree.GetSelectedItem(), nullptr);
 }
 
 TEST_F(ContextMenuTest, PlotTypeFromEitherMenuGroupsByPlotType) {

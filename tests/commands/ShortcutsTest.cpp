@@ -335,4 +335,116 @@ TEST_F(ShortcutsTest, EscapeDuringADragCancelsItAndNothingElse) {
   EXPECT_EQ(tree.GetDropHilightItem(), nullptr);
 }
 
+// The second press of a double click on a check image is a second click on
+// it: the mark and the frames end as two clicks leave them, and the item's
+// double-click command (activate a frame, show a group) does not run as well.
+TEST_F(ShortcutsTest, ADoubleClickOnACheckImageIsASecondClick) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> item;
+  };
+  const Case cases[] = {
+      {"a frame", {"All Frames", "B"}},
+      {"the root", {"All Frames"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetLayout();
+    ASSERT_EQ(qvx::ActiveFrame(), a);
+    const HTREEITEM item = ItemAt(c.item);
+    ASSERT_EQ(tree.GetCheckState(item), Checked);
+    DoubleClickAt(IconPoint(item));
+    // No refresh yet: the marks are the clicks' own.
+    EXPECT_EQ(tree.GetCheckState(item), Checked);
+    EXPECT_EQ(Hidden(), "");
+    EXPECT_EQ(qvx::ActiveFrame(), a) << "the double-click command ran";
+    RunIdle();
+    EXPECT_EQ(tree.GetCheckState(ItemAt(c.item)), Checked);
+  }
+}
+
+// Show cannot bring back a frame the user moved off the paper when it has no
+// saved rectangle: after the click (or Space) its mark says it is hidden.
+TEST_F(ShortcutsTest, AfterAClickOrSpaceTheMarkShowsTheFramesTrueState) {
+  struct Case {
+    const char* what;
+    bool space;
+  };
+  for (const Case& c : {Case{"click", false}, Case{"Space", true}}) {
+    SCOPED_TRACE(c.what);
+    ResetLayout();
+    ASSERT_TRUE(qvx::MoveFrame(b, -40.0, -40.0));
+    RunIdle();
+    const HTREEITEM bItem = Item({"All Frames", "B"});
+    ASSERT_EQ(tree.GetCheckState(bItem), Unchecked);
+    if (c.space) {
+      Select(bItem);
+      Key(VK_SPACE);
+    } else {
+      ClickAt(IconPoint(bItem));
+    }
+    ASSERT_EQ(Hidden(), "B") << "Show brought the frame back after all";
+    EXPECT_EQ(tree.GetCheckState(bItem), Unchecked);
+    EXPECT_EQ(tree.GetCheckState(tree.GetRootItem()), PartlyChecked);
+  }
+}
+
+// A group's frames that Show cannot bring back keep their marks unchecked,
+// the others are checked; one walk reads them all.
+TEST_F(ShortcutsTest, AfterAGroupClickEveryMarkShowsItsFrame) {
+  ASSERT_TRUE(qvx::MoveFrame(b, -40.0, -40.0));
+  Select(Item({"All Frames", "C"}));
+  Char('H', true);
+  RunIdle();
+  ASSERT_EQ(Hidden(), "B C");
+  const HTREEITEM root = tree.GetRootItem();
+  ASSERT_EQ(tree.GetCheckState(root), PartlyChecked);
+  ClickAt(IconPoint(root));
+  EXPECT_EQ(Hidden(), "B");
+  EXPECT_EQ(PrintTree(),
+            "[~] All Frames {bold,expanded,selected}\n"
+            "  [x] A {bold}\n"
+            "  [ ] B\n"
+            "  [x] C\n"
+            "  [x] Q\n");
+}
+
+// In a layout without frames the root is still the group of all frames: the
+// group menu with its "Edit Category..." grayed, and group behaviour for
+// clicks, characters and double clicks, none of which reaches a frame.
+class EmptyLayoutTest : public CommandsFixture {
+ protected:
+  void SetUp() override {
+    CommandsFixture::SetUp();
+    Start();
+  }
+};
+
+TEST_F(EmptyLayoutTest, TheRootGetsTheGroupMenu) {
+  modal.CancelMenu();
+  RightClick(tree.GetRootItem());
+  ASSERT_EQ(MenusShown(), 1);
+  const std::string menu = LastMenu();
+  EXPECT_NE(menu.find("\"Delete Group\""), std::string::npos) << menu;
+  EXPECT_EQ(menu.find("\"Delete Frame\""), std::string::npos) << menu;
+  EXPECT_NE(menu.find("32799 \"Edit Category...\" (grayed)"), std::string::npos) << menu;
+}
+
+TEST_F(EmptyLayoutTest, TheRootBehavesAsAGroup) {
+  const HTREEITEM root = tree.GetRootItem();
+  ASSERT_EQ(tree.GetCheckState(root), Checked);
+  ClickAt(IconPoint(root));
+  EXPECT_EQ(tree.GetCheckState(root), Checked) << "an empty group has nothing hidden";
+  ClickAt(IconPoint(root));
+  EXPECT_EQ(tree.GetCheckState(root), Checked);
+  Select(root);
+  for (UINT ch : {'S', 'H', 'O', 'F'}) Char(ch, true);
+  DoubleClickAt(TextPoint(root));
+  Key(VK_SPACE);
+  EXPECT_EQ(tree.GetCheckState(root), Checked);
+  EXPECT_EQ(MessageBoxesShown(), 0);
+  EXPECT_TRUE(qvx::Frames().empty());
+  ExpectAuditClean();
+}
+
 }  // namespace

@@ -4,6 +4,11 @@
 
 namespace {
 
+QvxUniqueID Id(const char* name) {
+  const std::optional<qvx::Frame> frame = qvx::FindFrameByName(name);
+  return frame ? frame->id : 0;
+}
+
 class DragMechanics : public DragFixture {
  protected:
   void SetUp() override {
@@ -118,6 +123,24 @@ TEST_F(DragMechanics, TheHighlightAndCursorFollowThePointer) {
   ExpectDragEnded();
 }
 
+// With no item selected (a rebuild may lose the selection), leaving the items
+// and ending the drag still take the highlight away.
+TEST_F(DragMechanics, TheHighlightGoesAlsoWithNoItemSelected) {
+  tree.SelectItem(nullptr);
+  ASSERT_EQ(tree.GetSelectedItem(), nullptr);
+  Press(Find("Front"));
+  ASSERT_EQ(Dragging(), 1);
+  MoveTo(TextPoint(Find("Back")));
+  ASSERT_EQ(HighlightedItem(), Find("Back"));
+  MoveTo(EmptyPoint());
+  EXPECT_EQ(HighlightedItem(), nullptr) << "over empty space";
+
+  MoveTo(TextPoint(Find("Back")));
+  Release(EmptyPoint());
+  EXPECT_TRUE(Messages().empty());
+  ExpectDragEnded();
+}
+
 TEST_F(DragMechanics, ReleasingOverEmptySpaceDropsNothing) {
   const std::vector<std::string> order = Order();
   Press(Find("Front"));
@@ -188,41 +211,74 @@ TEST_F(DragMechanics, AnotherWindowKeepsTheCaptureItTookFromADrag) {
 }
 
 // An idle refresh between press and release rebuilds the tree: the handle the
-// drag began with is gone, and the release must not act on it.
-TEST_F(DragMechanics, ATreeRebuiltDuringTheDragDropsNothing) {
+// drag began with is gone, but the frame is known, so the release drops its
+// new leaf; when the frame itself is gone, the release says so. Either way the
+// drop highlight ends with the drag.
+TEST_F(DragMechanics, ATreeRebuiltDuringTheDragDropsTheDraggedFrame) {
+  struct Case {
+    const char* what;
+    bool (*change)();
+    std::vector<std::string> order;  // back to front, afterwards
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {"another frame renamed", [] { return qvx::RenameFrame(Id("Middle"), "Centre"); },
+       {"Front", "Back", "Centre"}, {}},
+      {"the dragged frame renamed", [] { return qvx::RenameFrame(Id("Front"), "Fore"); },
+       {"Fore", "Back", "Middle"}, {}},
+      {"the dragged frame deleted", [] { return qvx::DeleteFrame(Id("Front")); },
+       {"Back", "Middle"}, {"The dragged frame no longer exists; the drop was cancelled."}},
+  };
   EnableAutoRefresh();
-  Press(Find("Front"));
-  MoveTo(TextPoint(Find("Back")));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    modal.Clear();
+    Press(Find("Front"));
+    ASSERT_EQ(Dragging(), 1);
+    MoveTo(TextPoint(Find("Back")));
 
-  ASSERT_TRUE(qvx::RenameFrame(Frame("Middle"), "Centre"));
-  RunIdle();
-  ASSERT_NE(Find("Centre"), nullptr) << "the idle refresh did not run";
+    const std::string before = PrintTree();
+    ASSERT_TRUE(c.change());
+    RunIdle();
+    ASSERT_NE(PrintTree(), before) << "the idle refresh did not run";
 
-  const CPoint onBack = TextPoint(Find("Back"));
-  MoveTo(onBack);
-  Release(onBack);
-  EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(Order(), (std::vector<std::string>{"Back", "Centre", "Front"}));
-  EXPECT_EQ(DragItem(), nullptr);
-  ExpectDragEnded();
+    const CPoint onBack = TextPoint(Find("Back"));
+    MoveTo(onBack);
+    EXPECT_EQ(HighlightedItem(), Find("Back"));
+    Release(onBack);
+    RunIdle();
+    EXPECT_EQ(Messages(), c.messages);
+    EXPECT_EQ(Order(), c.order);
+    EXPECT_EQ(DragItem(), nullptr);
+    ExpectDragEnded();
+    // Later moves leave no highlight either.
+    MoveTo(onBack);
+    EXPECT_EQ(HighlightedItem(), nullptr);
 
-  // The tree works as before: a new drag drops.
-  DragOnto("Front", "Back");
-  EXPECT_EQ(Order(), (std::vector<std::string>{"Front", "Back", "Centre"}));
-  ExpectDragEnded();
+    // Back to three frames for the next case.
+    for (const char* name : {"Front", "Fore"}) {
+      if (const auto frame = qvx::FindFrameByName(name)) {
+        ASSERT_TRUE(qvx::DeleteFrame(frame->id));
+      }
+    }
+    if (const auto frame = qvx::FindFrameByName("Centre")) {
+      ASSERT_TRUE(qvx::RenameFrame(frame->id, "Middle"));
+    }
+    AddFrame({.name = "Front"});
+    RunIdle();
+  }
 }
 
 // Many rebuilds, so that a new item may well take the memory of the dragged
-// one: the release still drops nothing.
-TEST_F(DragMechanics, NoRebuildLeavesAHandleThatDrops) {
-  const std::vector<std::string> order = Order();
+// one: the release still drops the dragged frame, nothing else.
+TEST_F(DragMechanics, ManyRebuildsStillDropTheDraggedFrame) {
   Press(Find("Middle"));
   for (int i = 0; i < 20; ++i) Refresh();
   const CPoint onBack = TextPoint(Find("Back"));
   MoveTo(onBack);
   Release(onBack);
   EXPECT_TRUE(Messages().empty());
-  EXPECT_EQ(Order(), order);
+  EXPECT_EQ(Order(), (std::vector<std::string>{"Middle", "Back", "Front"}));
   ExpectDragEnded();
 }
 

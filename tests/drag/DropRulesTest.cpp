@@ -1,6 +1,7 @@
 // The drop: refusals, regrouping under Plot Type, Link Group and Category, the
 // move in the host's drawing order, and the refresh.
 #include "DragFixture.h"
+#include "QXVarnelAuxData.h"
 
 #include <optional>
 
@@ -12,6 +13,8 @@ const char* const kPlotRoot = "Cannot drop item onto the root item while arrangi
 const char* const kLinkRoot = "Cannot drop item onto the root item while arranging by link group.";
 const char* const kNoDataset =
     "The frame you are attempting to move has no dataset, cannot switch plot type.";
+const char* const kDraggedGone = "The dragged frame no longer exists; the drop was cancelled.";
+const char* const kTargetGone = "The frame it was dropped on no longer exists; the drop was cancelled.";
 
 using Names = std::vector<std::string>;
 const Names kStart{"P", "Q", "R", "S", "T"};
@@ -220,6 +223,38 @@ TEST_F(DropFixture, AFrameWithoutADatasetKeepsItsPlotType) {
   EXPECT_EQ(qvx::FindFrame(Frame("T"))->plotType, QvxPlotType_XY);
 }
 
+// On its own plot-type group no switch is needed: a frame without a dataset
+// is reordered there like any other.
+TEST_F(DropFixture, AFrameWithoutADatasetReordersInItsOwnPlotTypeGroup) {
+  ASSERT_TRUE(qvx::SetFrameDataset(Frame("P"), 0));
+  Group(GroupingMode::PlotType);
+  modal.Clear();
+  DragOnto(Find("P"), Target("group:P"));
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Order(), (Names{"Q", "R", "S", "T", "P"})) << "in front of T, the group's first";
+  EXPECT_EQ(qvx::FindFrame(Frame("P"))->plotType, QvxPlotType_XY);
+  EXPECT_EQ(GroupOf("P"), "XY");
+  ExpectDragEnded();
+}
+
+// A frame whose category is empty stands directly under the root; a frame
+// dropped on it takes its category, the empty one, not the root's text.
+TEST_F(DropFixture, DroppedOnALeafUnderTheRootTheFrameTakesItsEmptyCategory) {
+  ASSERT_TRUE(CQXVarnelAuxData().SetFrameCategory(Frame("P"), ""));
+  Group(GroupingMode::Category);
+  ASSERT_EQ(GroupOf("P"), "All Frames");
+  modal.Clear();
+  DragOnto("T", "P");
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Category("T"), std::optional<std::string>(""));
+  EXPECT_EQ(GroupOf("T"), "All Frames");
+  for (HTREEITEM g = tree.GetChildItem(tree.GetRootItem()); g != nullptr; g = tree.GetNextSiblingItem(g)) {
+    EXPECT_NE(tree.GetItemText(g).Str(), "All Frames") << "a group took the root's text";
+  }
+  EXPECT_EQ(Order(), (Names{"T", "P", "Q", "R", "S"}));
+  ExpectDragEnded();
+}
+
 TEST_F(DropFixture, ARefusedHostChangeLeavesEverything) {
   struct Case {
     const char* what;
@@ -266,12 +301,24 @@ class DropOfDeletedFrame : public DropFixture {
 
 TEST_F(DropOfDeletedFrame, TheDraggedFrameGoneMovesNoOther) {
   DropWithDeleted("P", "T", "P");
+  EXPECT_EQ(Messages(), Names{kDraggedGone});
   EXPECT_EQ(Order(), (Names{"Q", "R", "S", "T"}));
 }
 
 TEST_F(DropOfDeletedFrame, TheTargetFrameGoneMovesNothing) {
   DropWithDeleted("P", "S", "S");
+  EXPECT_EQ(Messages(), Names{kTargetGone});
   EXPECT_EQ(Order(), (Names{"P", "Q", "R", "T"}));
+}
+
+// The target's plot type cannot be read from a frame that is gone: the drop
+// says so, rather than that the plot type could not be changed.
+TEST_F(DropOfDeletedFrame, TheTargetGoneUnderPlotTypeIsSaidSo) {
+  Group(GroupingMode::PlotType);
+  DropWithDeleted("P", "Q", "Q");
+  EXPECT_EQ(Messages(), Names{kTargetGone});
+  EXPECT_EQ(qvx::FindFrame(Frame("P"))->plotType, QvxPlotType_XY);
+  EXPECT_EQ(Order(), (Names{"P", "R", "S", "T"}));
 }
 
 // ---- Look-ups ------------------------------------------------------------------

@@ -54,10 +54,12 @@ TEST_F(SelectionTest, TheRawFormIsAMallocArrayTheCallerFrees) {
   std::free(ids);
 }
 
-TEST_F(SelectionTest, AnEmptyLayoutsRootYieldsOneZero) {
+// The root is a group even without frames: it holds none, not a frame 0.
+TEST_F(SelectionTest, AnEmptyLayoutsRootYieldsNoFrame) {
   InitTree();
   tree.SelectItem(tree.GetRootItem());
-  EXPECT_EQ(Selected(), (Ids{0}));
+  EXPECT_EQ(Selected(), (Ids{}));
+  EXPECT_TRUE(tree.IsGroupItem(tree.GetRootItem()));
 }
 
 TEST_F(SelectionTest, NoSelectionYieldsAnEmptyList) {
