@@ -31,6 +31,7 @@ BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   ON_NOTIFY_REFLECT(TVN_DELETEITEM, &CQXTreeCtrl::OnDeleteItem)
   ON_NOTIFY_REFLECT(NM_RCLICK, &CQXTreeCtrl::OnRclick)
   ON_NOTIFY_REFLECT(NM_DBLCLK, &CQXTreeCtrl::OnDblclk)
+  ON_NOTIFY_REFLECT(TVN_GETINFOTIPW, &CQXTreeCtrl::OnGetInfoTip)
 
   // Group menu (131): void fn()
   ON_COMMAND(ID_GROUP_GROUPBY_NONE, &CQXTreeCtrl::OnGroupByNone)
@@ -76,4 +77,8 @@ BOOL CQXTreeCtrl::PreCreateWindow(CREATESTRUCTW& cs) {
   return CCheckTree::PreCreateWindow(cs);
 }
 
-bool CQXTreeCtrl::Populate() { return BuildTree(); }
+bool CQXTreeCtrl::Populate() {
+  // Each new tree window asks for its items' details (TreeDetailTips.cpp).
+  EnableDetailTips();
+  return BuildTree();
+}

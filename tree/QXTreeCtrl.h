@@ -23,6 +23,7 @@
 //   TreeFrameCommands.cpp   commands on one frame
 //   TreeGroupCommands.cpp   commands on a group, the category editor
 //   TreeShortcuts.cpp       keyboard and mouse shortcuts
+//   TreeDetailTips.cpp      an item's details as its info tip
 #pragma once
 
 #include "CheckTree.h"
@@ -126,6 +127,15 @@ class CQXTreeCtrl : public CCheckTree {
   // m_groupingMode = mode, RefreshTree(false), then the owner's SyncSortButtons.
   void SetGroupingMode(GroupingMode mode);
 
+  // ---- Details at a glance (TreeDetailTips.cpp) ---------------------------
+
+  // Makes the tree-view ask for info tips (TVS_INFOTIP); Populate calls it for
+  // every new tree window.
+  void EnableDetailTips();
+  // The tip of an item, read from the host now: a frame's details, or a
+  // group's frame counts; empty for an item whose frame is no longer there.
+  std::string GetItemDetails(HTREEITEM item);
+
   // ---- Message and command handlers ----------------------------------------
   // Public so that tests and the dialog can call them as the map does.
 
@@ -177,6 +187,9 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnCaptureChanged(CWnd* wndGainingCapture);
   afx_msg void OnDeleteItem(NMHDR* header, LRESULT* result);
+
+  // Details at a glance (TreeDetailTips.cpp).
+  afx_msg void OnGetInfoTip(NMHDR* header, LRESULT* result);
 
  protected:
   // Removes TVS_DISABLEDRAGDROP, so the tree always raises drag notifications.

@@ -1,0 +1,200 @@
+// DetailTipTest.cpp: an item's details as its info tip.
+//
+// The request reaches the tree as the tree-view sends it: TVN_GETINFOTIPW in a
+// WM_NOTIFY to the tree's parent, from the tree's window and id, with the
+// tree-view's own buffer of INFOTIPSIZE characters; the parent reflects it to
+// the tree. The fixture checks after every test that the host is balanced.
+#include "TreeFixture.h"
+
+#include "AddOnID.h"
+
+#include <qvx_control.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class DetailTipTest : public TreeFixture {
+ protected:
+  // The tip the tree gives for `item`, through its parent.
+  std::string Tip(HTREEITEM item, int capacity = INFOTIPSIZE) {
+    std::vector<wchar_t> buffer(static_cast<size_t>(capacity) + 8, L'#');
+    buffer[0] = L'\0';
+    NMTVGETINFOTIPW request{};
+    request.hdr.hwndFrom = tree.GetSafeHwnd();
+    request.hdr.idFrom = 1000;
+    request.hdr.code = TVN_GETINFOTIPW;
+    request.pszText = buffer.data();
+    request.cchTextMax = capacity;
+    request.hItem = item;
+    request.lParam = item != nullptr ? static_cast<LPARAM>(tree.GetItemData(item)) : 0;
+    ::SendMessageW(parent.GetSafeHwnd(), WM_NOTIFY, 1000, reinterpret_cast<LPARAM>(&request));
+    // Nothing may be written past the buffer the tree-view gave.
+    for (size_t i = static_cast<size_t>(capacity); i < buffer.size(); ++i) {
+      EXPECT_EQ(buffer[i], L'#') << "written past the buffer at " << i;
+    }
+    return WideToUtf8(buffer.data());
+  }
+
+  void GroupBy(GroupingMode mode) {
+    tree.SetGroupingMode(mode);
+    Pump();
+  }
+};
+
+TEST_F(DetailTipTest, TheTreeAsksForInfoTipsOnceBuilt) {
+  AddFrame({.name = "Pressure"});
+  EXPECT_EQ(tree.GetStyle() & TVS_INFOTIP, 0u);
+  InitTree();
+  EXPECT_NE(tree.GetStyle() & TVS_INFOTIP, 0u);
+}
+
+TEST_F(DetailTipTest, AFrameShowsItsDetails) {
+  const QvxUniqueID wing = AddDataset("Wing");
+  const QvxUniqueID pressure = AddFrame(
+      {.name = "Pressure", .plotType = QvxPlotType_XY, .dataset = wing, .linkGroup = 2, .category = "Flow"});
+  ASSERT_TRUE(qvx::MoveFrame(pressure, 0.25, 4.5));
+  ASSERT_TRUE(qvx::ResizeFrame(pressure, 5.25, 3.75));
+  InitTree();
+
+  EXPECT_EQ(Tip(Item({"All Frames", "Pressure"})),
+            "Plot type: XY\r\n"
+            "Dataset: Wing\r\n"
+            "Link group: 2\r\n"
+            "Category: Flow\r\n"
+            "Position: 0.25, 4.50\r\n"
+            "Size: 5.25 x 3.75\r\n"
+            "State: shown");
+}
+
+struct FrameCase {
+  const char* what;
+  FrameSpec spec;
+  std::vector<qvx::AuxItem> extraAux;
+  const char* line;  // a line the tip must hold
+  bool untitledDataset = false;  // attached to a new dataset without a title
+};
+
+TEST_F(DetailTipTest, EachDetailFollowsTheFrame) {
+  const std::vector<FrameCase> cases = {
+      {"no dataset", {.name = "A"}, {}, "\r\nDataset: none\r\n"},
+      {"a dataset without a title", {.name = "A"}, {}, "\r\nDataset: (untitled)\r\n", true},
+      {"a 3D frame", {.name = "A", .plotType = QvxPlotType_3D}, {}, "Plot type: 3D\r\n"},
+      {"a polar frame", {.name = "A", .plotType = QvxPlotType_Polar}, {}, "Plot type: Polar\r\n"},
+      {"only a chart id", {.name = "A", .chartId = "Rotor"}, {}, "\r\nCategory: Rotor\r\n"},
+      {"no category", {.name = "A"}, {}, "\r\nCategory: Uncategorized\r\n"},
+      {"a category and a chart id", {.name = "A", .category = "Flow", .chartId = "Rotor"}, {},
+       "\r\nCategory: Flow\r\n"},
+      {"hidden", {.name = "A", .hidden = true}, {}, "\r\nPosition: -100.00, -100.00\r\n"},
+      {"hidden", {.name = "A", .hidden = true}, {}, "\r\nState: hidden"},
+      {"maximized", {.name = "A"}, {{"FramePos.IsMaximized", "TRUE"}}, "\r\nState: maximized"},
+      {"flag false", {.name = "A"}, {{"FramePos.IsMaximized", "FALSE"}}, "\r\nState: shown"},
+      {"link group 12", {.name = "A", .linkGroup = 12}, {}, "\r\nLink group: 12\r\n"},
+  };
+  for (const FrameCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvx::ResetHost();
+    AddOnID = QvxUtilAddOnRegister(1, "Varnel", "1.0", "Varnel tests");
+    FrameSpec spec = c.spec;
+    if (c.untitledDataset) spec.dataset = AddDataset(std::nullopt);
+    const QvxUniqueID id = AddFrame(spec);
+    for (const qvx::AuxItem& item : c.extraAux) ASSERT_TRUE(qvx::SetFrameAux(id, item));
+    Refresh();
+    const std::string tip = Tip(Item({"All Frames", "A"}));
+    EXPECT_NE(tip.find(c.line), std::string::npos) << tip;
+  }
+}
+
+TEST_F(DetailTipTest, AGroupCountsItsFramesAndTheShownOnes) {
+  AddFrame({.name = "Pressure", .plotType = QvxPlotType_XY});
+  AddFrame({.name = "Spectrum", .plotType = QvxPlotType_XY, .hidden = true});
+  AddFrame({.name = "Lift", .plotType = QvxPlotType_XY});
+  AddFrame({.name = "Wing", .plotType = QvxPlotType_3D});
+  InitTree();
+  GroupBy(GroupingMode::PlotType);
+
+  EXPECT_EQ(Tip(Item({"All Frames", "XY"})), "3 frames, 2 shown");
+  EXPECT_EQ(Tip(Item({"All Frames", "3D"})), "1 frame, 1 shown");
+  EXPECT_EQ(Tip(Item({"All Frames"})), "4 frames, 3 shown");
+}
+
+TEST_F(DetailTipTest, DetailsAreReadWhenAskedInOneWalkAndGiveEverythingBack) {
+  const QvxUniqueID back = AddFrame({.name = "Back"});
+  const QvxUniqueID pressure = AddFrame({.name = "Pressure"});
+  AddFrame({.name = "Front"});
+  InitTree();
+  ASSERT_TRUE(qvx::ActivateFrame(back));
+  const std::vector<QvxUniqueID> order = qvx::DrawingOrder();
+
+  // Changed in the host after the build, with no refresh since: the tip
+  // tells what the host says now.
+  ASSERT_TRUE(qvx::MoveFrame(pressure, 2.0, 3.0));
+  qvx::ClearTrace();
+  const std::string tip = Tip(Item({"All Frames", "Pressure"}));
+  EXPECT_NE(tip.find("\r\nPosition: 2.00, 3.00\r\n"), std::string::npos) << tip;
+  EXPECT_EQ(qvx::TraceCount("FrameLightweightPopStart"), 1);
+  EXPECT_EQ(qvx::TraceCount("FramePop"), 0);
+  EXPECT_EQ(qvx::TraceCount("FramePushTop"), 0);
+  EXPECT_EQ(qvx::ActiveFrame(), back);
+  EXPECT_EQ(qvx::DrawingOrder(), order);
+  ExpectAuditClean();
+
+  qvx::ClearTrace();
+  EXPECT_EQ(Tip(Item({"All Frames"})), "3 frames, 3 shown");
+  EXPECT_EQ(qvx::TraceCount("FrameLightweightPopStart"), 1);
+  EXPECT_EQ(qvx::ActiveFrame(), back);
+  ExpectAuditClean();
+}
+
+TEST_F(DetailTipTest, AFrameGoneSinceTheLastRefreshHasNoTip) {
+  AddFrame({.name = "Keep"});
+  const QvxUniqueID gone = AddFrame({.name = "Gone"});
+  InitTree();
+  ASSERT_TRUE(qvx::DeleteFrame(gone));
+  EXPECT_EQ(Tip(Item({"All Frames", "Gone"})), "");
+  EXPECT_EQ(Tip(Item({"All Frames"})), "1 frame, 1 shown");
+}
+
+TEST_F(DetailTipTest, NoItemAndAnEmptyLayoutGiveNoTip) {
+  InitTree();
+  EXPECT_EQ(Tip(nullptr), "");
+  EXPECT_EQ(Tip(Item({"All Frames"})), "");
+}
+
+TEST_F(DetailTipTest, ALongTipIsCutInsideTheBufferAtACharacterBoundary) {
+  // A category of 300 characters that each take a surrogate pair in UTF-16.
+  std::string category;
+  for (int i = 0; i < 300; ++i) category += "\xF0\x9F\x93\x88";  // U+1F4C8
+  AddFrame({.name = "A", .category = category});
+  InitTree();
+  const HTREEITEM item = Item({"All Frames", "A"});
+
+  const std::string whole = Tip(item);
+  EXPECT_NE(whole.find(category), std::string::npos);
+
+  // "Plot type: XY\r\nDataset: none\r\nLink group: 1\r\nCategory: " is 55
+  // characters; 63 (with the terminator) leaves room for 3 whole pairs and
+  // half of a fourth.
+  const std::string cut = Tip(item, 63);
+  EXPECT_EQ(cut, "Plot type: XY\r\nDataset: none\r\nLink group: 1\r\nCategory: "
+                 "\xF0\x9F\x93\x88\xF0\x9F\x93\x88\xF0\x9F\x93\x88");
+  EXPECT_EQ(Tip(item, 1), "");
+}
+
+TEST_F(DetailTipTest, AHostFailureGivesNoTipAndLeavesTheHostBalanced) {
+  AddFrame({.name = "A"});
+  InitTree();
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "FrameGetPosAndSize");
+  EXPECT_EQ(Tip(Item({"All Frames", "A"})), "");
+  ExpectAuditClean();
+  bool reported = false;
+  for (const std::string& line : qvx::LogLines()) {
+    if (line.find("Varnel: the item's details failed") != std::string::npos) reported = true;
+  }
+  EXPECT_TRUE(reported);
+  qvx::ClearFaults();
+  EXPECT_NE(Tip(Item({"All Frames", "A"})).find("State: shown"), std::string::npos);
+}
+
+}  // namespace
