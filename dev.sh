@@ -5,6 +5,7 @@
 #   ./dev.sh test           build both builds and run every test
 #   ./dev.sh build [NAME]   configure and build win64 and native, or only NAME
 #   ./dev.sh host ARGS...   run qvxhost.exe with ARGS under the project's Wine
+#   ./dev.sh docs           build win64 and make the user guide's pictures (docs/images)
 #
 # Missing packages are installed with apt-get when run as root; otherwise the
 # exact apt-get line is printed and the command stops.
@@ -27,6 +28,7 @@ requirements=(
   "/usr/include/nlohmann/json.hpp:nlohmann-json3-dev"
   "/usr/include/benchmark/benchmark.h:libbenchmark-dev"
   "python3:python3"
+  "/usr/lib/python3/dist-packages/PIL/Image.py:python3-pil"
 )
 
 ensure_packages() {
@@ -142,8 +144,15 @@ case "$cmd" in
     [ -f "$hostexe" ] || build win64
     run_host "$@"
     ;;
+  docs)
+    # The pictures of docs/user-guide.md, through the sandbox's scenario script
+    # docs/pictures.qvs under a display of their own.
+    ensure_packages
+    build win64
+    exec /usr/bin/python3 "$root/docs/make_pictures.py"
+    ;;
   *)
-    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
     [ -z "$cmd" ] && exit 0
     exit 2
     ;;
