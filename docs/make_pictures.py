@@ -5,9 +5,10 @@ Runs the sandbox host (build/win64/bin/qvxhost.exe, built beforehand) with the
 demo layout and the scenario script docs/pictures.qvs in a folder of its own,
 under a display of its own (the launcher starts an Xvfb of a fixed size when
 DISPLAY is unset), so the pictures never depend on the caller's screen. The
-script announces every picture with a line "picture dialog|host|both NAME.png"
+script announces every picture with a line "picture dialog|host|whole NAME.png"
 after printing the dialog's and the host window's rectangles; each screenshot
-is then cropped to the dialog or the host window, or kept whole, and written
+(of the dialog with the host window or with an open menu) is then cropped to
+the dialog or the host window, or kept whole, and written
 into docs/images/, which afterwards holds exactly the pictures the script
 made. Pillow (Debian's python3-pil) reads and writes the PNGs.
 """
@@ -29,7 +30,7 @@ IMAGES = os.path.join(ROOT, "docs", "images")
 HOST_ARGS = ["--demo", "--workarea", "560x400"]
 
 RECT = re.compile(r"^(dialog|window) x=(-?\d+) y=(-?\d+) w=(\d+) h=(\d+)\b")
-PICTURE = re.compile(r"^picture (dialog|host|both) ([A-Za-z0-9_.-]+\.png)$")
+PICTURE = re.compile(r"^picture (dialog|host|whole) ([A-Za-z0-9_.-]+\.png)$")
 
 
 def fail(text):
@@ -64,13 +65,13 @@ def pictures(lines):
 
 
 def crop(source, kind, dialog, window):
+    image = Image.open(source)
+    image.load()
+    if kind == "whole":
+        return image
     # The screenshot is the smallest screen rectangle holding both windows.
     left = min(dialog[0], window[0])
     top = min(dialog[1], window[1])
-    image = Image.open(source)
-    image.load()
-    if kind == "both":
-        return image
     x, y, w, h = dialog if kind == "dialog" else window
     return image.crop((x - left, y - top, x - left + w, y - top + h))
 

@@ -1,6 +1,7 @@
 # Fails when docs/user-guide.md names a picture (images/NAME.png) that the
-# picture script does not make with `screenshot "NAME.png"`, or that is not in
-# docs/images. Variables: GUIDE, SCRIPT, IMAGES.
+# picture script does not make (with `screenshot "NAME.png"`, or a menu's
+# `tree rclick PATH picture "NAME.png"`), or that is not in docs/images.
+# Variables: GUIDE, SCRIPT, IMAGES.
 foreach(file IN ITEMS "${GUIDE}" "${SCRIPT}")
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "missing: ${file}")
@@ -11,10 +12,11 @@ file(READ "${GUIDE}" guide)
 string(REGEX MATCHALL "images/[^)\" ]+" named "${guide}")
 list(REMOVE_DUPLICATES named)
 
-file(STRINGS "${SCRIPT}" shots REGEX "^[ \t]*screenshot[ \t]+\"[^\"]+\"")
+# Picture-making lines, not comments.
+file(STRINGS "${SCRIPT}" shots REGEX "^[ \t]*(screenshot|tree[ \t].*[ \t]picture)[ \t]+\"[^\"]+\\.png\"[ \t]*$")
 set(made "")
 foreach(line IN LISTS shots)
-  string(REGEX REPLACE "^[ \t]*screenshot[ \t]+\"([^\"]+)\".*$" "\\1" name "${line}")
+  string(REGEX REPLACE "^.*\"([^\"]+\\.png)\"[ \t]*$" "\\1" name "${line}")
   list(APPEND made "${name}")
 endforeach()
 
