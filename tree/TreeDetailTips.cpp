@@ -13,8 +13,13 @@
 // is read at its visit; a group's frames are counted in the same single walk,
 // so even the root of a large layout costs one pass over the frames.
 //
-// Wine's tree-view (8.0) creates its tooltip window but never asks for info
-// tips, so there the tip shows only where the control does ask (Windows).
+// Wine's tree-view (8.0) creates its tooltip window but registers no tool in
+// it and never asks for info tips. Where the tooltip holds no tool, the tree
+// registers one of its own over its whole window: the tooltip then asks the
+// tree for the text (TTN_GETDISPINFO), and the tree asks its parent as the
+// tree-view would, so both routes end in OnGetInfoTip. While a tip is shown the
+// tool shrinks to the item's rectangle, so leaving the item ends the tip and
+// the next item gets a tip of its own (TTN_POP widens the tool again).
 #include "QXTreeCtrl.h"
 
 #include "CallbackBoundary.h"
@@ -25,6 +30,8 @@
 #include <cstdio>
 #include <string>
 #include <unordered_set>
+
+#include <commctrl.h>
 
 namespace {
 
@@ -128,12 +135,49 @@ void CopyToTipBuffer(const std::string& text, wchar_t* buffer, int capacity) {
   buffer[length] = L'\0';
 }
 
+// The tree's own tool covers any client point, whatever the tree's size.
+constexpr RECT kWholeTree{0, 0, 0x7FFF, 0x7FFF};
+constexpr int kTipWidth = 600;  // pixels; a maximum width lets lines break at "\r\n"
+
+// The text handed to the tooltip must outlive the request; the tree lives on
+// the host's one user-interface thread and one tip shows at a time.
+std::wstring s_tipText;
+std::string s_tipTextAnsi;
+
+HWND TooltipOf(const CQXTreeCtrl& tree) {
+  return reinterpret_cast<HWND>(::SendMessageW(tree.GetSafeHwnd(), TVM_GETTOOLTIPS, 0, 0));
+}
+
+void SetToolRect(const CQXTreeCtrl& tree, const RECT& rect) {
+  const HWND tips = TooltipOf(tree);
+  if (tips == nullptr) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = tree.GetSafeHwnd();
+  tool.uId = CQXTreeCtrl::kDetailTipTool;
+  tool.rect = rect;
+  ::SendMessageW(tips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
 }  // namespace
 
 void CQXTreeCtrl::EnableDetailTips() {
   if (GetSafeHwnd() == nullptr) return;
   const LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
   if ((style & TVS_INFOTIP) == 0) ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style | TVS_INFOTIP);
+
+  // A tree-view that drives its tooltip has registered its own tool in it.
+  const HWND tips = TooltipOf(*this);
+  if (tips == nullptr || ::SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0) != 0) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_SUBCLASS;  // the tooltip sees the tree's mouse messages itself
+  tool.hwnd = m_hWnd;
+  tool.uId = kDetailTipTool;
+  tool.rect = kWholeTree;
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  ::SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  ::SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
 }
 
 std::string CQXTreeCtrl::GetItemDetails(HTREEITEM item) {
@@ -182,4 +226,68 @@ void CQXTreeCtrl::OnGetInfoTip(NMHDR* header, LRESULT* result) {
     details.clear();
   }
   CopyToTipBuffer(details, request->pszText, request->cchTextMax);
+}
+
+std::wstring CQXTreeCtrl::DetailTipAtPointer() {
+  // No tip over the items a dragged frame passes.
+  if (m_dragging) return {};
+  CPoint point;
+  ::GetCursorPos(&point);
+  ScreenToClient(&point);
+  UINT flags = 0;
+  const HTREEITEM item = HitTest(point, &flags);
+  if (item == nullptr || (flags & TVHT_ONITEM) == 0 || GetParent() == nullptr) return {};
+  // Asked of the parent exactly as the tree-view asks.
+  wchar_t buffer[INFOTIPSIZE] = {};
+  NMTVGETINFOTIPW request{};
+  request.hdr.hwndFrom = m_hWnd;
+  request.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+  request.hdr.code = TVN_GETINFOTIPW;
+  request.pszText = buffer;
+  request.cchTextMax = INFOTIPSIZE;
+  request.hItem = item;
+  request.lParam = static_cast<LPARAM>(GetItemData(item));
+  ::SendMessageW(GetParent()->GetSafeHwnd(), WM_NOTIFY, request.hdr.idFrom,
+                 reinterpret_cast<LPARAM>(&request));
+  std::wstring text = buffer;
+  if (text.empty()) return text;
+  CRect rect;
+  if (GetItemRect(item, &rect, FALSE)) SetToolRect(*this, rect);
+  // Wine's tooltip draws its text two pixels narrower than it measured it and
+  // cuts the last letter of the longest line; a no-break space closing every
+  // line is what gets cut instead.
+  std::wstring padded;
+  for (const wchar_t c : text) {
+    if (c == L'\r') padded += L'\u00A0';
+    padded += c;
+  }
+  return padded + L'\u00A0';
+}
+
+void CQXTreeCtrl::OnDetailTipText(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  // The tooltip asks in the character set the tree-view answers its format
+  // query with (Wine's tree-view: ANSI), so both forms are served. An empty
+  // text shows no tip.
+  const std::wstring text = DetailTipAtPointer();
+  if (header->code == TTN_GETDISPINFOW) {
+    s_tipText = text;
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+    info->lpszText = s_tipText.data();
+    info->hinst = nullptr;
+  } else {
+    s_tipTextAnsi.assign(static_cast<size_t>(::WideCharToMultiByte(
+                             CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)),
+                         '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, s_tipTextAnsi.data(),
+                          static_cast<int>(s_tipTextAnsi.size()), nullptr, nullptr);
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+    info->lpszText = s_tipTextAnsi.data();
+    info->hinst = nullptr;
+  }
+}
+
+void CQXTreeCtrl::OnDetailTipPop(NMHDR* /*header*/, LRESULT* result) {
+  *result = 0;
+  SetToolRect(*this, kWholeTree);
 }

@@ -198,3 +198,116 @@ TEST_F(DetailTipTest, AHostFailureGivesNoTipAndLeavesTheHostBalanced) {
 }
 
 }  // namespace
+
+// Where the tree-view drives no tool of its own in its tooltip (Wine's), the
+// tree registers one, and the tooltip's requests reach the tree as the tooltip
+// sends them: TTN_GETDISPINFO in a WM_NOTIFY to the tool's window.
+class DetailTipToolTest : public DetailTipTest {
+ protected:
+  HWND Tooltip() {
+    return reinterpret_cast<HWND>(::SendMessageW(tree.GetSafeHwnd(), TVM_GETTOOLTIPS, 0, 0));
+  }
+
+  TTTOOLINFOW ToolInfo() {
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = tree.GetSafeHwnd();
+    tool.uId = CQXTreeCtrl::kDetailTipTool;
+    EXPECT_TRUE(::SendMessageW(Tooltip(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)));
+    return tool;
+  }
+
+  void PointerAt(CPoint client) {
+    ::ClientToScreen(tree.GetSafeHwnd(), &client);
+    ::SetCursorPos(client.x, client.y);
+  }
+
+  CPoint TextCentre(HTREEITEM item) {
+    CRect rect;
+    tree.GetItemRect(item, &rect, TRUE);
+    return rect.CenterPoint();
+  }
+
+  // The text the tree gives the tooltip for the item under the pointer.
+  std::string AskAsTooltip(UINT code) {
+    if (code == TTN_GETDISPINFOW) {
+      NMTTDISPINFOW info{};
+      info.hdr = {Tooltip(), CQXTreeCtrl::kDetailTipTool, TTN_GETDISPINFOW};
+      ::SendMessageW(tree.GetSafeHwnd(), WM_NOTIFY, CQXTreeCtrl::kDetailTipTool,
+                     reinterpret_cast<LPARAM>(&info));
+      return info.lpszText != nullptr ? WideToUtf8(info.lpszText) : "(null)";
+    }
+    NMTTDISPINFOA info{};
+    info.hdr = {Tooltip(), CQXTreeCtrl::kDetailTipTool, TTN_GETDISPINFOA};
+    ::SendMessageW(tree.GetSafeHwnd(), WM_NOTIFY, CQXTreeCtrl::kDetailTipTool,
+                   reinterpret_cast<LPARAM>(&info));
+    if (info.lpszText == nullptr) return "(null)";
+    wchar_t wide[INFOTIPSIZE] = {};
+    ::MultiByteToWideChar(CP_ACP, 0, info.lpszText, -1, wide, INFOTIPSIZE);
+    return WideToUtf8(wide);
+  }
+
+  // The tooltip's text closes every line with a no-break space (see
+  // TreeDetailTips.cpp); the same text without them.
+  static std::string Unpadded(std::string text) {
+    for (size_t at = text.find("\xC2\xA0"); at != std::string::npos; at = text.find("\xC2\xA0", at)) {
+      text.erase(at, 2);
+    }
+    return text;
+  }
+};
+
+TEST_F(DetailTipToolTest, TheTreeRegistersOneToolOfItsOwn) {
+  AddFrame({.name = "Pressure"});
+  ASSERT_NE(Tooltip(), nullptr);
+  ASSERT_EQ(::SendMessageW(Tooltip(), TTM_GETTOOLCOUNT, 0, 0), 0) << "the tree-view drives its tooltip";
+  InitTree();
+  InitTree();
+  EXPECT_EQ(::SendMessageW(Tooltip(), TTM_GETTOOLCOUNT, 0, 0), 1);
+  const TTTOOLINFOW tool = ToolInfo();
+  EXPECT_NE(tool.uFlags & TTF_SUBCLASS, 0u);
+}
+
+TEST_F(DetailTipToolTest, TheTooltipGetsTheTipOfTheItemUnderThePointerInEitherCharacterSet) {
+  const QvxUniqueID wing = AddDataset("Wing");
+  AddFrame({.name = "Pressure", .dataset = wing, .category = "Aero"});
+  AddFrame({.name = "Lift", .plotType = QvxPlotType_2D});
+  InitTree();
+  const HTREEITEM pressure = Item({"All Frames", "Pressure"});
+  const std::string expected = Tip(pressure);
+  ASSERT_NE(expected, "");
+
+  for (const UINT code : {TTN_GETDISPINFOW, TTN_GETDISPINFOA}) {
+    SCOPED_TRACE(code == TTN_GETDISPINFOW ? "Unicode" : "ANSI");
+    PointerAt(TextCentre(pressure));
+    const std::string tip = AskAsTooltip(code);
+    EXPECT_EQ(Unpadded(tip), expected);
+    EXPECT_NE(tip.find("Plot type: XY\xC2\xA0\r\n"), std::string::npos) << tip;
+    PointerAt(TextCentre(Item({"All Frames"})));
+    EXPECT_EQ(AskAsTooltip(code), "2 frames, 2 shown\xC2\xA0");
+    // Below the last item there is nothing to tell.
+    CRect client;
+    tree.GetClientRect(&client);
+    PointerAt(CPoint(client.right - 4, client.bottom - 4));
+    EXPECT_EQ(AskAsTooltip(code), "");
+  }
+}
+
+TEST_F(DetailTipToolTest, WhileATipShowsTheToolIsTheItemThenTheWholeTreeAgain) {
+  AddFrame({.name = "Pressure"});
+  AddFrame({.name = "Lift"});
+  InitTree();
+  const HTREEITEM lift = Item({"All Frames", "Lift"});
+  const RECT whole = ToolInfo().rect;
+
+  PointerAt(TextCentre(lift));
+  ASSERT_NE(AskAsTooltip(TTN_GETDISPINFOW), "");
+  CRect item;
+  tree.GetItemRect(lift, &item, FALSE);
+  EXPECT_EQ(CRect(ToolInfo().rect), item);
+
+  // The tip ends when the pointer leaves the item: the tool covers the tree again.
+  NMHDR pop{Tooltip(), CQXTreeCtrl::kDetailTipTool, static_cast<UINT>(TTN_POP)};
+  ::SendMessageW(tree.GetSafeHwnd(), WM_NOTIFY, CQXTreeCtrl::kDetailTipTool, reinterpret_cast<LPARAM>(&pop));
+  EXPECT_EQ(CRect(ToolInfo().rect), CRect(whole));
+}
