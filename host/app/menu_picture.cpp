@@ -22,7 +22,7 @@ struct Pending {
 };
 Pending* s_pending = nullptr;
 
-constexpr UINT kDrawnAfterMs = 300;   // the menu has painted by then
+constexpr UINT kDrawnAfterMs = 300;   // the menu is open by then
 constexpr UINT kLimitMs = 5000;       // the menu is ended by then in any case
 
 BOOL CALLBACK CollectMenus(HWND window, LPARAM found) {
@@ -48,6 +48,10 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
     if (windows.size() < 2) {
       s_pending->error = "the context menu did not open";
     } else {
+      // Painted now, however slowly the menu loop got round to it.
+      for (HWND window : windows) {
+        if (window != nullptr) ::UpdateWindow(window);
+      }
       s_pending->error = WriteScreenshot(s_pending->path, windows);
     }
   }
