@@ -85,6 +85,11 @@ def main():
             made.append((name, crop(os.path.join(work, name), kind, dialog, window)))
         if not made:
             fail("the picture script announced no picture")
+        taken = set(re.findall(r'^\s*(?:screenshot|tree\s.*\spicture)\s+"([^"]+\.png)"\s*$',
+                               open(SCRIPT, encoding="utf-8").read(), re.MULTILINE))
+        unannounced = taken - {name for name, _ in made}
+        if unannounced:
+            fail("pictures taken but not announced: " + ", ".join(sorted(unannounced)))
         os.makedirs(IMAGES, exist_ok=True)
         for old in os.listdir(IMAGES):
             if old.endswith(".png"):
