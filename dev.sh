@@ -6,6 +6,7 @@
 #   ./dev.sh build [NAME]   configure and build win64 and native, or only NAME
 #   ./dev.sh host ARGS...   run qvxhost.exe with ARGS under the project's Wine
 #   ./dev.sh docs           build win64 and make the user guide's pictures (docs/images)
+#   ./dev.sh bench [ARGS]   build native-release and run the portable benchmarks
 #
 # Missing packages are installed with apt-get when run as root; otherwise the
 # exact apt-get line is printed and the command stops.
@@ -144,6 +145,16 @@ case "$cmd" in
     [ -f "$hostexe" ] || build win64
     run_host "$@"
     ;;
+  bench)
+    # The portable benchmarks, optimised and without sanitizers; ARGS go to
+    # each (e.g. --benchmark_filter=Pop).
+    ensure_packages
+    build native-release
+    for bench in "$root"/build/native-release/bin/*_bench; do
+      echo "== $(basename "$bench")"
+      "$bench" "$@"
+    done
+    ;;
   docs)
     # The pictures of docs/user-guide.md, through the sandbox's scenario script
     # docs/pictures.qvs under a display of their own.
@@ -152,7 +163,7 @@ case "$cmd" in
     exec /usr/bin/python3 "$root/docs/make_pictures.py"
     ;;
   *)
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
     [ -z "$cmd" ] && exit 0
     exit 2
     ;;
