@@ -7,39 +7,50 @@
 #   ./dev.sh host ARGS...   run qvxhost.exe with ARGS under the project's Wine
 #   ./dev.sh docs           build win64 and make the user guide's pictures (docs/images)
 #   ./dev.sh bench [ARGS]   build native-release and run the portable benchmarks
+#   ./dev.sh requirements   list each command or file needed, and its package
 #
 # Missing packages are installed with apt-get when run as root; otherwise the
 # exact apt-get line is printed and the command stops.
 set -euo pipefail
+caller_dir=$(pwd)
 cd "$(dirname "$0")"
 root=$(pwd)
 
-# command-or-file to look for, and the Debian package that brings it
+# command-or-file to look for, and the Debian package that brings it (the one
+# `dpkg -S` names as the owner of the command in /usr/bin, or of the file;
+# tests/devsh checks this on every machine)
 requirements=(
   "cmake:cmake"
   "ninja:ninja-build"
   "g++:g++"
   "x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix"
   "wine:wine"
-  "wine64:wine64"
-  "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf:fonts-liberation"
+  "/usr/lib/wine/wine64:wine64"
   "Xvfb:xvfb"
-  "xdpyinfo:x11-utils"
+  "python3:python3-minimal"
   "/usr/src/googletest/CMakeLists.txt:googletest"
   "/usr/include/nlohmann/json.hpp:nlohmann-json3-dev"
   "/usr/include/benchmark/benchmark.h:libbenchmark-dev"
-  "python3:python3"
+  # The only fonts Wine draws our windows with (cmake/wine-run).
+  "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf:fonts-liberation"
+  "/usr/share/wine/fonts/marlett.ttf:fonts-wine"
+  # Pillow, for the user guide's pictures (docs/make_pictures.py).
   "/usr/lib/python3/dist-packages/PIL/Image.py:python3-pil"
 )
 
-ensure_packages() {
-  local missing=() item what pkg
+missing_requirements() {  # prints "WHAT:PACKAGE" for each requirement not present
+  local item what
   for item in "${requirements[@]}"; do
-    what=${item%%:*}; pkg=${item#*:}
+    what=${item%%:*}
     if [[ $what == /* ]]; then [ -e "$what" ] && continue
     else command -v "$what" >/dev/null 2>&1 && continue; fi
-    missing+=("$pkg")
+    echo "$item"
   done
+}
+
+ensure_packages() {
+  local missing=() item
+  while read -r item; do missing+=("${item#*:}"); done < <(missing_requirements)
   [ ${#missing[@]} -eq 0 ] && return 0
   local line="apt-get install -y --no-install-recommends ${missing[*]}"
   if [ "$(id -u)" -ne 0 ]; then
@@ -49,8 +60,15 @@ ensure_packages() {
   fi
   echo "dev.sh: installing ${missing[*]}" >&2
   export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  $line -qq >/dev/null
+  apt-get update -qq || { echo "dev.sh: apt-get update failed" >&2; exit 1; }
+  $line -qq >/dev/null || { echo "dev.sh: $line failed" >&2; exit 1; }
+  local still=()
+  while read -r item; do still+=("${item%%:*} (package ${item#*:})"); done < <(missing_requirements)
+  if [ ${#still[@]} -gt 0 ]; then
+    echo "dev.sh: still missing after installing:" >&2
+    printf '  %s\n' "${still[@]}" >&2
+    exit 1
+  fi
 }
 
 configure() {  # configure NAME
@@ -67,10 +85,15 @@ build() {  # build NAME...
   done
 }
 
-# One Xvfb and one persistent wineserver for a whole run, so every test or
-# program under Wine starts quickly. Stopped when dev.sh ends.
+# One Xvfb for a whole run when there is no display. Everything this script
+# starts under Wine (the wineserver, Wine's session processes, the programs) is
+# stopped with the server of the project's prefix when the script ends, on
+# success, on failure and on Ctrl-C.
+prefix="${VARNEL_BUILD_DIR:-$root/build/win64}/wineprefix"
 xvfb_pid=
-start_display() {
+wine_used=
+start_display() {  # in dev.sh's own shell, never a subshell: stop_all needs the pid
+  wine_used=1
   [ -n "${DISPLAY:-}" ] && return 0
   local fifo num
   fifo=$(mktemp -u); mkfifo "$fifo"
@@ -79,19 +102,17 @@ start_display() {
   read -r -t 10 num <"$fifo" || { rm -f "$fifo"; echo "dev.sh: Xvfb did not start" >&2; exit 1; }
   rm -f "$fifo"
   export DISPLAY=":$num"
-  # Kept alive for the whole run; Wine's first start in a prefix is the slow part.
-  if [ -f "$root/build/win64/wineprefix/.varnel-ready" ]; then
-    WINEPREFIX="$root/build/win64/wineprefix" wineserver -p </dev/null >/dev/null 2>&1 || true
-  fi
 }
-stop_display() {
+stop_all() {
+  if [ -n "$wine_used" ] && [ -d "$prefix" ]; then WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true; fi
   if [ -n "$xvfb_pid" ]; then
-    WINEPREFIX="$root/build/win64/wineprefix" wineserver -k >/dev/null 2>&1 || true
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
 }
-trap stop_display EXIT
+trap stop_all EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 hostexe="$root/build/win64/bin/qvxhost.exe"
 
@@ -133,7 +154,8 @@ case "$cmd" in
       mkdir -p "$root/out"
       echo "dev.sh: no display; running the demo script tests/scenarios/demo.qvs under Xvfb"
       status=0
-      (cd "$root/out" && run_host "$@" --script "$root/tests/scenarios/demo.qvs") || status=$?
+      cd "$root/out"
+      run_host "$@" --script "$root/tests/scenarios/demo.qvs" || status=$?
       echo "dev.sh: screenshots in $root/out/:"
       ls -1 "$root/out"/*.png 2>/dev/null | sed 's/^/  /' || true
       exit $status
@@ -143,7 +165,12 @@ case "$cmd" in
     # qvxhost.exe with these arguments; its output and exit status pass on.
     ensure_packages
     [ -f "$hostexe" ] || build win64
+    # File names in ARGS are the caller's, relative to the caller's folder.
+    cd "$caller_dir"
     run_host "$@"
+    ;;
+  requirements)
+    printf '%s\n' "${requirements[@]}"
     ;;
   bench)
     # The portable benchmarks, optimised and without sanitizers; ARGS go to
@@ -163,7 +190,7 @@ case "$cmd" in
     exec /usr/bin/python3 "$root/docs/make_pictures.py"
     ;;
   *)
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
     [ -z "$cmd" ] && exit 0
     exit 2
     ;;

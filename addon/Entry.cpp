@@ -6,6 +6,8 @@
 #include "VarnelModule.h"
 #include "resource.h"
 
+#include <optional>
+
 namespace {
 
 const char kAddOnName[] = "Varnel";
@@ -65,8 +67,9 @@ void RegisterWithCurrentHost() {
 
 extern "C" __declspec(dllexport) void InitQvxAddOn113() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  AtCallbackBoundary("InitQvxAddOn113", [] {
-    HostLockOn lockOn;
+  std::optional<HostLockOn> lockOn;  // held to the end, over both parts
+  AtCallbackBoundary("InitQvxAddOn113", [&lockOn] {
+    lockOn.emplace();
     AddOnID = QvxUtilAddOnRegister(kRegistrationLevel, kAddOnName, kVersionText, kAuthor);
     if (QvxUtilGetQuorvixVersion() >= kLowestHostVersion) {
       QvxUtilMacroAddCommandCallback(kAddOnName, &MacroCommandCallback);
@@ -76,9 +79,11 @@ extern "C" __declspec(dllexport) void InitQvxAddOn113() {
       refusal.Format(kRefusalFormat, kAddOnName, kLowestHostVersionText);
       QvxUtilDialogMessageBox(refusal, QvxMessageBox_Error);
     }
-    // An older host still gets the upkeep of maximized frames.
-    QvxUtilEventAddPreDrawCallback(&PreDrawCallback, 0);
   });
+  // In either case, and also when a host call above failed: without it a
+  // maximized frame would no longer be kept fitted to the work area.
+  AtCallbackBoundary("InitQvxAddOn113",
+                     [] { QvxUtilEventAddPreDrawCallback(&PreDrawCallback, 0); });
 }
 
 bool MacroCommandCallback(const char* /*command*/, char** /*errorMessage*/) {

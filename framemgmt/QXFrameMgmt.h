@@ -12,11 +12,17 @@
 // paper; hidden frames stand at X = Y = -100.
 //
 // Frame lists are (ids, count): the caller owns the array, nothing keeps it.
+//
+// The operations that write a frame's saved rectangle or maximized flag return
+// false when the host refused such a write. The frame is then left where it
+// was, with its old saved rectangle, and the refusal is in the host's log; the
+// caller tells the user. An identifier no frame has is nothing to refuse.
 #pragma once
 
 #include <qvx.h>
 
 #include <cstdint>
+#include <vector>
 
 class CQXFrameMgmt {
  public:
@@ -28,33 +34,54 @@ class CQXFrameMgmt {
   CQXFrameMgmt() = default;
   virtual ~CQXFrameMgmt() = default;
 
-  // Shown test and deletion. An identifier no frame has counts as shown.
-  bool IsFrameShown(QvxUniqueID id);
-  void DeleteFrame(QvxUniqueID id);
+  // What an arrangement did.
+  enum class ArrangeResult {
+    Arranged,     // every listed frame that exists was placed
+    NoRoom,       // the paper has no room for frames of the minimum size: nothing moved
+    FlagRefused,  // a maximized frame's flag could not be cleared: it stayed where it was
+  };
 
-  // Saved rectangle and maximized flag.
+  // Shown test and deletion. An identifier no frame has counts as shown.
+  // DeleteFrame is false when the host refused the deletion (it keeps its
+  // last frame).
+  bool IsFrameShown(QvxUniqueID id);
+  bool DeleteFrame(QvxUniqueID id);
+  // The shown frames of the list, in list order, found with one walk: what
+  // IsFrameShown would say of each.
+  std::vector<QvxUniqueID> ShownFrames(const QvxUniqueID* ids, int32_t count);
+
+  // Saved rectangle and maximized flag. SetSavedRect writes all four items or,
+  // refused one, puts the others back. Maximize always saves a way back: the
+  // rectangle the frame had, or for a hidden frame the one saved when it was
+  // hidden. Restore always ends the maximized state; without a saved
+  // rectangle the frame stays where it is.
   bool SetSavedRect(QvxUniqueID id, double x, double y, double width, double height);
   bool GetSavedRect(QvxUniqueID id, double& x, double& y, double& width, double& height);
   bool IsFrameMaximized(QvxUniqueID id);  // 0: the active frame; no lock taken
-  void SetMaximizedFlag(QvxUniqueID id, bool value);
-  void RememberFramePosition(QvxUniqueID id);
-  void MaximizeFrame(QvxUniqueID id);
-  void RestoreFrame(QvxUniqueID id);
+  bool SetMaximizedFlag(QvxUniqueID id, bool value);  // false: no such frame, or refused
+  bool RememberFramePosition(QvxUniqueID id);
+  bool MaximizeFrame(QvxUniqueID id);
+  bool RestoreFrame(QvxUniqueID id);
 
-  // Visibility.
+  // Visibility. A frame whose rectangle could not be saved is not hidden.
+  // ShowFrames and HideFrames do what ShowFrame and HideFrame do for each
+  // frame of the list in list order, in host calls in proportion to the list.
   void ShowFrame(QvxUniqueID id);
-  void HideFrame(QvxUniqueID id);
-  void HideAllFrames();
+  bool HideFrame(QvxUniqueID id);
+  void ShowFrames(const QvxUniqueID* ids, int32_t count);
+  bool HideFrames(const QvxUniqueID* ids, int32_t count);
+  bool HideAllFrames();
   void FitFramesToWorkArea(const QvxUniqueID* ids, int32_t count);
 
   // Cascade and tile. The last frame of the list starts the cascade at the
   // paper's corner; the first frame of the list takes the first tile. On a
   // paper with no room for a frame of the minimum size the frames stay put.
-  void CascadeFrames(const QvxUniqueID* ids, int32_t count);
-  void TileFramesVertically(const QvxUniqueID* ids, int32_t count);
-  void TileFramesHorizontally(const QvxUniqueID* ids, int32_t count);
-  void TileFrames(const QvxUniqueID* ids, int32_t count, bool horizontal);
-  static void ArrangeGrid(const QvxUniqueID* cells, int columns, int rows);
+  // A placed frame is no longer maximized.
+  ArrangeResult CascadeFrames(const QvxUniqueID* ids, int32_t count);
+  ArrangeResult TileFramesVertically(const QvxUniqueID* ids, int32_t count);
+  ArrangeResult TileFramesHorizontally(const QvxUniqueID* ids, int32_t count);
+  ArrangeResult TileFrames(const QvxUniqueID* ids, int32_t count, bool horizontal);
+  static ArrangeResult ArrangeGrid(const QvxUniqueID* cells, int columns, int rows);
   static void ComputeCellSize(int columns, int rows, double gap, double marginX, double marginY,
                               double& cellWidth, double& cellHeight);
 
@@ -63,4 +90,10 @@ class CQXFrameMgmt {
   void MoveFrameBehind(QvxUniqueID id, QvxUniqueID referenceId);
   static int GetStackingPosition(QvxUniqueID id);  // -1: no frame has id
   static void PlaceAtStackingPosition(QvxUniqueID id, int position);
+
+ private:
+  // Hides the frame id, which is active; false when it was left where it was.
+  bool HideVisited(QvxUniqueID id);
+  // Whether the rectangle overlaps the open rectangle of the paper.
+  static bool OverlapsPaper(double x, double y, double width, double height);
 };

@@ -2,59 +2,77 @@
 //
 // A frame is hidden by moving it to (-100, -100) with its size kept, after its
 // rectangle was saved; it is shown by moving it back to the saved rectangle.
-// None of these changes the drawing order.
+// None of these changes the drawing order. A frame whose rectangle could not
+// be saved is not hidden: the operations then return false.
 #include <qvx.h>
 
 #include "BusyScope.h"
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 
-void CQXFrameMgmt::ShowFrame(QvxUniqueID id) {
+void CQXFrameMgmt::ShowFrame(QvxUniqueID id) { ShowFrames(&id, 1); }
+
+bool CQXFrameMgmt::HideFrame(QvxUniqueID id) { return HideFrames(&id, 1); }
+
+// Each frame is reached by its identifier rather than by a walk over all
+// frames, so a list costs host calls in proportion to its length. Each entry
+// looks at its own frame as it stands then, so a listed twice frame is seen
+// as the first entry left it.
+void CQXFrameMgmt::ShowFrames(const QvxUniqueID* ids, int32_t count) {
   WholeLayoutPass([&] {
-    CountedWalk([&](QvxUniqueID visited, int) {
-      if (visited != id || IsFrameShown(id)) return;
+    for (int32_t i = 0; ids != nullptr && i < count; ++i) {
+      if (!QvxUtilFrameActivateByUniqueID(ids[i])) continue;
       double x = 0, y = 0, width = 0, height = 0;
+      QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
+      if (OverlapsPaper(x, y, width, height)) continue;
       // Without a saved rectangle the frame stays where it is.
-      if (GetSavedRect(id, x, y, width, height)) {
+      if (GetSavedRect(ids[i], x, y, width, height)) {
         QvxUtilFrameSetPosAndSize(x, y, width, height);
       }
-    });
+    }
   });
 }
 
-void CQXFrameMgmt::HideFrame(QvxUniqueID id) {
+bool CQXFrameMgmt::HideFrames(const QvxUniqueID* ids, int32_t count) {
+  bool allHidden = true;
   GuardedWalk([&] {
-    CountedWalk([&](QvxUniqueID visited, int) {
-      if (visited != id) return;
-      // Restored first, so the saved rectangle is never the maximized one.
-      if (IsFrameMaximized(id)) RestoreFrame(id);
-      double x = 0, y = 0, width = 0, height = 0;
-      QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
-      if (IsFrameShown(id)) SetSavedRect(id, x, y, width, height);
-      QvxUtilFrameSetPosAndSize(HiddenPosition, HiddenPosition, width, height);
-    });
+    for (int32_t i = 0; ids != nullptr && i < count; ++i) {
+      if (QvxUtilFrameActivateByUniqueID(ids[i])) allHidden = HideVisited(ids[i]) && allHidden;
+    }
+    // The user's frame comes back only after the lock is finished; until then
+    // the front frame is active, as a walk over all frames leaves it, so that
+    // the host reports the same changes of the active frame as it did then.
+    QvxUtilFrameActivateTop();
   });
+  return allHidden;
 }
 
-void CQXFrameMgmt::HideAllFrames() {
+bool CQXFrameMgmt::HideAllFrames() {
+  bool allHidden = true;
   GuardedWalk([&] {
-    CountedWalk([&](QvxUniqueID visited, int) {
-      if (IsFrameMaximized(visited)) RestoreFrame(visited);
-      double x = 0, y = 0, width = 0, height = 0;
-      QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
-      // Saves only a shown frame's rectangle: one already hidden keeps its own.
-      RememberFramePosition(visited);
-      QvxUtilFrameSetPosAndSize(HiddenPosition, HiddenPosition, width, height);
-    });
+    CountedWalk([&](QvxUniqueID visited, int) { allHidden = HideVisited(visited) && allHidden; });
   });
+  return allHidden;
+}
+
+// The frame id is the active one. Restored first, so the saved rectangle is
+// never the maximized one; a shown frame's rectangle is saved, one already
+// hidden keeps its own. A frame that could not be restored, or whose
+// rectangle could not be saved, stays where it is: moved, it could not be
+// brought back.
+bool CQXFrameMgmt::HideVisited(QvxUniqueID id) {
+  if (IsFrameMaximized(id) && !RestoreFrame(id)) return false;
+  double x = 0, y = 0, width = 0, height = 0;
+  QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
+  if (OverlapsPaper(x, y, width, height) && !SetSavedRect(id, x, y, width, height)) return false;
+  QvxUtilFrameSetPosAndSize(HiddenPosition, HiddenPosition, width, height);
+  return true;
 }
 
 void CQXFrameMgmt::FitFramesToWorkArea(const QvxUniqueID* ids, int32_t count) {
   BusyScope busy;
   QvxUtilPickDeselectAll();
-  for (int32_t i = 0; ids != nullptr && i < count; ++i) {
-    if (IsFrameShown(ids[i])) QvxUtilPickAddFrameByUniqueID(true, ids[i]);
-  }
+  for (const QvxUniqueID id : ShownFrames(ids, count)) QvxUtilPickAddFrameByUniqueID(true, id);
   // Asked even when nothing is picked.
   QvxUtilWorkViewFitSelectFrames();
   QvxUtilPickDeselectAll();

@@ -11,6 +11,7 @@
 
 #include "ActiveFrameState.h"
 #include "BusyScope.h"
+#include "CommandMessages.h"
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 
@@ -115,17 +116,24 @@ void CQXTreeCtrl::OnDeleteFrame() {
                                QvxMessageBox_YesNo)) {
     return;
   }
-  CQXFrameMgmt().DeleteFrame(id);
+  if (!CQXFrameMgmt().DeleteFrame(id)) {
+    MessageBox(QvxUtilFrameGetCount() == 1 ? CommandMessage::LastFrame
+                                           : CommandMessage::FrameNotDeleted);
+  }
 }
 
 void CQXTreeCtrl::OnShowOnlyFrame() {
   LockGuard lock;
   const QvxUniqueID id = GetSelectedFrameId();
-  // One redraw for hiding everything and showing one frame.
-  DrawingBracket drawing;
-  CQXFrameMgmt frames;
-  frames.HideAllFrames();
-  frames.ShowFrame(id);
+  bool allHidden = true;
+  {
+    // One redraw for hiding everything and showing one frame.
+    DrawingBracket drawing;
+    CQXFrameMgmt frames;
+    allHidden = frames.HideAllFrames();
+    frames.ShowFrame(id);
+  }
+  if (!allHidden) MessageBox(CommandMessage::FramesNotHidden);
 }
 
 void CQXTreeCtrl::OnShowFrame() {
@@ -137,7 +145,7 @@ void CQXTreeCtrl::OnShowFrame() {
 void CQXTreeCtrl::OnHideFrame() {
   LockGuard lock;
   const QvxUniqueID id = GetSelectedFrameId();
-  CQXFrameMgmt().HideFrame(id);
+  if (!CQXFrameMgmt().HideFrame(id)) MessageBox(CommandMessage::FrameNotHidden);
 }
 
 void CQXTreeCtrl::OnFitFrame() {
@@ -149,12 +157,12 @@ void CQXTreeCtrl::OnFitFrame() {
 // Maximize and Restore lock inside the operation itself.
 void CQXTreeCtrl::OnMaximizeFrame() {
   const QvxUniqueID id = GetSelectedFrameId();
-  CQXFrameMgmt().MaximizeFrame(id);
+  if (!CQXFrameMgmt().MaximizeFrame(id)) MessageBox(CommandMessage::FrameNotMaximized);
 }
 
 void CQXTreeCtrl::OnRestoreFrame() {
   const QvxUniqueID id = GetSelectedFrameId();
-  CQXFrameMgmt().RestoreFrame(id);
+  if (!CQXFrameMgmt().RestoreFrame(id)) MessageBox(CommandMessage::FrameNotRestored);
 }
 
 void CQXTreeCtrl::OnPopFrameToFront() {

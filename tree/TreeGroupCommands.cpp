@@ -11,11 +11,13 @@
 
 #include "ActiveFrameState.h"
 #include "BusyScope.h"
+#include "CommandMessages.h"
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 #include "QXVarnelAuxData.h"
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -31,13 +33,7 @@ void ArrangeShownFrames(CQXTreeCtrl& tree, Arrangement arrangement) {
   LockGuard lock;
   const FrameIdList list = tree.GetSelectedFrameIds();
   CQXFrameMgmt frames;
-  std::vector<QvxUniqueID> shown;
-  shown.reserve(static_cast<size_t>(list.Count()));
-  for (const QvxUniqueID id : list) {
-    if (frames.IsFrameShown(id)) {
-      shown.push_back(id);
-    }
-  }
+  const std::vector<QvxUniqueID> shown = frames.ShownFrames(list.Ids(), list.Count());
   if (shown.empty()) {
     tree.MessageBox(arrangement == Arrangement::Cascade
                         ? "No frames from this group are shown. Cascading only operates on "
@@ -47,17 +43,30 @@ void ArrangeShownFrames(CQXTreeCtrl& tree, Arrangement arrangement) {
     return;
   }
   const auto count = static_cast<int32_t>(shown.size());
+  CQXFrameMgmt::ArrangeResult result = CQXFrameMgmt::ArrangeResult::Arranged;
   switch (arrangement) {
     case Arrangement::Cascade:
-      frames.CascadeFrames(shown.data(), count);
+      result = frames.CascadeFrames(shown.data(), count);
       break;
     case Arrangement::TileVertically:
-      frames.TileFramesVertically(shown.data(), count);
+      result = frames.TileFramesVertically(shown.data(), count);
       break;
     case Arrangement::TileHorizontally:
-      frames.TileFramesHorizontally(shown.data(), count);
+      result = frames.TileFramesHorizontally(shown.data(), count);
       break;
   }
+  if (result == CQXFrameMgmt::ArrangeResult::NoRoom) {
+    tree.MessageBox(arrangement == Arrangement::Cascade ? CommandMessage::NoRoomToCascade
+                                                        : CommandMessage::NoRoomToTile);
+  } else if (result == CQXFrameMgmt::ArrangeResult::FlagRefused) {
+    tree.MessageBox(CommandMessage::FramesNotArranged);
+  }
+}
+
+// The group's frames are shown from the last to the first.
+std::vector<QvxUniqueID> LastToFirst(const FrameIdList& list) {
+  return std::vector<QvxUniqueID>(std::make_reverse_iterator(list.end()),
+                                  std::make_reverse_iterator(list.begin()));
 }
 
 // The prompt's default: the first frame's category ("Category", else
@@ -84,43 +93,52 @@ void CQXTreeCtrl::OnDeleteGroup() {
                                QvxMessageBox_YesNo)) {
     return;
   }
-  DrawingBracket drawing;
-  const FrameIdList list = GetSelectedFrameIds();
-  CQXFrameMgmt frames;
-  for (const QvxUniqueID id : list) {
-    frames.DeleteFrame(id);
+  bool allDeleted = true;
+  {
+    DrawingBracket drawing;
+    const FrameIdList list = GetSelectedFrameIds();
+    CQXFrameMgmt frames;
+    for (const QvxUniqueID id : list) {
+      allDeleted = frames.DeleteFrame(id) && allDeleted;
+    }
+  }
+  if (!allDeleted) {
+    MessageBox(QvxUtilFrameGetCount() == 1 ? CommandMessage::LastFrame
+                                           : CommandMessage::GroupNotDeleted);
   }
 }
 
 void CQXTreeCtrl::OnShowOnlyGroup() {
   LockGuard lock;
   CQXFrameMgmt frames;
-  DrawingBracket drawing;
-  frames.HideAllFrames();
-  const FrameIdList list = GetSelectedFrameIds();
-  for (int32_t i = list.Count() - 1; i >= 0; --i) {
-    frames.ShowFrame(list[i]);
+  bool allHidden = true;
+  {
+    DrawingBracket drawing;
+    allHidden = frames.HideAllFrames();
+    const FrameIdList list = GetSelectedFrameIds();
+    const std::vector<QvxUniqueID> lastToFirst = LastToFirst(list);
+    frames.ShowFrames(lastToFirst.data(), list.Count());
   }
+  if (!allHidden) MessageBox(CommandMessage::FramesNotHidden);
 }
 
 void CQXTreeCtrl::OnShowGroup() {
   LockGuard lock;
   DrawingBracket drawing;
   const FrameIdList list = GetSelectedFrameIds();
-  CQXFrameMgmt frames;
-  for (int32_t i = list.Count() - 1; i >= 0; --i) {
-    frames.ShowFrame(list[i]);
-  }
+  const std::vector<QvxUniqueID> lastToFirst = LastToFirst(list);
+  CQXFrameMgmt().ShowFrames(lastToFirst.data(), list.Count());
 }
 
 void CQXTreeCtrl::OnHideGroup() {
   LockGuard lock;
-  DrawingBracket drawing;
-  const FrameIdList list = GetSelectedFrameIds();
-  CQXFrameMgmt frames;
-  for (const QvxUniqueID id : list) {
-    frames.HideFrame(id);
+  bool allHidden = true;
+  {
+    DrawingBracket drawing;
+    const FrameIdList list = GetSelectedFrameIds();
+    allHidden = CQXFrameMgmt().HideFrames(list.Ids(), list.Count());
   }
+  if (!allHidden) MessageBox(CommandMessage::FramesNotHidden);
 }
 
 void CQXTreeCtrl::OnFitShownFrames() {

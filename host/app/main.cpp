@@ -82,6 +82,7 @@ void InteractiveLoop() {
   for (;;) {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) return;
+      if (TranslateDialogMessage(msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
@@ -99,10 +100,17 @@ void InteractiveLoop() {
 
 int main() {
   std::string error;
-  const auto options = ParseOptions(Arguments(), &error);
+  const std::vector<std::string> args = Arguments();
+  if (WantsHelp(args)) {
+    std::fputs(kUsage, stdout);
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  const auto options = ParseOptions(args, &error);
   if (!options) {
     Error("error: " + error);
     std::fputs(kUsage, stderr);
+    std::fputs("Try 'qvxhost.exe --help' for the options.\n", stderr);
     return 2;
   }
   std::vector<std::string> scriptLines;
@@ -157,6 +165,27 @@ int main() {
     return 1;
   }
   windowsUi.SetOwner(window.hwnd());
+  // Without a usable display (under Wine, no X server to reach) Wine's null
+  // driver still makes the window, but with no size; every later step would
+  // fail with a misleading message.
+  RECT frame{};
+  GetWindowRect(window.hwnd(), &frame);
+  if (IsRectEmpty(&frame)) {
+    Error("error: there is no usable display: the host window could not be given a size"
+          " (under Wine, DISPLAY must name a running X server)");
+    DestroyWindow(window.hwnd());
+    return 1;
+  }
+  // The work area is as large as asked or the run stops, as the script's
+  // `workarea` does: the display may not hold a window of that size.
+  int areaW = 0, areaH = 0;
+  qvx::WorkAreaSize(&areaW, &areaH);
+  if (areaW != options->workWidth || areaH != options->workHeight) {
+    Error("error: --workarea " + std::to_string(options->workWidth) + "x" + std::to_string(options->workHeight) +
+          ": the work area could only be made " + std::to_string(areaW) + "x" + std::to_string(areaH));
+    DestroyWindow(window.hwnd());
+    return 1;
+  }
 
   switch (options->start) {
     case Options::Start::Demo: BuildDemoLayout(); break;
@@ -185,9 +214,16 @@ int main() {
     for (const std::string& m : modules) {
       const AddOnLoadResult r = LoadAddOn(m);
       if (r.loaded) continue;
-      Error("the add-on " + m + " was not loaded: " + r.error);
+      // An add-on named with --addon is what the run is for: without it a
+      // script would test nothing. The default one may be absent.
+      const bool named = !options->addons.empty();
+      Error(std::string(named ? "error: " : "") + "the add-on " + m + " was not loaded: " + r.error);
       if (!scripted && !options->screenshot)
         ui.MessageBox("The add-on " + m + " was not loaded: " + r.error + ".", QvxMessageBox_Warning);
+      if (named) {
+        DestroyWindow(window.hwnd());
+        return 1;
+      }
     }
   }
   window.RefreshAddOnMenus();

@@ -9,7 +9,36 @@ namespace qvxhost {
 const char kUsage[] =
     "usage: qvxhost.exe [--layout FILE | --demo | --empty] [--addon DLL]... [--no-addons]\n"
     "                   [--script FILE|-] [--batch] [--host-version N]\n"
-    "                   [--workarea WxH] [--screenshot PNG] [--menu TEXT]...\n";
+    "                   [--workarea WxH] [--screenshot PNG] [--menu TEXT]... [--help]\n";
+
+const char kHelp[] =
+    "\n"
+    "The sandbox Quorvix host. Without --script it opens its window for a person;\n"
+    "with --script it runs a scenario and exits with its status.\n"
+    "\n"
+    "  --demo              start with the built-in demo layout (the default)\n"
+    "  --empty             start with no frames\n"
+    "  --layout FILE       start with that layout file\n"
+    "  --addon DLL         load that add-on instead of varnel.dll beside the program;\n"
+    "                      may be given more than once; one that cannot be loaded\n"
+    "                      is an error\n"
+    "  --no-addons         load no add-on\n"
+    "  --script FILE|-     run that scenario script (- reads standard input)\n"
+    "  --batch             report batch mode to the add-ons\n"
+    "  --host-version N    the host version the add-ons see (default 1200000)\n"
+    "  --workarea WxH      the work area's size in pixels, each from 100 to 4000\n"
+    "                      (default 800x600); one the display cannot hold is an error\n"
+    "  --screenshot PNG    write a picture of the windows after the script and exit\n"
+    "  --menu TEXT         choose that host menu option once the add-ons are loaded\n"
+    "  --help              print this help and exit\n"
+    "\n"
+    "Exit status: 0 done, 1 a step failed, 2 a usage error or an unreadable file.\n";
+
+bool WantsHelp(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == "--help" || a == "-h") return true;
+  return false;
+}
 
 namespace {
 

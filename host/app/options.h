@@ -2,7 +2,7 @@
 //
 //   qvxhost.exe [--layout FILE | --demo | --empty] [--addon DLL]... [--no-addons]
 //               [--script FILE|-] [--batch] [--host-version N]
-//               [--workarea WxH] [--screenshot PNG] [--menu TEXT]...
+//               [--workarea WxH] [--screenshot PNG] [--menu TEXT]... [--help]
 //
 // --menu chooses that host menu option once the add-ons are loaded (before
 // the script, if any), e.g. --menu "&Advanced Varnel" to start with the
@@ -33,5 +33,10 @@ struct Options {
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 
 extern const char kUsage[];
+// What --help prints after the usage line.
+extern const char kHelp[];
+
+// --help (or -h) anywhere on the command line: print the help, start nothing.
+bool WantsHelp(const std::vector<std::string>& args);
 
 }  // namespace qvxhost

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <cwchar>
+
 namespace qvxhost {
 
 namespace {
@@ -11,6 +13,14 @@ bool quitSeen = false;
 }
 
 bool QuitSeen() { return quitSeen; }
+
+bool TranslateDialogMessage(MSG& msg) {
+  if (!msg.hwnd) return false;
+  HWND root = GetAncestor(msg.hwnd, GA_ROOT);
+  wchar_t cls[16] = {};
+  if (!root || !GetClassNameW(root, cls, 16) || wcscmp(cls, L"#32770") != 0) return false;
+  return IsDialogMessageW(root, &msg) != FALSE;
+}
 
 void DeliverPosted() {
   MSG msg;
@@ -20,6 +30,7 @@ void DeliverPosted() {
       quitSeen = true;
       continue;
     }
+    if (TranslateDialogMessage(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageW(&msg);
   }

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include <windows.h>
+
 namespace qvxhost {
 
 void DeliverPosted();
@@ -15,6 +17,11 @@ void DeliverPosted();
 bool RunUntilIdle();
 // Pumps for that many milliseconds, timers firing as they fall due.
 void PumpFor(int milliseconds);
+// Hands a message meant for a modeless dialog (an add-on's) or one of its
+// controls to IsDialogMessage, which gives it the keyboard interface it has on
+// Windows: Tab and the arrows between controls, Enter for the default button,
+// Escape for Cancel. True when the dialog took the message.
+bool TranslateDialogMessage(MSG& msg);
 // WM_QUIT was seen: the main window is gone.
 bool QuitSeen();
 

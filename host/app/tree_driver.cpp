@@ -238,8 +238,10 @@ void TreeDriver::ContextKey(const TreePath& path) {
   const POINT p = LabelCentre(path);
   PointerTo(p);
   SetFocus(tree);
-  // The keyboard's request carries no position: (-1, -1).
-  SendMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(-1, -1));
+  // The keyboard's request carries no position: (-1, -1). It is posted, as the
+  // system posts it: a handler that asks where the pointer was (GetMessagePos)
+  // then reads this message's position, not that of an older one.
+  PostMessageW(tree, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree), MAKELPARAM(-1, -1));
   DeliverPosted();
 }
 

@@ -161,17 +161,43 @@ TEST_F(EntryTest, AMacroCommandIsAcceptedAndChangesNothing) {
 }
 
 // A host call that fails inside the entry is reported through the host's log;
-// the entry still gives back the lock it took.
+// the entry still gives back the lock it took, and registers the pre-draw
+// callback whatever else failed, so maximized frames stay fitted.
 TEST_F(EntryTest, AFailingHostCallInTheEntryIsReportedAndLeavesTheHostBalanced) {
-  qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "MenuInsertOption");
-  CallEntry();
-  EXPECT_EQ(qvx::TraceCount("LockOn"), 1);
-  EXPECT_EQ(qvx::TraceCount("LockOff"), 1);
-  bool reported = false;
-  for (const std::string& line : qvx::LogLines()) {
-    reported = reported || line.find("Varnel: InitQvxAddOn113 failed") != std::string::npos;
+  const struct {
+    const char* op;
+    int version;
+  } cases[] = {
+      {"LockOn", 1200000},         {"AddOnRegister", 1200000},
+      {"GetQuorvixVersion", 1200000}, {"MacroAddCommandCallback", 1200000},
+      {"ArgListAlloc", 1200000},   {"StateChangeAddCallbackX", 1200000},
+      {"MenuGetStandard", 1200000}, {"MenuInsertOption", 1200000},
+      {"DialogMessageBox", 1100098},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.op);
+    qvx::ResetHost();
+    qvx::SetResponder(&responder);
+    qvx::SetHostVersion(c.version);
+    qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, c.op);
+    CallEntry();
+    EXPECT_EQ(qvx::TraceCount(c.op), 1) << "the fault struck";
+    EXPECT_EQ(qvx::PreDrawCallbackCount(), 1);
+    const bool lockTaken = std::string(c.op) != "LockOn";
+    EXPECT_EQ(qvx::TraceCount("LockOff"), lockTaken ? 1 : 0);
+    EXPECT_EQ(qvx::GetAudit().locks, 0);
+    bool reported = false;
+    for (const std::string& line : qvx::LogLines()) {
+      reported = reported || line.find("Varnel: InitQvxAddOn113 failed") != std::string::npos;
+    }
+    EXPECT_TRUE(reported);
+    ExpectHostBalanced();
   }
-  EXPECT_TRUE(reported);
+  // The pre-draw registration comes last, inside the lock.
+  const std::vector<qvx::TraceEntry> trace = qvx::Trace();
+  ASSERT_GE(trace.size(), 2u);
+  EXPECT_EQ(trace[trace.size() - 2].op, "EventAddPreDrawCallback");
+  EXPECT_EQ(trace.back().op, "LockOff");
 }
 
 // A host that unloads the module with the dialog still open loses the window

@@ -237,6 +237,41 @@ TEST_F(PreDrawTest, AFrameAlreadyFittedIsNotWritten) {
   ExpectAt(big, WorkAreaFit());
 }
 
+// The upkeep's host calls for an unchanged layout: a walk over the frames, and
+// for each maximized one a constant number of calls to read its flag and
+// compare its rectangle with the work-area fit, however many frames there are
+// (before, a shown test over all frames came first for each maximized one).
+TEST_F(PreDrawTest, TheUpkeepCostsAConstantNumberOfCallsPerFrame) {
+  auto upkeepCalls = [this](int frames, int maximized) {
+    qvx::ResetHost();
+    qvx::SetResponder(&responder);
+    CallEntry();
+    std::vector<QvxUniqueID> ids;
+    for (int i = 0; i < frames; ++i) {
+      std::vector<qvx::AuxItem> aux;
+      if (i < maximized) aux.push_back(Maximized("TRUE"));
+      ids.push_back(AddFrame("F", QvxPlotType_XY, aux));
+    }
+    RunIdle();
+    qvx::ClearTrace();
+    qvx::MoveFrame(ids.back(), 2, 2);  // a visible change: the host redraws
+    RunIdle();
+    EXPECT_EQ(qvx::TraceCount("FrameSetPosAndSize"), 0) << "nothing written";
+    EXPECT_EQ(qvx::TraceCount("AuxDataSetStrItem"), 0);
+    return qvx::TotalCalls();
+  };
+  const long long plain100 = upkeepCalls(100, 0);
+  const long long plain200 = upkeepCalls(200, 0);
+  const long long perFrame = (plain200 - plain100) / 100;
+  EXPECT_GT(perFrame, 0) << "the upkeep ran";
+  EXPECT_EQ(plain200 - plain100, perFrame * 100) << "the same cost for every frame";
+  const long long perMaximized100 = (upkeepCalls(100, 50) - plain100) / 50;
+  const long long perMaximized200 = (upkeepCalls(200, 50) - plain200) / 50;
+  EXPECT_EQ(perMaximized100, perMaximized200) << "a maximized frame costs the same at any size";
+  EXPECT_GT(perMaximized200, 0);
+  EXPECT_LT(perMaximized200, 40) << "before: 2N + 44, a shown test over all frames first";
+}
+
 class NotMaximizedTest : public PreDrawTest,
                          public ::testing::WithParamInterface<std::vector<qvx::AuxItem>> {};
 

@@ -62,5 +62,18 @@ TEST(Options, UsageErrorsNameWhatIsWrong) {
   }
 }
 
+TEST(Options, HelpIsAskedForAnywhereOnTheLine) {
+  EXPECT_TRUE(WantsHelp({"--help"}));
+  EXPECT_TRUE(WantsHelp({"--demo", "-h"}));
+  EXPECT_FALSE(WantsHelp({"--demo"}));
+  // A value that reads like the option is still a request for help: nothing
+  // is started, which is the safe reading.
+  EXPECT_TRUE(WantsHelp({"--layout", "--help"}));
+  // Every option of the usage line is explained.
+  for (const char* option : {"--demo", "--empty", "--layout", "--addon", "--no-addons", "--script", "--batch",
+                             "--host-version", "--workarea", "--screenshot", "--menu", "--help"})
+    EXPECT_NE(std::string(kHelp).find(std::string("  ") + option), std::string::npos) << option;
+}
+
 }  // namespace
 }  // namespace qvxhost

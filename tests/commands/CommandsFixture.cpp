@@ -223,11 +223,13 @@ std::string CommandsFixture::NameOf(QvxUniqueID id) const {
   return frame ? frame->name : "(no frame)";
 }
 
-std::string CommandsFixture::Category(QvxUniqueID id) const {
+std::string CommandsFixture::Category(QvxUniqueID id) const { return Aux(id, "Category"); }
+
+std::string CommandsFixture::Aux(QvxUniqueID id, const std::string& name) const {
   const auto frame = qvx::FindFrame(id);
   if (!frame) return "(no frame)";
   for (const qvx::AuxItem& item : frame->aux) {
-    if (item.name == "Category") return item.value;
+    if (item.name == name) return item.value;
   }
   return "";
 }

@@ -84,6 +84,7 @@ class CommandsFixture : public TreeFixture {
   bool Shown(QvxUniqueID id) const;
   std::string NameOf(QvxUniqueID id) const;
   std::string Category(QvxUniqueID id) const;  // "" when it has none
+  std::string Aux(QvxUniqueID id, const std::string& name) const;  // "" when absent
 
   // The host prompts and questions asked so far, "kind: text [default]".
   std::vector<std::string> HostRequests() const;

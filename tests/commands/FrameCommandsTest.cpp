@@ -250,6 +250,74 @@ TEST_F(FrameCommandsTest, AHostFailureMidwayLeavesTheHostWhole) {
   }
 }
 
+// The host keeps its last frame, or refuses a deletion for reasons of its
+// own: after the user's yes a message says why the frame is still there.
+TEST_F(FrameCommandsTest, ARefusedDeletionIsToldToTheUser) {
+  a = AddFrame({.name = "A"});
+  Start();
+  responder.AnswerYes();
+  Choose(Leaf("A"), {"Delete Frame"});
+  EXPECT_EQ(Order(), "A");
+  ASSERT_EQ(MessageBoxesShown(), 1);
+  EXPECT_EQ(LastMessageBox(),
+            "The last frame can't be deleted: a layout keeps at least one frame.");
+  EXPECT_EQ(modal.Events().back().type & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+
+  b = AddFrame({.name = "B"});
+  RunIdle();
+  qvx::InjectFault(qvx::Fault::DeleteRefused, 1);
+  responder.AnswerYes();
+  Choose(Leaf("B"), {"Delete Frame"});
+  qvx::ClearFaults();
+  EXPECT_EQ(Order(), "B A");
+  EXPECT_EQ(LastMessageBox(), "The frame could not be deleted.");
+  ExpectAuditClean();
+}
+
+// A command whose save the host refuses leaves the frame where it stood, with
+// its old saved rectangle, and tells the user.
+TEST_F(FrameCommandsTest, ARefusedSaveLeavesTheFrameAndTellsTheUser) {
+  ThreeFrames();
+  const struct {
+    const char* command;
+    int after;  // writes that pass before the refused one
+    const char* message;
+  } cases[] = {
+      {"Hide Frame", 1, "The frame could not be hidden: its position could not be saved."},
+      {"Maximize", 2, "The frame could not be maximized: its position could not be saved."},
+      {"Maximize", 4, "The frame could not be maximized: its position could not be saved."},
+      // Last: it hides A and C.
+      {"Show Only", 4, "Some frames could not be hidden: their positions could not be saved."},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(std::string(k.command) + " after " + std::to_string(k.after));
+    qvx::InjectFault(qvx::Fault::AuxWriteRefused, 1, {}, k.after);
+    const int boxes = MessageBoxesShown();
+    Choose(Leaf("B"), {k.command});
+    qvx::ClearFaults();
+    ASSERT_EQ(MessageBoxesShown(), boxes + 1);
+    EXPECT_EQ(LastMessageBox(), k.message);
+    EXPECT_EQ(Rect(b), "1.0000 1.0000 3.0000 2.0000");
+    EXPECT_NE(Aux(b, "FramePos.IsMaximized"), "TRUE");
+    EXPECT_EQ(qvx::ActiveFrame(), a);
+    ExpectAuditClean();
+    RunIdle();
+  }
+
+  // Restore with its flag refused: still maximized, and the user is told.
+  Choose(Leaf("B"), {"Maximize"});
+  RunIdle();
+  const std::string maximized = Rect(b);
+  qvx::InjectFault(qvx::Fault::AuxWriteRefused, -1);
+  Choose(Leaf("B"), {"Restore"});
+  qvx::ClearFaults();
+  EXPECT_EQ(LastMessageBox(),
+            "The frame could not be restored: its maximized state could not be saved.");
+  EXPECT_EQ(Rect(b), maximized);
+  EXPECT_EQ(Aux(b, "FramePos.IsMaximized"), "TRUE");
+  ExpectAuditClean();
+}
+
 TEST_F(FrameCommandsTest, AStaleLeafChangesNothing) {
   ThreeFrames();
   HTREEITEM stale = Leaf("B");

@@ -314,8 +314,11 @@ TEST_F(GroupCommandsTest, DeleteGroupOnTheRoot) {
 
   responder.AnswerYes();
   Choose(Item({"All Frames"}), {"Delete Group"});
-  // The host keeps its last frame: the list's last one, C, is refused.
+  // The host keeps its last frame: the list's last one, C, is refused, and the
+  // user is told why it is still there.
   EXPECT_EQ(Order(), "C");
+  EXPECT_EQ(LastMessageBox(),
+            "The last frame can't be deleted: a layout keeps at least one frame.");
   ExpectAuditClean();
   RunIdle();
   EXPECT_EQ(PrintTree(),
@@ -323,5 +326,89 @@ TEST_F(GroupCommandsTest, DeleteGroupOnTheRoot) {
             "  [x] C {bold}\n");
   EXPECT_EQ(qvx::ActiveFrame(), ids["C"]);
 }
+
+TEST_F(GroupCommandsTest, DeleteGroupTellsOfOtherRefusals) {
+  auto ids = FramesFrontToBack({Xy("A"), ThreeD("B"), Xy("C")});
+  Start();
+  GroupByPlotType();
+  qvx::InjectFault(qvx::Fault::DeleteRefused, 1);
+  responder.AnswerYes();
+  Choose(Item({"All Frames", "XY"}), {"Delete Group"});
+  qvx::ClearFaults();
+  EXPECT_EQ(qvx::Frames().size(), 2u) << "the first deletion was refused, the second made";
+  EXPECT_TRUE(qvx::FindFrame(ids["B"]));
+  EXPECT_EQ(LastMessageBox(), "Some frames of this group could not be deleted.");
+  ExpectAuditClean();
+}
+
+// On a paper with no room for frames of the minimum size nothing moves, and
+// the user is told why.
+TEST_F(GroupCommandsTest, ArrangingOnAPaperWithNoRoomSaysSo) {
+  auto ids = FramesFrontToBack({Xy("A"), Xy("B")});
+  Start();
+  ASSERT_TRUE(qvx::SetPaperSize(0.9, 0.9));
+  ASSERT_TRUE(qvx::MoveFrame(ids["A"], 0.1, 0.1));
+  ASSERT_TRUE(qvx::MoveFrame(ids["B"], 0.2, 0.2));
+  RunIdle();
+  const struct {
+    const char* command;
+    const char* message;
+  } cases[] = {
+      {"Cascade Shown Frames", "The paper is too small to cascade these frames."},
+      {"Tile Shown Frames Vertically", "The paper is too small to tile these frames."},
+      {"Tile Shown Frames Horizontally", "The paper is too small to tile these frames."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const int boxes = MessageBoxesShown();
+    Choose(Item({"All Frames"}), {c.command});
+    ASSERT_EQ(MessageBoxesShown(), boxes + 1);
+    EXPECT_EQ(LastMessageBox(), c.message);
+    EXPECT_EQ(modal.Events().back().type & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+    EXPECT_EQ(Rect(ids["A"]), "0.1000 0.1000 3.0000 2.0000");
+    EXPECT_EQ(Rect(ids["B"]), "0.2000 0.2000 3.0000 2.0000");
+    ExpectAuditClean();
+  }
+}
+
+// A maximized frame that an arrangement places is no longer maximized.
+TEST_F(GroupCommandsTest, ArrangingEndsTheMaximizedStateOfTheFramesItPlaces) {
+  auto ids = FramesFrontToBack({Xy("A"), Xy("B")});
+  Start();
+  Choose(Item({"All Frames", "B"}), {"Maximize"});
+  RunIdle();
+  Choose(Item({"All Frames"}), {"Tile Shown Frames Vertically"});
+  EXPECT_EQ(Rect(ids["A"]), "0.2500 0.2500 5.2500 8.0000");
+  EXPECT_EQ(Rect(ids["B"]), "5.5000 0.2500 5.2500 8.0000");
+  EXPECT_EQ(Aux(ids["B"], "FramePos.IsMaximized"), "FALSE");
+  EXPECT_EQ(MessageBoxesShown(), 0);
+}
+
+// Hiding a group, or all frames for Show Only, leaves a frame whose rectangle
+// the host refused to save where it is, and tells the user.
+class RefusedSaveGroupTest : public GroupCommandsTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedSaveGroupTest, LeavesThatFrameAndSaysSo) {
+  auto ids = FramesFrontToBack({Xy("A"), Xy("B"), ThreeD("Q")});
+  Start();
+  GroupByPlotType();
+  // A, in front, is hidden first; B's first write is refused.
+  qvx::InjectFault(qvx::Fault::AuxWriteRefused, 1, {}, 4);
+  Choose(Item({"All Frames", "XY"}), {GetParam()});
+  qvx::ClearFaults();
+  ASSERT_EQ(MessageBoxesShown(), 1);
+  EXPECT_EQ(LastMessageBox(),
+            "Some frames could not be hidden: their positions could not be saved.");
+  EXPECT_EQ(Rect(ids["B"]), "1.0000 1.0000 3.0000 2.0000");
+  EXPECT_EQ(Aux(ids["B"], "FramePos.X"), "") << "no half-saved rectangle";
+  ExpectAuditClean();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, RefusedSaveGroupTest,
+                         ::testing::Values("Hide Group", "Show Only"),
+                         [](const auto& info) {
+                           return std::string(info.param[0] == 'H' ? "HideGroup" : "ShowOnly");
+                         });
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(ArrangeTest, CascadeOnAPaperWithNoRoomIsRefused) {
     SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
     ASSERT_TRUE(qvx::SetPaperSize(w, h));
     qvx::ClearTrace();
-    CQXFrameMgmt().CascadeFrames(ids.data(), 3);
+    EXPECT_EQ(CQXFrameMgmt().CascadeFrames(ids.data(), 3), CQXFrameMgmt::ArrangeResult::NoRoom);
     EXPECT_EQ(Calls("FrameSetPosAndSize"), 0);
     EXPECT_EQ(Calls("WorkViewFitPaper"), 0);
     for (QvxUniqueID id : ids) ExpectRect(id, 5, 4, 1, 1);
@@ -223,12 +223,87 @@ TEST_F(ArrangeTest, GridWithNoRoomInASingleCellDirectionIsRefused) {
   EXPECT_LT(w, 0.5);
   qvx::ClearTrace();
   CQXFrameMgmt mgmt;
-  mgmt.TileFramesHorizontally(ids.data(), 2);  // 1 x 2: one column on a narrow paper
-  mgmt.TileFramesVertically(ids.data(), 2);    // 2 x 1: one row on a low paper
+  // 1 x 2: one column on a narrow paper; 2 x 1: one row on a low paper.
+  EXPECT_EQ(mgmt.TileFramesHorizontally(ids.data(), 2), CQXFrameMgmt::ArrangeResult::NoRoom);
+  EXPECT_EQ(mgmt.TileFramesVertically(ids.data(), 2), CQXFrameMgmt::ArrangeResult::NoRoom);
   EXPECT_EQ(Calls("FrameSetPosAndSize"), 0);
   EXPECT_EQ(Calls("WorkViewFitPaper"), 0);
   for (QvxUniqueID id : ids) ExpectRect(id, 5, 4, 1, 1);
 }
+
+// ---- Maximized frames ------------------------------------------------------------
+
+enum class Arrangement { Cascade, TileVertically, TileHorizontally };
+
+CQXFrameMgmt::ArrangeResult Arrange(Arrangement arrangement, const std::vector<QvxUniqueID>& ids) {
+  CQXFrameMgmt frames;
+  const auto count = static_cast<int32_t>(ids.size());
+  switch (arrangement) {
+    case Arrangement::Cascade: return frames.CascadeFrames(ids.data(), count);
+    case Arrangement::TileVertically: return frames.TileFramesVertically(ids.data(), count);
+    case Arrangement::TileHorizontally: return frames.TileFramesHorizontally(ids.data(), count);
+  }
+  return CQXFrameMgmt::ArrangeResult::Arranged;
+}
+
+class MaximizedArrangeTest : public ArrangeTest,
+                             public ::testing::WithParamInterface<Arrangement> {
+ protected:
+  // Three frames, the middle one maximized; the rectangles the arrangement
+  // gives them with no frame maximized.
+  void SetUp() override {
+    ArrangeTest::SetUp();
+    ids = MakeFrames(3);
+    ASSERT_TRUE(qvx::ActivateFrame(ids[0]));
+    Arrange(GetParam(), ids);
+    for (QvxUniqueID id : ids) cells.push_back(Get(id));
+    for (QvxUniqueID id : ids) ASSERT_TRUE(qvx::MoveFrame(id, 5, 4));
+    ASSERT_TRUE(qvx::ActivateFrame(ids[0]));
+    ASSERT_TRUE(CQXFrameMgmt().MaximizeFrame(ids[1]));
+    qvx::ClearTrace();
+  }
+
+  std::vector<QvxUniqueID> ids;
+  std::vector<qvx::Frame> cells;
+};
+
+// The maximized frame takes its cell and is no longer maximized, so the next
+// redraw leaves it there instead of covering the others again.
+TEST_P(MaximizedArrangeTest, APlacedFrameIsNoLongerMaximized) {
+  EXPECT_EQ(Arrange(GetParam(), ids), CQXFrameMgmt::ArrangeResult::Arranged);
+  EXPECT_EQ(Calls("AuxDataSetStrItem"), 1) << "only the maximized frame's flag is written";
+  EXPECT_EQ(Aux(ids[1], "FramePos.IsMaximized"), "FALSE");
+  PreDrawUpkeep();
+  for (size_t i = 0; i < ids.size(); ++i) {
+    ExpectRect(ids[i], cells[i].x, cells[i].y, cells[i].width, cells[i].height);
+  }
+}
+
+// A flag the host refuses to clear: that frame stays maximized where it is,
+// the others are placed, and the caller is told.
+TEST_P(MaximizedArrangeTest, AFrameWhoseFlagCannotBeClearedStaysMaximized) {
+  const qvx::Frame maximized = Get(ids[1]);
+  qvx::InjectFault(qvx::Fault::AuxWriteRefused, -1);
+  EXPECT_EQ(Arrange(GetParam(), ids), CQXFrameMgmt::ArrangeResult::FlagRefused);
+  qvx::ClearFaults();
+  EXPECT_EQ(Aux(ids[1], "FramePos.IsMaximized"), "TRUE");
+  ExpectRect(ids[1], maximized.x, maximized.y, maximized.width, maximized.height);
+  for (size_t i : {0u, 2u}) {
+    ExpectRect(ids[i], cells[i].x, cells[i].y, cells[i].width, cells[i].height);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, MaximizedArrangeTest,
+                         ::testing::Values(Arrangement::Cascade, Arrangement::TileVertically,
+                                           Arrangement::TileHorizontally),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Arrangement::Cascade: return std::string("Cascade");
+                             case Arrangement::TileVertically: return std::string("Vertically");
+                             case Arrangement::TileHorizontally: return std::string("Horizontally");
+                           }
+                           return std::string();
+                         });
 
 TEST_F(ArrangeTest, EmptyListsMoveNothing) {
   MakeFrames(2);

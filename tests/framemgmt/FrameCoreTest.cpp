@@ -95,7 +95,7 @@ TEST_F(HostFixture, DeleteFrameDeletesThatFrame) {
   const QvxUniqueID b = Add("B");
   const QvxUniqueID c = Add("C");
   ASSERT_TRUE(qvx::ActivateFrame(a));
-  CQXFrameMgmt().DeleteFrame(b);
+  EXPECT_TRUE(CQXFrameMgmt().DeleteFrame(b));
   EXPECT_EQ(qvx::DrawingOrder(), (std::vector<QvxUniqueID>{a, c}));
   EXPECT_EQ(qvx::ActiveFrame(), c) << "after a deletion the front frame is active";
 }
@@ -105,10 +105,22 @@ TEST_F(HostFixture, DeleteFrameOfUnknownFrameChangesNothing) {
   const QvxUniqueID b = Add("B");
   ASSERT_TRUE(qvx::ActivateFrame(a));
   qvx::ClearTrace();
-  CQXFrameMgmt().DeleteFrame(kUnknown);
+  EXPECT_TRUE(CQXFrameMgmt().DeleteFrame(kUnknown)) << "nothing to refuse";
   EXPECT_EQ(Calls("FrameDeleteActive"), 0);
   EXPECT_EQ(qvx::DrawingOrder(), (std::vector<QvxUniqueID>{a, b}));
   EXPECT_EQ(qvx::ActiveFrame(), a);
+}
+
+// The host keeps its last frame: the refusal reaches the caller, which tells
+// the user.
+TEST_F(HostFixture, DeleteFrameReportsTheHostsRefusal) {
+  const QvxUniqueID only = Add("Only");
+  EXPECT_FALSE(CQXFrameMgmt().DeleteFrame(only));
+  EXPECT_EQ(qvx::DrawingOrder(), (std::vector<QvxUniqueID>{only}));
+  const QvxUniqueID other = Add("Other");
+  qvx::InjectFault(qvx::Fault::DeleteRefused, 1);
+  EXPECT_FALSE(CQXFrameMgmt().DeleteFrame(other));
+  EXPECT_EQ(qvx::DrawingOrder(), (std::vector<QvxUniqueID>{only, other}));
 }
 
 // ---- Active-frame guard -----------------------------------------------------------

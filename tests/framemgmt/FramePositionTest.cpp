@@ -192,12 +192,36 @@ TEST_F(FramePositionTest, RestoreOfAFrameNotMaximizedChangesNothing) {
   ExpectAt(a, {1.25, 1.5, 3.125, 2.0625});
 }
 
-TEST_F(FramePositionTest, RestoreWithoutSavedRectKeepsTheFlag) {
-  SetAux(a, "FramePos.IsMaximized", "TRUE");
-  qvx::ClearTrace();
-  CQXFrameMgmt().RestoreFrame(a);
-  EXPECT_EQ(Calls("FrameSetPosAndSize"), 0);
-  EXPECT_EQ(Aux(a, "FramePos.IsMaximized"), "TRUE");
+// A flagged frame with no usable rectangle to go back to (a layout saved that
+// way, or an item the host cannot size a frame with): Restore still ends the
+// maximized state, so the upkeep no longer pins the frame, which stays where
+// it is for the user to move.
+TEST_F(FramePositionTest, RestoreWithoutAUsableRectangleStillEndsTheMaximizedState) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> items;
+  };
+  const Case cases[] = {
+      {"none", {}},
+      {"incomplete", {{"FramePos.X", "5"}, {"FramePos.Y", "5"}}},
+      {"zeroWidth",
+       {{"FramePos.X", "5"},
+        {"FramePos.Y", "5"},
+        {"FramePos.Width", "abc"},
+        {"FramePos.Height", "1"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QvxUniqueID id = Add(c.name, 1.25, 1.5, 3.125, 2.0625);
+    ASSERT_TRUE(qvx::ActivateFrame(b));
+    SetAux(id, "FramePos.IsMaximized", "TRUE");
+    for (const auto& [item, text] : c.items) SetAux(id, item, text);
+    qvx::ClearTrace();
+    EXPECT_TRUE(CQXFrameMgmt().RestoreFrame(id));
+    EXPECT_EQ(Aux(id, "FramePos.IsMaximized"), "FALSE");
+    EXPECT_FALSE(CQXFrameMgmt().IsFrameMaximized(id));
+    ExpectAt(id, {1.25, 1.5, 3.125, 2.0625});
+  }
 }
 
 TEST_F(FramePositionTest, RememberSavesOnlyAShownUnmaximizedFrame) {

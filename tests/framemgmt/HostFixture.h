@@ -17,7 +17,20 @@
 
 #include "AddOnID.h"
 #include "BusyScope.h"
+#include "HostGuards.h"
+#include "QXFrameMgmt.h"
 #include "support/HostAudit.h"
+
+// The pre-draw upkeep's work, as at the next redraw: a walk that fits every
+// frame flagged maximized to the work area again.
+inline void PreDrawUpkeep() {
+  CQXFrameMgmt frames;
+  GuardedWalk([&frames] {
+    CountedWalk([&frames](QvxUniqueID id, int) {
+      if (frames.IsFrameMaximized(id)) frames.MaximizeFrame(id);
+    });
+  });
+}
 
 class HostFixture : public ::testing::Test {
  protected:
