@@ -22,7 +22,7 @@ std::optional<std::string> SaveDocument(const std::string& path);
 void ClearLayout();
 
 // The dataset with that title, made when there is none. An empty title makes
-// a new dataset without a title.
+// a new dataset without a title. 0 when the host refuses to make one.
 QvxUniqueID DatasetByTitle(const std::string& title);
 
 }  // namespace qvxhost

@@ -415,7 +415,12 @@ void MainWindow::AttachDataset() {
     qvx::SetFrameDataset(f->id, 0);
     return;
   }
-  qvx::SetFrameDataset(f->id, DatasetByTitle(title));
+  const QvxUniqueID dataset = DatasetByTitle(title);
+  if (dataset == 0) {
+    ReportError("The host cannot make another dataset.");
+    return;
+  }
+  qvx::SetFrameDataset(f->id, dataset);
 }
 
 void MainWindow::Zoom(double factor) {

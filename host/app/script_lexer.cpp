@@ -1,5 +1,7 @@
 #include "script_lexer.h"
 
+#include <model_types.h>
+
 namespace qvxhost {
 
 std::optional<std::string> Tokenize(const std::string& line, std::vector<Token>* tokens) {
@@ -43,6 +45,10 @@ std::optional<std::string> Tokenize(const std::string& line, std::vector<Token>*
         t.text += line[i++];
       }
     }
+    // Whatever a script names reaches the host as it is written; text the
+    // host could not keep (or save) is refused here, where it enters.
+    if (std::string reason = qvx::model::CheckText(t.text, t.quoted ? "a text" : "a word"); !reason.empty())
+      return reason;
     tokens->push_back(std::move(t));
   }
   return std::nullopt;

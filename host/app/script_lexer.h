@@ -1,7 +1,8 @@
 // script_lexer.h: the words of one script line.
 //
 // Words are separated by blanks; a text argument is in double quotes with \"
-// and \\ as its only escapes; # starts a comment outside quotes.
+// and \\ as its only escapes; # starts a comment outside quotes. A word or
+// text that is not valid UTF-8, or holds a NUL character, is refused.
 #pragma once
 
 #include <optional>

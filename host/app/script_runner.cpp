@@ -331,7 +331,8 @@ void ScriptRunner::FrameCommand(const Args& a) {
     } else if (field == "dataset") {
       QvxUniqueID ds = 0;
       if (!a[4].quoted && a[4].text == "none") ds = 0;
-      else ds = DatasetByTitle(Text(a, 4, "the dataset title (or none)"));
+      else if ((ds = DatasetByTitle(Text(a, 4, "the dataset title (or none)"))) == 0)
+        throw ScriptError("the host refused the new dataset " + Quote(a[4].text));
       same = ds == f.dataset;
       ok = qvx::SetFrameDataset(f.id, ds);
     } else {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <cstdio>
+#include <charconv>
 
 namespace qvxhost {
 
@@ -46,11 +46,14 @@ std::string OneLine(const std::string& text) {
 }
 
 std::string Fixed6(double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6f", value);
+  // Room for the longest: -DBL_MAX has 309 digits before the point.
+  char buf[400];
+  const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 6);
+  if (error != std::errc()) return "?";  // cannot happen with this room
+  std::string text(buf, end);
   // "-0.000000" would make two listings of one layout differ.
-  if (std::string(buf) == "-0.000000") return "0.000000";
-  return buf;
+  if (text == "-0.000000") return "0.000000";
+  return text;
 }
 
 std::string PlainMenuText(const std::string& text) {

@@ -31,12 +31,17 @@ Frame FrameOf(const model::FrameData& data) {
 }  // namespace
 
 void ResetHost() { Host().Reset(); }
+void RestartIdentifiersForTesting() { model::Layout::RestartIdsForTesting(); }
 
 void SetHostVersion(int version) { Host().version = version; }
 void SetBatchMode(bool on) { Host().batch = on; }
 
 QvxUniqueID AddDataset(std::optional<std::string> title) {
-  return Host().layout.AddDataset(std::move(title));
+  auto& host = Host();
+  std::string reason = title ? model::CheckText(*title, "the title") : std::string();
+  QvxUniqueID id = host.layout.AddDataset(std::move(title));
+  if (id == 0) host.Log("AddDataset: " + (reason.empty() ? "no identifier is left for a new dataset" : "title: " + reason));
+  return id;
 }
 
 QvxUniqueID AddFrame(const NewFrame& frame) {
@@ -62,7 +67,9 @@ QvxUniqueID AddFrame(const NewFrame& frame) {
     host.Log("AddFrame: " + reason);
     return 0;
   }
-  return host.layout.AddFrame(std::move(data), true);
+  QvxUniqueID id = host.layout.AddFrame(std::move(data), true);
+  if (id == 0) host.Log("AddFrame: no identifier is left for a new frame");
+  return id;
 }
 
 bool DeleteFrame(QvxUniqueID id) { return Host().layout.Delete(id); }

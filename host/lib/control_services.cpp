@@ -28,9 +28,11 @@ void RunIdle() {
 
   if (host.redrawPending && host.drawingSuspended == 0) {
     for (size_t i = 0; i < host.preDraw.size(); ++i) {
-      auto [callback, clientData] = host.preDraw[i];
+      // A pair, not a structured binding: clang 14 (the fuzzers' compiler)
+      // cannot capture one.
+      const auto entry = host.preDraw[i];
       // The result is not used: the host draws whatever a callback answers.
-      RunAddOnCallback("a pre-draw callback", [&] { callback(clientData); });
+      RunAddOnCallback("a pre-draw callback", [&] { entry.first(entry.second); });
     }
     // What the pre-draw callbacks changed is part of this redraw.
     host.redrawPending = false;
@@ -42,8 +44,8 @@ void RunIdle() {
 
   std::vector<std::pair<QvxOnIdleCallback, QvxArbParam>> queued;
   queued.swap(host.idleQueue);
-  for (auto [callback, clientData] : queued)
-    RunAddOnCallback("an idle callback", [&] { callback(clientData); });
+  for (const auto& entry : queued)
+    RunAddOnCallback("an idle callback", [&] { entry.first(entry.second); });
 }
 
 bool IdleWorkPending() {

@@ -67,6 +67,11 @@ struct View {
 // log and the current layout path. Identifiers keep counting up: a frame or
 // dataset identifier is never reused within the process.
 QVX_API void ResetHost();
+// For tests of the identifier sequence and for the fuzzers, which load files
+// with identifiers at the end of the range: the sequence starts again at
+// 2^32 + 1. Identifiers handed out before may then be handed out again, so
+// call it only while the layout is empty (after ResetHost or NewLayout).
+QVX_API void RestartIdentifiersForTesting();
 
 QVX_API void SetHostVersion(int version);
 QVX_API void SetBatchMode(bool on);
@@ -81,7 +86,10 @@ QVX_API void SetBatchMode(bool on);
 // non-finite positions, non-finite or non-positive sizes, plot types outside
 // 1..5, link groups below 1, datasets that do not exist, auxiliary items with
 // an empty name, a negative type, or a non-integer value for a type other than
-// text. AddFrame logs the reason (LogLines).
+// text, and text (names, titles, item names and texts) that is not valid UTF-8
+// or holds a NUL character. Once the identifier sequence is spent (it ends at
+// 2^63 - 1 and never wraps), AddFrame and AddDataset refuse too (0). Both log
+// the reason (LogLines).
 QVX_API QvxUniqueID AddDataset(std::optional<std::string> title);  // nothing
 QVX_API QvxUniqueID AddFrame(const NewFrame& frame);  // in front, becomes active: 5, and 6
 // The only frame is kept (false). Deleting the active frame makes the front

@@ -7,8 +7,8 @@
 namespace qvx::model {
 
 namespace {
-// Above 2^32, so that a 32-bit truncation anywhere shows at once.
-QvxUniqueID g_nextId = (QvxUniqueID{1} << 32) + 1;
+// The next identifier to hand out; kLastId + 1 once the sequence is spent.
+QvxUniqueID g_nextId = kFirstId;
 constexpr double kFitShare = 0.95;
 }  // namespace
 
@@ -28,10 +28,16 @@ void Layout::Reset() {
   FitBox(0, 0, paperWidth_, paperHeight_);
 }
 
-QvxUniqueID Layout::NewId() { return g_nextId++; }
+QvxUniqueID Layout::NewId() { return g_nextId > kLastId ? 0 : g_nextId++; }
+
+QvxUniqueID Layout::IdsLeft() { return g_nextId > kLastId ? 0 : kLastId - g_nextId + 1; }
+
+void Layout::RestartIdsForTesting() { g_nextId = kFirstId; }
 
 void Layout::ReserveIdsThrough(QvxUniqueID id) {
-  if (id >= g_nextId) g_nextId = id + 1;
+  // Identifiers above kLastId never get this far (CheckContents refuses them);
+  // the clamp keeps the sequence from wrapping to 0 all the same.
+  if (id >= g_nextId) g_nextId = std::min(id, kLastId) + 1;
 }
 
 const FrameData* Layout::Find(QvxUniqueID id) const {
@@ -127,6 +133,7 @@ bool Layout::WalkEnd() {
 // ---- Frames ----
 
 std::string Layout::CheckFrame(const FrameData& frame) const {
+  if (std::string reason = CheckText(frame.name, "the name"); !reason.empty()) return "name: " + reason;
   if (!IsValidPlotType(frame.plotType)) return "plotType: unknown plot type";
   if (!IsValidPosition(frame.x, frame.y)) return "x: position is not a finite number";
   if (!std::isfinite(frame.width) || frame.width <= 0) return "width: must be a positive finite number";
@@ -143,6 +150,7 @@ std::string Layout::CheckFrame(const FrameData& frame) const {
 QvxUniqueID Layout::AddFrame(FrameData frame, bool activate) {
   frame.id = NewId();
   QvxUniqueID id = frame.id;
+  if (id == 0) return 0;
   auto owned = std::make_unique<FrameData>(std::move(frame));
   changes_.OrderAboutToChange();
   order_.AddFront(owned.get());
@@ -178,7 +186,7 @@ bool Layout::SetGeometry(QvxUniqueID id, double x, double y, double width, doubl
 
 bool Layout::SetName(QvxUniqueID id, const std::string& name) {
   FrameData* frame = FindMutable(id);
-  if (!frame) return false;
+  if (!frame || !CheckText(name).empty()) return false;
   if (frame->name != name) {
     frame->name = name;
     changes_.Record(QvxStateChange_FrameAttributes);
@@ -236,7 +244,9 @@ bool Layout::RemoveAux(QvxUniqueID id, const std::string& name) {
 }
 
 QvxUniqueID Layout::AddDataset(std::optional<std::string> title) {
+  if (title && !CheckText(*title).empty()) return 0;
   QvxUniqueID id = NewId();
+  if (id == 0) return 0;
   datasets_.push_back({id, std::move(title)});
   return id;
 }
@@ -370,21 +380,29 @@ LayoutContents Layout::Contents() const {
 std::string Layout::CheckContents(const LayoutContents& contents) const {
   if (!IsValidSize(contents.paperWidth, 1)) return "paper.width: must be a positive finite number";
   if (!IsValidSize(1, contents.paperHeight)) return "paper.height: must be a positive finite number";
+  auto idReason = [](QvxUniqueID id) -> std::string {
+    if (id < kFirstId) return "identifier must be above 4294967296";
+    if (id > kLastId) return "identifier must be at most 9223372036854775807";
+    return {};
+  };
   std::set<QvxUniqueID> ids;
   for (size_t i = 0; i < contents.datasets.size(); ++i) {
-    QvxUniqueID id = contents.datasets[i].id;
-    std::string at = "datasets[" + std::to_string(i) + "].id: ";
-    if (id <= (QvxUniqueID{1} << 32)) return at + "identifier must be above 4294967296";
-    if (!ids.insert(id).second) return at + "duplicate identifier";
+    const DatasetData& dataset = contents.datasets[i];
+    std::string at = "datasets[" + std::to_string(i) + "].";
+    if (std::string reason = idReason(dataset.id); !reason.empty()) return at + "id: " + reason;
+    if (!ids.insert(dataset.id).second) return at + "id: duplicate identifier";
+    if (dataset.title)
+      if (std::string reason = CheckText(*dataset.title, "the title"); !reason.empty()) return at + "title: " + reason;
   }
   std::set<QvxUniqueID> datasetIds = ids;
   for (size_t i = 0; i < contents.frames.size(); ++i) {
     const FrameData& frame = contents.frames[i];
     std::string at = "frames[" + std::to_string(i) + "].";
     if (frame.id != 0) {
-      if (frame.id <= (QvxUniqueID{1} << 32)) return at + "id: identifier must be above 4294967296";
+      if (std::string reason = idReason(frame.id); !reason.empty()) return at + "id: " + reason;
       if (!ids.insert(frame.id).second) return at + "id: duplicate identifier";
     }
+    if (std::string reason = CheckText(frame.name, "the name"); !reason.empty()) return at + "name: " + reason;
     if (!IsValidPlotType(frame.plotType)) return at + "plotType: unknown plot type";
     if (!std::isfinite(frame.x)) return at + "x: must be a finite number";
     if (!std::isfinite(frame.y)) return at + "y: must be a finite number";
@@ -395,8 +413,17 @@ std::string Layout::CheckContents(const LayoutContents& contents) const {
       return at + "dataset: no dataset has this identifier";
     for (const auto& [name, entry] : frame.aux) {
       std::string reason = CheckAuxItem(name, entry);
-      if (!reason.empty()) return at + "aux[\"" + name + "\"]: " + reason;
+      if (!reason.empty()) return at + "aux[" + QuotedText(name) + "]: " + reason;
     }
+  }
+  // Frames without an identifier get new ones above every identifier of the
+  // file and of the session; the sequence must not run out on the way.
+  QvxUniqueID left = ids.empty() ? IdsLeft() : std::min(IdsLeft(), kLastId - *ids.rbegin());
+  for (size_t i = 0; i < contents.frames.size(); ++i) {
+    if (contents.frames[i].id != 0) continue;
+    if (left == 0)
+      return "frames[" + std::to_string(i) + "].id: no identifier is left for this frame";
+    --left;
   }
   if (contents.active != 0) {
     bool found = false;

@@ -43,9 +43,13 @@ class Layout {
   // Records nothing. Identifiers keep counting: they are never reused in a process.
   void Reset();
 
-  // ---- Identifiers (frames and datasets share one sequence above 2^32) ----
+  // ---- Identifiers (frames and datasets share one sequence, kFirstId..kLastId) ----
+  // 0 once the sequence is spent: it never wraps, so the host never hands out
+  // 0 ("no frame") or an identifier it handed out before.
   static QvxUniqueID NewId();
+  static QvxUniqueID IdsLeft();
   static void ReserveIdsThrough(QvxUniqueID id);  // later NewId() > id
+  static void RestartIdsForTesting();  // the sequence from kFirstId again
 
   // ---- Reading ----
   const FrameData& At(int position) const { return *order_.At(position); }  // 1..Count()
@@ -76,19 +80,21 @@ class Layout {
   // ---- Frames ----
   // Empty when the frame is acceptable, else the reason (field: reason).
   std::string CheckFrame(const FrameData& frame) const;
-  // In front; becomes active when activate. The frame's id is assigned here.
+  // In front; becomes active when activate. The frame's id is assigned here;
+  // 0 (nothing added) when no identifier is left.
   QvxUniqueID AddFrame(FrameData frame, bool activate);
   // Refuses the only frame. When the deleted frame was active, the front
   // frame becomes active; otherwise the active frame stays.
   bool Delete(QvxUniqueID id);
   bool SetGeometry(QvxUniqueID id, double x, double y, double width, double height);
-  bool SetName(QvxUniqueID id, const std::string& name);
+  bool SetName(QvxUniqueID id, const std::string& name);  // refuses what CheckText refuses
   bool SetPlotType(QvxUniqueID id, int plotType);
   bool SetLinkGroup(QvxUniqueID id, int linkGroup);
   bool SetDataset(QvxUniqueID id, QvxUniqueID dataset);  // 0 detaches
   bool SetAux(QvxUniqueID id, const std::string& name, const AuxEntry& entry);
   bool RemoveAux(QvxUniqueID id, const std::string& name);
 
+  // 0 (nothing added) for a title CheckText refuses, or when no identifier is left.
   QvxUniqueID AddDataset(std::optional<std::string> title);
 
   // ---- Paper, work area, view ----

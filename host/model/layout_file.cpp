@@ -2,10 +2,23 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
-#include <sstream>
 
 namespace qvx::model {
 
@@ -15,6 +28,11 @@ using nlohmann::json;
 namespace fs = std::filesystem;
 
 constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+// A layout file nests five levels deep (document, frames, frame, aux, item).
+// Deeper files are refused while they are parsed, before the parser has
+// built more than this many levels, so that memory stays in proportion to
+// the file.
+constexpr int kMaxDepth = 16;
 
 fs::path PathFromUtf8(const std::string& text) {
   return fs::path(std::u8string(text.begin(), text.end()));
@@ -29,21 +47,28 @@ struct FieldError {
   throw FieldError{field + ": " + reason};
 }
 
+// The path of a member: at.key for a plain name, at["key"] for any other,
+// so that a path read from a file stays one unambiguous field.
+std::string Join(const std::string& at, const std::string& key) {
+  bool plain = !key.empty() && !std::isdigit(static_cast<unsigned char>(key[0]));
+  for (char c : key) plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+  if (!plain) return (at.empty() ? "(document)" : at) + "[" + QuotedText(key) + "]";
+  return at.empty() ? key : at + "." + key;
+}
+
 void CheckKeys(const json& object, const std::string& at, std::initializer_list<const char*> known) {
   for (const auto& [key, value] : object.items()) {
     bool found = false;
     for (const char* name : known) found = found || key == name;
-    if (!found) Fail(at.empty() ? key : at + "." + key, "unknown field");
+    if (!found) Fail(Join(at, key), "unknown field");
   }
 }
 
 const json& Required(const json& object, const std::string& at, const char* key) {
   auto it = object.find(key);
-  if (it == object.end()) Fail(at.empty() ? key : at + "." + key, "missing");
+  if (it == object.end()) Fail(Join(at, key), "missing");
   return *it;
 }
-
-std::string Join(const std::string& at, const char* key) { return at.empty() ? key : at + "." + key; }
 
 double Number(const json& value, const std::string& field) {
   if (!value.is_number()) Fail(field, "expected a number");
@@ -66,7 +91,10 @@ QvxUniqueID Identifier(const json& value, const std::string& field) {
 
 std::string Text(const json& value, const std::string& field) {
   if (!value.is_string()) Fail(field, "expected a string");
-  return value.get<std::string>();
+  std::string text = value.get<std::string>();
+  // The parser has checked the UTF-8 already; \u0000 still reaches here.
+  if (std::string reason = CheckText(text); !reason.empty()) Fail(field, reason);
+  return text;
 }
 
 const json& Object(const json& value, const std::string& field) {
@@ -89,7 +117,7 @@ FrameData ReadFrame(const json& value, const std::string& at) {
   std::string type = Text(Required(value, at, "plotType"), Join(at, "plotType"));
   frame.plotType = PlotTypeFromName(type);
   if (frame.plotType == 0)
-    Fail(Join(at, "plotType"), "unknown plot type \"" + type + "\" (3D, 2D, XY, Sketch or Polar)");
+    Fail(Join(at, "plotType"), "unknown plot type " + QuotedText(type) + " (3D, 2D, XY, Sketch or Polar)");
   frame.x = Number(Required(value, at, "x"), Join(at, "x"));
   frame.y = Number(Required(value, at, "y"), Join(at, "y"));
   frame.width = Number(Required(value, at, "width"), Join(at, "width"));
@@ -108,7 +136,7 @@ FrameData ReadFrame(const json& value, const std::string& at) {
       entry.value = Text(Required(item, itemAt, "value"), Join(itemAt, "value"));
       if (item.contains("type")) entry.type = Integer(item["type"], Join(itemAt, "type"));
       entry.retain = true;  // only retained items are ever saved
-      if (frame.aux.count(name)) Fail(Join(itemAt, "name"), "duplicate item name \"" + name + "\"");
+      if (frame.aux.count(name)) Fail(Join(itemAt, "name"), "duplicate item name " + QuotedText(name));
       std::string reason = CheckAuxItem(name, entry);
       if (!reason.empty()) Fail(itemAt, reason);
       frame.aux.emplace(std::move(name), std::move(entry));
@@ -152,14 +180,21 @@ void ReadDocument(const json& root, LayoutContents* out) {
   *out = std::move(contents);
 }
 
+// Thrown by the parser callback to stop at a file that nests too deeply.
+struct TooDeep {};
+
 // nlohmann keeps the last of duplicate keys silently; the parser callback sees
-// every key, so duplicates are caught here with their path.
-class DuplicateKeyWatch {
+// every key, so duplicates are caught here with their path. It also stops
+// the parse at the first value nested deeper than kMaxDepth.
+class ParseWatch {
  public:
-  bool operator()(int, json::parse_event_t event, json& parsed) {
+  bool operator()(int depth, json::parse_event_t event, json& parsed) {
     switch (event) {
-      case json::parse_event_t::object_start: levels_.emplace_back(false); break;
-      case json::parse_event_t::array_start: levels_.emplace_back(true); break;
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        if (depth >= kMaxDepth) throw TooDeep{};
+        levels_.emplace_back(event == json::parse_event_t::array_start);
+        break;
       case json::parse_event_t::key: {
         Level& level = levels_.back();
         level.key = parsed.get<std::string>();
@@ -181,14 +216,16 @@ class DuplicateKeyWatch {
     std::string path;
     for (const Level& level : levels_) {
       if (level.array) {
+        if (path.empty()) path = "(document)";
         // Appended piece by piece: GCC 12 at -O3 misreads "[" + to_string(..)
         // as an overlapping copy (-Wrestrict).
         path += '[';
         path += std::to_string(level.index);
         path += ']';
+      } else if (level.keys.empty()) {
+        break;  // at the object itself, before its first key
       } else {
-        if (!path.empty()) path += ".";
-        path += level.key;
+        path = Join(path, level.key);
       }
     }
     return path.empty() ? "(document)" : path;
@@ -222,36 +259,89 @@ std::string LineAndColumn(const std::string& text, size_t byte) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-bool ValidUtf8(const std::string& text) {
-  size_t i = 0, n = text.size();
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t extra;
-    if (c < 0x80) extra = 0;
-    else if ((c & 0xe0) == 0xc0 && c >= 0xc2) extra = 1;
-    else if ((c & 0xf0) == 0xe0) extra = 2;
-    else if ((c & 0xf8) == 0xf0 && c <= 0xf4) extra = 3;
-    else return false;
-    if (n - i - 1 < extra) return false;
-    for (size_t k = 1; k <= extra; ++k)
-      if ((static_cast<unsigned char>(text[i + k]) & 0xc0) != 0x80) return false;
-    i += extra + 1;
+// Text in memory that a file could not hold (the host refuses it where it
+// enters, so this guards against a way in that was missed).
+void RequireText(const std::string& text, const std::string& field) {
+  if (std::string reason = CheckText(text); !reason.empty()) Fail(field, reason);
+}
+
+std::string Utf8(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// Creates the file only when no file has the name, so that an existing
+// file, whoever made it, is never opened.
+int CreateExclusive(const fs::path& file) {
+#ifdef _WIN32
+  return _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+  return ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+}
+
+bool WriteAll(int fd, const std::string& text) {
+  size_t done = 0;
+  while (done < text.size()) {
+    const size_t chunk = std::min<size_t>(text.size() - done, 1u << 20);
+#ifdef _WIN32
+    const int written = _write(fd, text.data() + done, static_cast<unsigned>(chunk));
+#else
+    const ssize_t written = ::write(fd, text.data() + done, chunk);
+    if (written < 0 && errno == EINTR) continue;
+#endif
+    if (written <= 0) return false;
+    done += static_cast<size_t>(written);
   }
   return true;
 }
 
-void RequireUtf8(const std::string& text, const std::string& field) {
-  if (!ValidUtf8(text)) Fail(field, "text is not valid UTF-8");
+int CloseFile(int fd) {
+#ifdef _WIN32
+  return _close(fd);
+#else
+  return ::close(fd);
+#endif
+}
+
+// Writes text to a new file beside target, named TARGET.~XXXXXXXXXXXXXXXX.tmp
+// with 16 random hexadecimal digits. The name is taken with exclusive
+// creation (another one is drawn when a file has it), so the save never
+// overwrites a file of the user's; on failure nothing is left behind.
+std::optional<std::string> WriteTemporaryBeside(const fs::path& target, const std::string& text,
+                                                fs::path* temporary) {
+  static std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".~%016llx.tmp", static_cast<unsigned long long>(random()));
+    fs::path candidate = target;
+    candidate += suffix;
+    const int fd = CreateExclusive(candidate);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return "cannot create a temporary file beside it: " + std::string(std::strerror(errno));
+    const bool written = WriteAll(fd, text);
+    const bool closed = CloseFile(fd) == 0;
+    if (!written || !closed) {
+      std::error_code ignored;
+      fs::remove(candidate, ignored);
+      return std::string("write error");
+    }
+    *temporary = candidate;
+    return std::nullopt;
+  }
+  return std::string("cannot find a free temporary name beside it");
 }
 
 }  // namespace
 
 std::optional<std::string> ParseLayout(const std::string& text, const std::string& fileName,
                                        LayoutContents* contents) {
-  DuplicateKeyWatch watch;
+  ParseWatch watch;
   json root;
   try {
     root = json::parse(text, std::ref(watch));
+  } catch (const TooDeep&) {
+    return fileName + ": " + watch.Path() + ": nested more than " + std::to_string(kMaxDepth) + " levels deep";
   } catch (const json::parse_error& error) {
     std::string reason = error.what();
     // nlohmann's text reads "[json.exception.parse_error.101] parse error at line 1,
@@ -285,10 +375,12 @@ std::optional<std::string> ReadLayoutFile(const std::string& path, LayoutContent
   if (size > kMaxFileSize) return path + ": (file): too large for a layout file";
   std::ifstream in(file, std::ios::binary);
   if (!in) return path + ": (file): cannot open";
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
+  // Read straight into one string of the file's size: the file is held once.
+  std::string text(static_cast<size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(size));
   if (in.bad()) return path + ": (file): read error";
-  return ParseLayout(buffer.str(), path, contents);
+  text.resize(static_cast<size_t>(in.gcount()));  // shorter if it shrank meanwhile
+  return ParseLayout(text, path, contents);
 }
 
 std::optional<std::string> FormatLayout(const LayoutContents& contents, std::string* text) {
@@ -302,7 +394,7 @@ std::optional<std::string> FormatLayout(const LayoutContents& contents, std::str
       const DatasetData& dataset = contents.datasets[i];
       json item = {{"id", dataset.id}};
       if (dataset.title) {
-        RequireUtf8(*dataset.title, "datasets[" + std::to_string(i) + "].title");
+        RequireText(*dataset.title, "datasets[" + std::to_string(i) + "].title");
         item["title"] = *dataset.title;
       }
       datasets.push_back(std::move(item));
@@ -312,7 +404,7 @@ std::optional<std::string> FormatLayout(const LayoutContents& contents, std::str
     for (size_t i = 0; i < contents.frames.size(); ++i) {
       const FrameData& frame = contents.frames[i];
       std::string at = "frames[" + std::to_string(i) + "]";
-      RequireUtf8(frame.name, at + ".name");
+      RequireText(frame.name, at + ".name");
       json item = {{"id", frame.id},
                    {"name", frame.name},
                    {"plotType", PlotTypeName(frame.plotType) ? PlotTypeName(frame.plotType) : "XY"},
@@ -325,8 +417,8 @@ std::optional<std::string> FormatLayout(const LayoutContents& contents, std::str
       json aux = json::array();
       for (const auto& [name, entry] : frame.aux) {
         if (!entry.retain) continue;
-        RequireUtf8(name, at + ".aux[\"" + name + "\"].name");
-        RequireUtf8(entry.value, at + ".aux[\"" + name + "\"].value");
+        RequireText(name, at + ".aux[" + QuotedText(name) + "].name");
+        RequireText(entry.value, at + ".aux[" + QuotedText(name) + "].value");
         json auxItem = {{"name", name}, {"value", entry.value}};
         if (entry.type != QvxAuxDataType_Text) auxItem["type"] = entry.type;
         aux.push_back(std::move(auxItem));
@@ -348,22 +440,17 @@ std::optional<std::string> FormatLayout(const LayoutContents& contents, std::str
 std::optional<std::string> WriteLayoutFile(const std::string& path, const LayoutContents& contents) {
   std::string text;
   if (auto error = FormatLayout(contents, &text)) return path + ": " + *error;
-  fs::path target = PathFromUtf8(path);
-  fs::path temporary = target;
-  temporary += ".saving";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return path + ": (file): cannot create the temporary file beside it";
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      return path + ": (file): write error";
-    }
-  }
+  const fs::path target = PathFromUtf8(path);
   std::error_code error;
+  if (fs::is_directory(target, error)) return path + ": (file): a folder has this name";
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const auto status = fs::status(folder, error);
+  // The folder as the user named it (a Windows path keeps its backslashes).
+  const std::string named = "\"" + Utf8(folder) + "\"";
+  if (!fs::exists(status)) return path + ": (file): the folder " + named + " does not exist";
+  if (!fs::is_directory(status)) return path + ": (file): " + named + " is not a folder";
+  fs::path temporary;
+  if (auto reason = WriteTemporaryBeside(target, text, &temporary)) return path + ": (file): " + *reason;
   fs::rename(temporary, target, error);
   if (error) {
     std::error_code ignored;

@@ -52,13 +52,30 @@ struct LayoutContents {
   QvxUniqueID active = 0;         // 0: the front frame, or none without frames
 };
 
+// Identifiers of frames and datasets: one sequence from kFirstId to kLastId.
+// Above 2^32, so that a 32-bit truncation anywhere shows at once; at most
+// 2^63 - 1, so that every identifier also fits a signed 64-bit integer.
+constexpr QvxUniqueID kFirstId = (QvxUniqueID{1} << 32) + 1;
+constexpr QvxUniqueID kLastId = (QvxUniqueID{1} << 63) - 1;
+
 // Checks shared by the C operations, the control interface and the file loader.
+// Text the host keeps must be valid UTF-8 without NUL characters: anything
+// else could not be saved, or would reach the add-on cut short.
+bool IsValidUtf8(const std::string& text);
+// Empty when acceptable, else the reason: "WHAT is not valid UTF-8" or
+// "WHAT contains a NUL character".
+std::string CheckText(const std::string& text, const char* what = "text");
 bool IsValidPlotType(int plotType);
 bool IsValidSize(double width, double height);   // finite and positive
 bool IsValidPosition(double x, double y);        // finite
 bool IsValidLinkGroup(int linkGroup);            // 1 or more
-// Empty when the item is acceptable, else the reason.
+// Empty when the item is acceptable (name and value as CheckText), else the reason.
 std::string CheckAuxItem(const std::string& name, const AuxEntry& entry);
+
+// The text in double quotes, as JSON writes it (\" \\ and control characters
+// escaped), with bytes that are not UTF-8 as \xNN: fit for one line of a
+// message whatever the text holds.
+std::string QuotedText(const std::string& text);
 
 const char* PlotTypeName(int plotType);          // "3D" ... "Polar", or null
 int PlotTypeFromName(const std::string& name);   // 0 when unknown

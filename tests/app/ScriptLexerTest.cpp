@@ -56,5 +56,23 @@ TEST(ScriptLexer, RefusesLinesItCannotRead) {
   }
 }
 
+TEST(ScriptLexer, RefusesTextTheHostCouldNotKeep) {
+  // A frame named so could never be saved, or would reach the tree cut short.
+  const std::pair<std::string, const char*> cases[] = {
+      {"frame set \"A\" name \"\xC3\x28\"", "a text is not valid UTF-8"},
+      {"frame set \"A\" name \"Str\xC3\"", "a text is not valid UTF-8"},
+      {"frame set \"A\" name \"\xED\xA0\x80\"", "a text is not valid UTF-8"},
+      {std::string("frame set \"A\" name \"A\0B\"", 24), "a text contains a NUL character"},
+      {"echo \xFF", "a word is not valid UTF-8"},
+      {std::string("wait 1\0", 7), "a word contains a NUL character"},
+  };
+  for (const auto& [line, reason] : cases) {
+    std::vector<Token> tokens;
+    const auto error = Tokenize(line, &tokens);
+    ASSERT_TRUE(error) << line;
+    EXPECT_EQ(*error, reason) << line;
+  }
+}
+
 }  // namespace
 }  // namespace qvxhost

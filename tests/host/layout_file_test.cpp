@@ -1,6 +1,7 @@
 // Layout files: round trips, and bad files refused with the layout unchanged.
 #include "host_test_support.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -271,6 +272,28 @@ std::vector<BadFile> BadFiles() {
       {"framesNotArray", Replace(Doc(""), R"("frames": [])", R"("frames": {})"), "frames: expected an array"},
       {"frameNotObject", Doc("7"), "frames[0]: expected an object"},
       {"unknownActive", Doc(Frame(), R"(, "active": 4294967999)"), "active: no frame has this identifier"},
+      // The identifier sequence ends at 2^63 - 1 and must never wrap to 0.
+      {"lastIdentifierAndOne", Doc(Frame(R"(, "id": 9223372036854775808)")),
+       "frames[0].id: identifier must be at most 9223372036854775807"},
+      {"identifierThatWraps", Doc(Frame(R"(, "id": 18446744073709551615)")),
+       "frames[0].id: identifier must be at most 9223372036854775807"},
+      {"datasetIdentifierThatWraps", Replace(Doc(Frame()), "4294967400", "18446744073709551615"),
+       "datasets[0].id: identifier must be at most 9223372036854775807"},
+      // Text the host could not hand on whole, or save.
+      {"nameWithNul", Doc(Frame({}, R"(A\u0000B)")), "frames[0].name: text contains a NUL character"},
+      {"titleWithNul", Replace(Doc(Frame()), R"("Run")", R"("R\u0000")"),
+       "datasets[0].title: text contains a NUL character"},
+      {"auxTextWithNul", Doc(Frame(R"(, "aux": [{"name": "C", "value": "\u0000"}])")),
+       "frames[0].aux[0].value: text contains a NUL character"},
+      {"auxNameWithNul", Doc(Frame(R"(, "aux": [{"name": "C\u0000", "value": ""}])")),
+       "frames[0].aux[0].name: text contains a NUL character"},
+      // Deep nesting is refused where it starts, whatever follows.
+      {"deepArrays", std::string(100000, '['), "(document)[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]: nested more than 16 levels deep"},
+      {"deepInAFrame", Doc(Frame(R"(, "extra": )" + std::string(20, '[') + std::string(20, ']'))),
+       "frames[0].extra[0][0][0][0][0][0][0][0][0][0][0][0][0]: nested more than 16 levels deep"},
+      // A field that is not a plain name stays one field of the message.
+      {"oddKey", Doc(Frame(R"(, "a: b\n": 1)")), R"(frames[0]["a: b\u000a"]: unknown field)"},
+      {"oddPlotType", Doc(Replace(Frame(), R"("XY")", R"("X\nY")")), R"(frames[0].plotType: unknown plot type "X\u000aY")"},
   };
 }
 
@@ -294,6 +317,49 @@ TEST_P(BadLayoutFileTest, IsRefusedNamingTheFieldAndTheLayoutStaysAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadLayoutFileTest, ::testing::ValuesIn(BadFiles()),
                          [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(LayoutFileTest, AHugeDeeplyNestedFileIsRefusedAtTheDepthLimit) {
+  // Refused at the 17th level, before the rest of the file is parsed (the
+  // whole document was once built first, taking gigabytes).
+  std::string path = Write("deep.json", std::string(30 << 20, '[') + std::string(30 << 20, ']'));
+  MakeFrames({"A"});
+  auto error = qvx::LoadLayout(path);
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find(": nested more than 16 levels deep"), std::string::npos) << *error;
+  EXPECT_EQ(OrderNames(), (std::vector<std::string>{"A"}));
+}
+
+TEST_F(LayoutFileTest, SavingIntoAMissingFolderSaysTheFolderIsMissing) {
+  MakeRichLayout();
+  const std::string folder = Utf8(dir_ / "missing");
+  auto error = qvx::SaveLayout(folder + "/x.json");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(*error, folder + "/x.json: (file): the folder \"" + folder + "\" does not exist");
+  EXPECT_FALSE(fs::exists(dir_ / "missing"));
+
+  Write("plain", "a file, not a folder");
+  error = qvx::SaveLayout(Utf8(dir_ / "plain" / "x.json"));
+  ASSERT_TRUE(error);
+  EXPECT_NE(error->find("plain\" is not a folder"), std::string::npos) << *error;
+}
+
+TEST_F(LayoutFileTest, SavingLeavesTheUsersOwnFilesBesideTheTargetAlone) {
+  MakeRichLayout();
+  // Names a save once used for its temporary file, or might.
+  for (const char* name : {"saved.json.saving", "saved.json.tmp", "saved.json~", ".saved.json.swp"})
+    Write(name, std::string("the user's own ") + name);
+  std::string path = Utf8(dir_ / "saved.json");
+  ASSERT_EQ(qvx::SaveLayout(path), std::nullopt);
+  ASSERT_EQ(qvx::SaveLayout(path), std::nullopt);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(Utf8(entry.path().filename()));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".saved.json.swp", "saved.json", "saved.json.saving", "saved.json.tmp",
+                                             "saved.json~"}));
+  for (const char* name : {"saved.json.saving", "saved.json.tmp", "saved.json~", ".saved.json.swp"})
+    EXPECT_EQ(Read(Utf8(dir_ / name)), std::string("the user's own ") + name);
+  ASSERT_EQ(qvx::LoadLayout(path), std::nullopt);
+}
 
 TEST_F(LayoutFileTest, AMissingFileIsRefused) {
   std::string path = Utf8(dir_ / "absent.json");
