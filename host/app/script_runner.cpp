@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 
 namespace qvxhost {
 
