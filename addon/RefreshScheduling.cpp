@@ -6,10 +6,12 @@
 #include "VarnelApp.h"
 #include "VarnelModule.h"
 
+#include <utility>
 
 bool RefreshQueued = false;
 bool PreDrawActive = false;
 bool IgnoreStateChanges = false;
+bool RefreshNeedsRebuild = false;
 
 namespace {
 
@@ -48,13 +50,22 @@ void StateChangeCallback(int code) {
   }
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   AtCallbackBoundary("StateChangeCallback", [code] {
-    if (ChangesTheTree(code)) {
+    if (code == QvxStateChange_ActiveFrame) {
+      // Only the bold marks follow the active frame; nothing else of the
+      // tree depends on it.
+      QueueActiveFrameMark();
+    } else if (ChangesTheTree(code)) {
       QueueTreeRefresh();
     }
   });
 }
 
 void QueueTreeRefresh() {
+  RefreshNeedsRebuild = true;
+  QueueActiveFrameMark();
+}
+
+void QueueActiveFrameMark() {
   if (RefreshQueued) {
     return;
   }
@@ -74,10 +85,17 @@ void QueueTreeRefresh() {
 }
 
 void IdleRefreshCallback(QvxArbParam /*clientData*/) {
-  AtCallbackBoundary("IdleRefreshCallback", [] {
+  // Taken first: a change that arrives while the tree is refreshed leaves its
+  // rebuild to the next refresh.
+  const bool rebuild = std::exchange(RefreshNeedsRebuild, false);
+  AtCallbackBoundary("IdleRefreshCallback", [rebuild] {
     CDlgVarnel* dialog = theApp.GetDialog();
     if (dialog != nullptr && dialog->IsShown()) {
-      dialog->RefreshTree(false);
+      if (rebuild) {
+        dialog->RefreshTree(false);
+      } else {
+        dialog->Tree().MarkActiveFrame();
+      }
     }
   });
   RefreshQueued = false;

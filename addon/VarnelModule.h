@@ -20,9 +20,15 @@ extern CVarnelApp theApp;
 extern bool RefreshQueued;       // an idle refresh was requested and has not run yet
 extern bool PreDrawActive;       // PreDrawCallback is running
 extern bool IgnoreStateChanges;  // true exactly while PreDrawCallback does its work
+extern bool RefreshNeedsRebuild; // a change queued since the last idle refresh needs a rebuild
 
 void StateChangeCallback(int code);
+// Queues the idle refresh that rebuilds the tree.
 void QueueTreeRefresh();
+// Queues the idle refresh, for a change of the active frame alone: unless
+// something else asks for a rebuild before it runs, it only moves the bold
+// marks.
+void QueueActiveFrameMark();
 void IdleRefreshCallback(QvxArbParam clientData);
 bool PreDrawCallback(QvxArbParam clientData);
 

@@ -67,10 +67,12 @@ BOOL CDlgVarnel::OnInitDialog() {
                  m_savedWindowRect.Width(), m_savedWindowRect.Height(), 0);
   }
 
-  // A failure of the host is reported and the window stays usable.
+  // The check tree's initialisation builds the tree, and the view saved at
+  // the last close is applied to that build: opening builds once. A failure
+  // of the host is reported and the window stays usable.
   AtCallbackBoundary("the dialog's initialisation", [this] {
     m_tree.InitCheckTree();
-    RefreshTree(true);
+    m_tree.ApplySavedView();
   });
   SyncSortButtons();
   return TRUE;

@@ -8,6 +8,11 @@
 bool CQXFrameMgmt::OverlapsPaper(double x, double y, double width, double height) {
   double paperWidth = 0, paperHeight = 0;
   QvxUtilPaperGetDimensions(&paperWidth, &paperHeight);
+  return OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
+}
+
+bool CQXFrameMgmt::OverlapsPaper(double x, double y, double width, double height,
+                                 double paperWidth, double paperHeight) {
   // Touching an edge of the paper is not overlapping it.
   return !(y >= paperHeight || x >= paperWidth || y + height <= 0 || x + width <= 0);
 }

@@ -49,6 +49,10 @@ class CQXFrameMgmt {
   // The shown frames of the list, in list order, found with one walk: what
   // IsFrameShown would say of each.
   std::vector<QvxUniqueID> ShownFrames(const QvxUniqueID* ids, int32_t count);
+  // The shown rule itself, for a caller that has read a frame's rectangle
+  // and the paper's size already (a walk that reads every frame once).
+  static bool OverlapsPaper(double x, double y, double width, double height, double paperWidth,
+                            double paperHeight);
 
   // Saved rectangle and maximized flag. SetSavedRect writes all four items or,
   // refused one, puts the others back. Maximize always saves a way back: the
@@ -94,6 +98,6 @@ class CQXFrameMgmt {
  private:
   // Hides the frame id, which is active; false when it was left where it was.
   bool HideVisited(QvxUniqueID id);
-  // Whether the rectangle overlaps the open rectangle of the paper.
+  // Whether the rectangle overlaps the open rectangle of the paper, read here.
   static bool OverlapsPaper(double x, double y, double width, double height);
 };

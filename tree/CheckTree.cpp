@@ -70,10 +70,17 @@ void CCheckTree::ToggleCheck(HTREEITEM item) {
 }
 
 void CCheckTree::RecomputeCheckStates(HTREEITEM first) {
+  // An image is written only where it changes: a settled tree costs reads.
+  auto settle = [this](HTREEITEM item, int state) {
+    int image = 0;
+    int selectedImage = 0;
+    GetItemImage(item, image, selectedImage);
+    if (image != state || selectedImage != state) SetItemImage(item, state, state);
+  };
   for (HTREEITEM item = first; item != nullptr; item = GetNextSiblingItem(item)) {
     const HTREEITEM firstChild = GetChildItem(item);
     if (firstChild == nullptr) {
-      SetItemImage(item, GetCheckState(item), GetCheckState(item));
+      settle(item, GetCheckState(item));
       continue;
     }
     // The whole subtree is settled before the item itself.
@@ -88,7 +95,7 @@ void CCheckTree::RecomputeCheckStates(HTREEITEM first) {
         break;
       }
     }
-    SetItemImage(item, state, state);
+    settle(item, state);
   }
 }
 

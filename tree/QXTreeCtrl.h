@@ -36,6 +36,10 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
+
+class HostString;
 
 class CQXTreeCtrl : public CCheckTree {
  public:
@@ -59,6 +63,9 @@ class CQXTreeCtrl : public CCheckTree {
   // The same for the frame with that identifier (found by a walk); null when
   // no frame has it or under None.
   char* GetFrameGroupLabel(QvxUniqueID id);
+  // The group label of the active frame as text, empty under None. Under
+  // Category a frame's category read is also handed to `category` when asked.
+  std::string ActiveFrameGroupLabel(HostString* category);
 
   // One frame as the build sees it; lives only during a build.
   struct FrameEntry {
@@ -66,6 +73,7 @@ class CQXTreeCtrl : public CCheckTree {
     std::string name;
     QvxUniqueID id = 0;
     int32_t order = 0;  // 0 for the front frame up to N - 1 for the back frame
+    bool shown = false;  // the frame overlaps the paper
   };
   // Sort comparator: the sign of the reverse display order (group label, then
   // name or order as s_sortByName says), bytes compared as unsigned chars.
@@ -77,6 +85,9 @@ class CQXTreeCtrl : public CCheckTree {
   // marks the active frame in bold. keepSaved: apply the owner's saved records
   // instead of recording the current tree first. Always true.
   bool RefreshTree(bool keepSaved);
+  // What RefreshTree(true) does after its build, for a tree that was just
+  // built: the owner's saved view applied, the active frame in bold.
+  void ApplySavedView();
   // Appends records for the item's descendants in pre-order (with no item: the
   // first top-level item and its descendants). Makes the list when null.
   void SaveExpansionState(ExpansionList& list, int& count, HTREEITEM item);
@@ -84,8 +95,9 @@ class CQXTreeCtrl : public CCheckTree {
   // Applies RestoreItemState to the item's descendants in pre-order (with no
   // item: to the first top-level item and its descendants).
   void RestoreExpansionState(const ExpansionList& list, int count, HTREEITEM item);
-  // Applies the first matching record to one item: expand and/or select.
-  // Returns the index of that record, or -1 when none matched.
+  // Applies the first matching record to one item: expand and/or select. A
+  // record matches an item of its own kind only (ExpansionRecord.h). Returns
+  // the index of that record, or -1 when none matched.
   int RestoreItemState(const ExpansionList& list, int count, HTREEITEM item);
   // Bold for the active frame's leaf and its ancestors, nowhere else.
   void MarkActiveFrame();
@@ -215,31 +227,67 @@ class CQXTreeCtrl : public CCheckTree {
 
   CFrameTreeOwner* m_owner = nullptr;  // not owned
 
+  // What the last build inserted, in pre-order, so that the refresh reads no
+  // item back from the control. Valid while the same window holds exactly
+  // these items (BuiltItemsValid); every build starts it afresh.
+  struct BuiltItem {
+    HTREEITEM item = nullptr;
+    ItemKind kind = ItemKind::Leaf;
+    QvxUniqueID id = 0;  // a leaf's frame
+    int parent = -1;     // index of the parent's entry; -1 for the root
+    std::string text;
+  };
+  std::vector<BuiltItem> m_built;
+  std::unordered_map<QvxUniqueID, size_t> m_leafIndex;  // frame -> index in m_built
+  std::vector<HTREEITEM> m_boldItems;  // the items MarkActiveFrame made bold
+  HWND m_builtWindow = nullptr;
+  void ForgetBuiltItems();
+  bool BuiltItemsValid();
+
   // Read by CompareFrameEntries, which the sort calls without context; set by
   // BuildTree just before it sorts.
   static bool s_sortByName;
 
  private:
-  // Pre-order helpers behind the public recursive operations. The save marks
-  // the record of the first visible item; the restore reports the new item
-  // that matches that record (the top of the view to bring back).
-  void SaveChildren(ExpansionList& list, int& count, int capacity, HTREEITEM item,
-                    HTREEITEM firstVisible);
-  void SaveOne(ExpansionList& list, int& count, int capacity, HTREEITEM item,
-               HTREEITEM firstVisible);
-  void RestoreChildren(const ExpansionList& list, int count, HTREEITEM item, int firstVisibleRecord,
-                       HTREEITEM& firstVisible);
-  void RestoreOne(const ExpansionList& list, int count, HTREEITEM item, int firstVisibleRecord,
-                  HTREEITEM& firstVisible);
-  // What the matching rule reads of an item: its text, whether it has
-  // children, and its item data.
-  struct ItemMatchKey {
-    std::string text;
-    bool hasChildren = false;
-    QvxUniqueID data = 0;
+  // Pre-order helpers behind the public recursive operations.
+  struct SaveContext {
+    int capacity = 0;
+    HTREEITEM firstVisible = nullptr;
+    HTREEITEM selected = nullptr;
   };
-  ItemMatchKey ItemKey(HTREEITEM item);
-  static bool RecordMatches(const ExpansionRecord& record, const ItemMatchKey& item);
+  void SaveChildren(ExpansionList& list, int& count, const SaveContext& context, HTREEITEM item,
+                    bool shown);
+  void SaveOne(ExpansionList& list, int& count, const SaveContext& context, HTREEITEM item,
+               bool shown);
+  // counterparts[i] receives the new item that took record i.
+  void RestoreChildren(const ExpansionList& list, int count, HTREEITEM item,
+                       std::vector<HTREEITEM>& counterparts);
+  void RestoreOne(const ExpansionList& list, int count, HTREEITEM item, ItemKind kind,
+                  std::vector<HTREEITEM>& counterparts);
+  int RestoreItemState(const ExpansionList& list, int count, HTREEITEM item, ItemKind kind);
+  // Where the view goes after a rebuild: the item at its top, and the
+  // selection to keep in view (null: none).
+  struct ViewPlacement {
+    HTREEITEM top = nullptr;
+    HTREEITEM keepInView = nullptr;
+  };
+  // Expansion and selection from the records on a tree just built; returns
+  // where the view is to go.
+  ViewPlacement RestoreView(const ExpansionList& list, int count);
+  // Scrolls there; needs redrawing on, for the item geometry.
+  void PlaceView(const ViewPlacement& view);
+  // The forms of the record and the restore for a tree the last build made
+  // (BuiltItemsValid): no item is read back from the control.
+  void SaveBuilt(ExpansionList& list, int& count, int capacity);
+  void RestoreBuilt(const ExpansionList& list, int count, std::vector<HTREEITEM>& counterparts);
+  // The item to bring to the top of the view after a restore (see
+  // TreeRefresh.cpp); the root when no record names one.
+  HTREEITEM TopOfView(const ExpansionList& list, int count,
+                      const std::vector<HTREEITEM>& counterparts);
+  // Every ancestor of the item is expanded.
+  bool IsOnALine(HTREEITEM item);
+  // The item on a line lies at least partly inside the client area.
+  bool IsInView(HTREEITEM item);
 
   DECLARE_MESSAGE_MAP()
 };

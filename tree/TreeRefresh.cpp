@@ -1,18 +1,33 @@
 // TreeRefresh.cpp: a rebuild the user does not notice. Before it every item's
 // expansion and selection is recorded; afterwards each new item takes the
-// first record that matches it (groups by text, leaves by text and frame
-// identifier), the old top of the view is scrolled back, and the active frame
-// is shown in bold.
+// record that matches it (the root the root, groups by text, leaves by text
+// and frame identifier), the top of the view is brought back, and the active
+// frame is shown in bold.
 //
-// Keeping the scroll position: the record of the item that was first visible
-// is marked when the records are taken; the new item matching that record
-// becomes the first visible one again. When none matches, the view shows the
-// top of the tree.
+// Keeping the scroll position without changing what is open: the top of the
+// view becomes the counterpart of the old top when it stands on a line of the
+// new tree (every ancestor expanded). When it does not (it vanished, or moved
+// into a collapsed group), the nearest item that was on a line before and is
+// on one now takes its place: the ones that followed the old top first, then
+// the ones above it. Nothing is expanded or collapsed for it. A selection that
+// was in view before the refresh is in view after it.
+//
+// Cost: a tree that the last build made is not read back item by item. Its
+// texts, kinds and frames are known from the build (m_built), so recording it
+// asks the control only for the states of the root and the groups and for the
+// selection, the restore finds each item's record through a hash of the
+// records, and the bold marks move without a walk. The item-by-item forms
+// remain for a tree of other origin and for a part of a tree.
 #include "QXTreeCtrl.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -30,11 +45,13 @@ class RedrawOffScope {
   CWnd& m_wnd;
 };
 
+// A record's leaf key as the matching rule reads it: decimal; an empty key
+// reads as 0, as the root of an empty layout carries.
+QvxUniqueID KeyValue(const std::string& key) { return std::strtoull(key.c_str(), nullptr, 10); }
+
 }  // namespace
 
 bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
-  RedrawOffScope redraw(*this);
-
   // Without an owner the records live for this refresh only.
   ExpansionList ownList;
   int ownCount = 0;
@@ -43,32 +60,184 @@ bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
   int& count = m_owner != nullptr ? m_owner->ExpansionStateCount() : ownCount;
   HTREEITEM& firstVisible = m_owner != nullptr ? m_owner->FirstVisibleItem() : ownFirstVisible;
 
-  if (!keepSaved) {
-    list.reset();
-    count = 0;
-    SaveExpansionState(list, count, nullptr);
-    firstVisible = GetFirstVisibleItem();
+  ViewPlacement view;
+  {
+    RedrawOffScope redraw(*this);
+    if (!keepSaved) {
+      list.reset();
+      count = 0;
+      SaveExpansionState(list, count, nullptr);
+      firstVisible = GetFirstVisibleItem();
+    }
+    BuildTree();
+    view = RestoreView(list, count);
+    MarkActiveFrame();
+  }
+  // With redrawing off the control keeps no item geometry, so the view is
+  // placed once it is back on; the repaint that switching it on asked for has
+  // not happened yet.
+  PlaceView(view);
+  return true;
+}
+
+void CQXTreeCtrl::ApplySavedView() {
+  ExpansionList none;
+  const ExpansionList& list = m_owner != nullptr ? m_owner->ExpansionState() : none;
+  const int count = m_owner != nullptr ? m_owner->ExpansionStateCount() : 0;
+  ViewPlacement view;
+  {
+    RedrawOffScope redraw(*this);
+    view = RestoreView(list, count);
+    MarkActiveFrame();
+  }
+  PlaceView(view);
+}
+
+namespace {
+
+// What a record is found by: kind, text and, for a leaf, the frame. The text
+// is viewed in the record or the built item, both alive during the restore.
+struct MatchKey {
+  ItemKind kind;
+  std::string_view text;
+  QvxUniqueID id;
+  bool operator==(const MatchKey&) const = default;
+};
+
+struct MatchKeyHash {
+  size_t operator()(const MatchKey& key) const noexcept {
+    const size_t h = std::hash<std::string_view>()(key.text);
+    return h ^ (std::hash<QvxUniqueID>()(key.id) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)) ^
+           static_cast<size_t>(key.kind);
+  }
+};
+
+}  // namespace
+
+void CQXTreeCtrl::RestoreBuilt(const ExpansionList& list, int count,
+                               std::vector<HTREEITEM>& counterparts) {
+  // The first record of each key, as a scan from the first record finds it.
+  std::unordered_map<MatchKey, int, MatchKeyHash> first;
+  first.reserve(static_cast<size_t>(count));
+  for (int i = 0; list && i < count; ++i) {
+    const ExpansionRecord& record = list[i];
+    const QvxUniqueID id = record.kind == ItemKind::Leaf ? KeyValue(record.key) : 0;
+    first.try_emplace(MatchKey{record.kind, record.text, id}, i);
+  }
+  // The same expands and selections in the same order as the item-by-item
+  // restore makes them, so the control ends in the same state.
+  for (const BuiltItem& built : m_built) {
+    const auto found = first.find(MatchKey{built.kind, built.text, built.id});
+    if (found == first.end()) continue;
+    const ExpansionRecord& record = list[found->second];
+    if ((record.state & TVIS_EXPANDED) != 0) Expand(built.item, TVE_EXPAND);
+    if ((record.state & TVIS_SELECTED) != 0) Select(built.item, TVGN_CARET);
+    HTREEITEM& counterpart = counterparts[static_cast<size_t>(found->second)];
+    if (counterpart == nullptr) counterpart = built.item;
+  }
+}
+
+void CQXTreeCtrl::SaveBuilt(ExpansionList& list, int& count, int capacity) {
+  const HTREEITEM firstVisible = GetFirstVisibleItem();
+  const HTREEITEM selected = GetSelectedItem();
+  // Whether each item's children stand on lines: its own line and expansion.
+  std::vector<bool> childrenShown(m_built.size(), false);
+  for (size_t i = 0; i < m_built.size() && count < capacity; ++i) {
+    const BuiltItem& built = m_built[i];
+    ExpansionRecord& record = list[count++];
+    record.text = built.text;
+    const bool shown = built.parent < 0 || childrenShown[static_cast<size_t>(built.parent)];
+    if (built.kind == ItemKind::Leaf) {
+      // A leaf has no children to expand; only the caret is selected.
+      char digits[24];
+      const auto end = std::to_chars(digits, digits + sizeof digits, built.id).ptr;
+      record.key.assign(digits, end);
+      record.state = built.item == selected ? TVIS_SELECTED : 0;
+    } else {
+      // The root of an empty layout is an item without children: its key is
+      // its item data.
+      record.key = m_built.size() == 1 ? "0" : "";
+      record.state = GetItemState(built.item, kRecordedStates) & kRecordedStates;
+      childrenShown[i] = shown && (record.state & TVIS_EXPANDED) != 0;
+    }
+    record.kind = built.kind;
+    record.shown = shown;
+    record.firstVisible = built.item == firstVisible;
+    record.inView = built.item == selected && shown && IsInView(built.item);
+  }
+}
+
+CQXTreeCtrl::ViewPlacement CQXTreeCtrl::RestoreView(const ExpansionList& list, int count) {
+  ViewPlacement view;
+  const HTREEITEM root = GetRootItem();
+  if (root == nullptr) return view;
+  // counterparts[i]: the new item that took record i.
+  std::vector<HTREEITEM> counterparts(list ? static_cast<size_t>(count) : 0, nullptr);
+  if (BuiltItemsValid()) {
+    RestoreBuilt(list, count, counterparts);
+  } else {
+    RestoreOne(list, count, root, ItemKind::Root, counterparts);
+    RestoreChildren(list, count, root, counterparts);
   }
 
-  BuildTree();
-
-  int firstVisibleRecord = -1;
-  for (int i = 0; list && i < count; ++i) {
-    if (list[i].firstVisible) {
-      firstVisibleRecord = i;
+  view.top = TopOfView(list, count, counterparts);
+  const HTREEITEM selected = GetSelectedItem();
+  for (int i = 0; selected != nullptr && i < count; ++i) {
+    if (counterparts[static_cast<size_t>(i)] == selected) {
+      view.keepInView = list[i].inView ? selected : nullptr;
       break;
     }
   }
-  HTREEITEM newTop = nullptr;
-  if (const HTREEITEM root = GetRootItem(); root != nullptr) {
-    RestoreOne(list, count, root, firstVisibleRecord, newTop);
-    RestoreChildren(list, count, root, firstVisibleRecord, newTop);
-    // Selecting an item may have scrolled; the old top wins.
-    SelectSetFirstVisible(newTop != nullptr ? newTop : root);
-  }
+  return view;
+}
 
-  MarkActiveFrame();
+void CQXTreeCtrl::PlaceView(const ViewPlacement& view) {
+  if (view.top == nullptr) return;
+  // Selecting an item may have scrolled; the old top wins, unless it would
+  // leave a selection that was in view out of it.
+  SelectSetFirstVisible(view.top);
+  if (view.keepInView != nullptr && !IsInView(view.keepInView)) EnsureVisible(view.keepInView);
+}
+
+HTREEITEM CQXTreeCtrl::TopOfView(const ExpansionList& list, int count,
+                                 const std::vector<HTREEITEM>& counterparts) {
+  int top = -1;
+  for (int i = 0; list && i < count; ++i) {
+    if (list[i].firstVisible) {
+      top = i;
+      break;
+    }
+  }
+  if (top < 0) return GetRootItem();
+  auto usable = [&](int i) {
+    const HTREEITEM item = counterparts[static_cast<size_t>(i)];
+    return item != nullptr && list[i].shown && IsOnALine(item);
+  };
+  if (usable(top)) return counterparts[static_cast<size_t>(top)];
+  for (int i = top + 1; i < count; ++i) {
+    if (usable(i)) return counterparts[static_cast<size_t>(i)];
+  }
+  for (int i = top - 1; i >= 0; --i) {
+    if (usable(i)) return counterparts[static_cast<size_t>(i)];
+  }
+  return GetRootItem();
+}
+
+bool CQXTreeCtrl::IsOnALine(HTREEITEM item) {
+  for (HTREEITEM parent = GetParentItem(item); parent != nullptr; parent = GetParentItem(parent)) {
+    if ((GetItemState(parent, TVIS_EXPANDED) & TVIS_EXPANDED) == 0) return false;
+  }
   return true;
+}
+
+bool CQXTreeCtrl::IsInView(HTREEITEM item) {
+  // The item's rectangle is asked only for an item on a line; the control
+  // answers with its place relative to the client area, scrolled out or not.
+  CRect rect;
+  CRect client;
+  if (!GetItemRect(item, &rect, FALSE)) return false;
+  GetClientRect(&client);
+  return rect.bottom > client.top && rect.top < client.bottom;
 }
 
 void CQXTreeCtrl::SaveExpansionState(ExpansionList& list, int& count, HTREEITEM item) {
@@ -80,83 +249,100 @@ void CQXTreeCtrl::SaveExpansionState(ExpansionList& list, int& count, HTREEITEM 
     list.reset(new (std::nothrow) ExpansionRecord[static_cast<size_t>(capacity)]);
     if (!list) return;
   }
-  const HTREEITEM firstVisible = GetFirstVisibleItem();
+  if (item == nullptr && BuiltItemsValid()) {
+    SaveBuilt(list, count, capacity);
+    return;
+  }
+  const SaveContext context{capacity, GetFirstVisibleItem(), GetSelectedItem()};
+  bool shown = true;
   if (item == nullptr) {
     item = GetRootItem();
     if (item == nullptr) return;
-    SaveOne(list, count, capacity, item, firstVisible);
+    SaveOne(list, count, context, item, true);
+  } else {
+    shown = IsOnALine(item);
   }
-  SaveChildren(list, count, capacity, item, firstVisible);
+  SaveChildren(list, count, context, item, shown);
 }
 
-void CQXTreeCtrl::SaveOne(ExpansionList& list, int& count, int capacity, HTREEITEM item,
-                          HTREEITEM firstVisible) {
-  if (count >= capacity) return;
+void CQXTreeCtrl::SaveOne(ExpansionList& list, int& count, const SaveContext& context,
+                          HTREEITEM item, bool shown) {
+  if (count >= context.capacity) return;
   ExpansionRecord& record = list[count++];
   FillExpansionRecord(record, item);
-  record.firstVisible = item == firstVisible;
+  record.shown = shown;
+  record.firstVisible = item == context.firstVisible;
+  record.inView = item == context.selected && shown && IsInView(item);
 }
 
-void CQXTreeCtrl::SaveChildren(ExpansionList& list, int& count, int capacity, HTREEITEM item,
-                               HTREEITEM firstVisible) {
+void CQXTreeCtrl::SaveChildren(ExpansionList& list, int& count, const SaveContext& context,
+                               HTREEITEM item, bool shown) {
+  // The children stand on lines when the item does and is expanded.
+  const bool childrenShown =
+      shown && (GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
   for (HTREEITEM child = GetChildItem(item); child != nullptr; child = GetNextSiblingItem(child)) {
-    SaveOne(list, count, capacity, child, firstVisible);
-    SaveChildren(list, count, capacity, child, firstVisible);
+    SaveOne(list, count, context, child, childrenShown);
+    SaveChildren(list, count, context, child, childrenShown);
   }
 }
 
 void CQXTreeCtrl::FillExpansionRecord(ExpansionRecord& record, HTREEITEM item) {
+  const bool hasChildren = ItemHasChildren(item) != FALSE;
   record.text = GetItemText(item).Str();
-  record.key = ItemHasChildren(item) ? std::string() : std::to_string(GetItemData(item));
+  record.key = hasChildren ? std::string() : std::to_string(GetItemData(item));
   record.state = GetItemState(item, kRecordedStates) & kRecordedStates;
+  record.kind = GetParentItem(item) == nullptr ? ItemKind::Root
+                : hasChildren                  ? ItemKind::Group
+                                               : ItemKind::Leaf;
+  record.shown = false;
   record.firstVisible = false;
+  record.inView = false;
 }
 
 void CQXTreeCtrl::RestoreExpansionState(const ExpansionList& list, int count, HTREEITEM item) {
-  HTREEITEM unused = nullptr;
+  std::vector<HTREEITEM> counterparts(list ? static_cast<size_t>(count) : 0, nullptr);
   if (item == nullptr) {
     item = GetRootItem();
     if (item == nullptr) return;
-    RestoreOne(list, count, item, -1, unused);
+    RestoreOne(list, count, item, ItemKind::Root, counterparts);
   }
-  RestoreChildren(list, count, item, -1, unused);
+  RestoreChildren(list, count, item, counterparts);
 }
 
 void CQXTreeCtrl::RestoreChildren(const ExpansionList& list, int count, HTREEITEM item,
-                                  int firstVisibleRecord, HTREEITEM& firstVisible) {
+                                  std::vector<HTREEITEM>& counterparts) {
   for (HTREEITEM child = GetChildItem(item); child != nullptr; child = GetNextSiblingItem(child)) {
-    RestoreOne(list, count, child, firstVisibleRecord, firstVisible);
-    RestoreChildren(list, count, child, firstVisibleRecord, firstVisible);
+    RestoreOne(list, count, child, ItemHasChildren(child) ? ItemKind::Group : ItemKind::Leaf,
+               counterparts);
+    RestoreChildren(list, count, child, counterparts);
   }
 }
 
-void CQXTreeCtrl::RestoreOne(const ExpansionList& list, int count, HTREEITEM item,
-                             int firstVisibleRecord, HTREEITEM& firstVisible) {
-  RestoreItemState(list, count, item);
-  if (firstVisible == nullptr && firstVisibleRecord >= 0 &&
-      RecordMatches(list[firstVisibleRecord], ItemKey(item))) {
-    firstVisible = item;
+void CQXTreeCtrl::RestoreOne(const ExpansionList& list, int count, HTREEITEM item, ItemKind kind,
+                             std::vector<HTREEITEM>& counterparts) {
+  const int matched = RestoreItemState(list, count, item, kind);
+  if (matched >= 0 && counterparts[static_cast<size_t>(matched)] == nullptr) {
+    counterparts[static_cast<size_t>(matched)] = item;
   }
-}
-
-CQXTreeCtrl::ItemMatchKey CQXTreeCtrl::ItemKey(HTREEITEM item) {
-  return {GetItemText(item).Str(), ItemHasChildren(item) != FALSE, GetItemData(item)};
-}
-
-bool CQXTreeCtrl::RecordMatches(const ExpansionRecord& record, const ItemMatchKey& item) {
-  if (record.text != item.text) return false;
-  if (item.hasChildren) return true;
-  // An empty key reads as 0, as the root of an empty layout carries.
-  return std::strtoull(record.key.c_str(), nullptr, 10) == item.data;
 }
 
 int CQXTreeCtrl::RestoreItemState(const ExpansionList& list, int count, HTREEITEM item) {
+  const ItemKind kind = GetParentItem(item) == nullptr ? ItemKind::Root
+                        : ItemHasChildren(item)        ? ItemKind::Group
+                                                       : ItemKind::Leaf;
+  return RestoreItemState(list, count, item, kind);
+}
+
+int CQXTreeCtrl::RestoreItemState(const ExpansionList& list, int count, HTREEITEM item,
+                                  ItemKind kind) {
   if (!list) return -1;
   // Read the item once; it is compared with every record.
-  const ItemMatchKey key = ItemKey(item);
+  const std::string text = GetItemText(item).Str();
+  const QvxUniqueID data = kind == ItemKind::Leaf ? GetItemData(item) : 0;
   for (int i = 0; i < count; ++i) {
     const ExpansionRecord& record = list[i];
-    if (!RecordMatches(record, key)) continue;
+    if (record.kind != kind || record.text != text) continue;
+    if (kind == ItemKind::Leaf && KeyValue(record.key) != data) continue;
     // Restores only ever expand and select; nothing is collapsed here.
     if ((record.state & TVIS_EXPANDED) != 0) Expand(item, TVE_EXPAND);
     if ((record.state & TVIS_SELECTED) != 0) Select(item, TVGN_CARET);
@@ -166,16 +352,38 @@ int CQXTreeCtrl::RestoreItemState(const ExpansionList& list, int count, HTREEITE
 }
 
 void CQXTreeCtrl::MarkActiveFrame() {
-  ClearBold(nullptr);
   // No active frame (0) bolds nothing: the root and groups carry 0 as their
   // item data and must not be taken for it.
   const QvxUniqueID active = QvxUtilFrameGetUniqueID();
-  if (active == 0) return;
-  HTREEITEM found = nullptr;
-  if (!FindItemByData(nullptr, found, active)) return;
-  for (HTREEITEM item = found; item != nullptr; item = GetParentItem(item)) {
-    SetItemState(item, TVIS_BOLD, TVIS_BOLD);
+  if (!BuiltItemsValid()) {
+    ClearBold(nullptr);
+    m_boldItems.clear();
+    HTREEITEM found = nullptr;
+    if (active == 0 || !FindItemByData(nullptr, found, active)) return;
+    for (HTREEITEM item = found; item != nullptr; item = GetParentItem(item)) {
+      SetItemState(item, TVIS_BOLD, TVIS_BOLD);
+    }
+    return;
   }
+  // Only the items that MarkActiveFrame made bold can be bold: those that
+  // stay bold are left alone, the others cleared, the new ones set.
+  std::vector<HTREEITEM> marks;
+  const auto leaf = active == 0 ? m_leafIndex.end() : m_leafIndex.find(active);
+  if (leaf != m_leafIndex.end()) {
+    for (int i = static_cast<int>(leaf->second); i >= 0; i = m_built[static_cast<size_t>(i)].parent) {
+      marks.push_back(m_built[static_cast<size_t>(i)].item);
+    }
+  }
+  auto holds = [](const std::vector<HTREEITEM>& items, HTREEITEM item) {
+    return std::find(items.begin(), items.end(), item) != items.end();
+  };
+  for (HTREEITEM item : m_boldItems) {
+    if (!holds(marks, item)) SetItemState(item, 0, TVIS_BOLD);
+  }
+  for (HTREEITEM item : marks) {
+    if (!holds(m_boldItems, item)) SetItemState(item, TVIS_BOLD, TVIS_BOLD);
+  }
+  m_boldItems = std::move(marks);
 }
 
 void CQXTreeCtrl::ClearBold(HTREEITEM item) {

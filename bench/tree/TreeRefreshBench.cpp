@@ -1,11 +1,25 @@
-// TreeRefreshBench.cpp: how long RefreshTree takes for layouts of 10, 100 and
-// 1,000 frames under grouping None and Category, in milliseconds and in host
-// calls, beside the floor: inserting as many items into a bare tree-view.
+// TreeRefreshBench.cpp: a refresh of the frame tree after one host change,
+// beside the floor, for 100, 1,000 and 10,000 frames in every grouping mode.
 //
-// The build's shown test asks the host for every frame once per leaf, so the
-// host calls grow with the square of the frame count; that is by design.
+// The floor: in the same process and the same Wine, a bare tree-view with the
+// dialog tree's styles and the check images of the same bitmap receives the
+// same items (texts, images, item data, parent and child structure and which
+// items are expanded, as the refresh just built them) through TVM_INSERTITEM after all items are
+// deleted, with redrawing off; then redrawing on and one paint. The measured
+// refresh is the idle refresh's RefreshTree(false) after one host change,
+// followed by its paint. Runs of the two alternate; the medians are quoted.
+//
+// Output, one block per case:
+//   refresh/floor N=1000 mode=Category: 1.3
+//     refresh 10.2 ms, floor 7.9 ms, host calls per refresh 9034 (9.0N)
+//     active frame alone: 0.120 ms, 1 host calls, no rebuild
+// (the bold marks moved for a change of the active frame alone), then the
+// growth of the refresh time from 1,000 to 10,000 frames per mode.
+//
+// Usage: tree_refresh_bench.exe [RUNS [MAX_N]]  (default 7 runs, N up to 10000)
 #include "AddOnID.h"
 #include "QXTreeCtrl.h"
+#include "resource.h"
 
 #include <classlib/classlib.h>
 #include <qvx.h>
@@ -13,7 +27,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,20 +56,48 @@ class BenchTree : public CQXTreeCtrl {
   void Group(GroupingMode mode) { m_groupingMode = mode; }
 };
 
-constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
-                             TVS_LINESATROOT;
-constexpr RECT kTreeRect{10, 10, 264, 262};
+// The dialog template's tree styles and about its size in pixels.
+constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS |
+                             TVS_HASLINES | TVS_LINESATROOT;
+constexpr RECT kTreeRect{11, 33, 11 + 254, 33 + 252};
+constexpr COLORREF kCheckMask = RGB(0, 128, 128);
 
+const char* ModeName(GroupingMode mode) {
+  switch (mode) {
+    case GroupingMode::None: return "None";
+    case GroupingMode::Dataset: return "Dataset";
+    case GroupingMode::PlotType: return "PlotType";
+    case GroupingMode::LinkGroup: return "LinkGroup";
+    case GroupingMode::Category: return "Category";
+  }
+  return "?";
+}
+
+// Frames with every attribute a label is made of: a third hidden, one in
+// forty maximized, datasets with and without titles, link groups, categories
+// and chart ids, some names repeated.
 void MakeLayout(int frames) {
   qvx::ResetHost();
   AddOnID = QvxUtilAddOnRegister(1, "Varnel", "1.0", "bench");
+  std::vector<QvxUniqueID> datasets;
+  for (int d = 0; d < 12; ++d) {
+    datasets.push_back(qvx::AddDataset(d % 4 == 3 ? std::nullopt
+                                                  : std::optional<std::string>("Data " + std::to_string(d))));
+  }
   for (int i = 0; i < frames; ++i) {
     qvx::NewFrame frame;
-    frame.name = "Frame " + std::to_string(i);
-    frame.x = (i % 3 == 0) ? -100.0 : 1.0;  // a third hidden
+    frame.name = "Frame " + std::to_string(i % 3 == 2 ? i - 1 : i);
+    frame.x = (i % 3 == 0) ? -100.0 : 1.0;
     frame.y = frame.x;
     frame.plotType = 1 + i % 5;
-    frame.aux.push_back({"Category", "Category " + std::to_string(i % 7)});
+    frame.linkGroup = 1 + i % 9;
+    if (i % 4 != 0) frame.dataset = datasets[static_cast<size_t>(i) % datasets.size()];
+    if (i % 5 == 1) {
+      frame.aux.push_back({"ChartID", "Chart " + std::to_string(i % 11)});
+    } else if (i % 5 != 0) {
+      frame.aux.push_back({"Category", "Category " + std::to_string(i % 7)});
+    }
+    if (i % 40 == 7) frame.aux.push_back({"FramePos.IsMaximized", "TRUE"});
     qvx::AddFrame(frame);
   }
 }
@@ -62,12 +107,83 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-struct Result {
-  double ms = 0;
-  long long calls = 0;
+double Ms(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// One item of the tree as the floor inserts it, in pre-order.
+struct FloorItem {
+  std::wstring text;
+  int image = 0;
+  UINT expanded = 0;  // TVIS_EXPANDED or 0
+  LPARAM data = 0;
+  int parent = -1;  // index of the parent item, -1 for the root
 };
 
-Result TimeRefresh(CWnd& parent, int frames, GroupingMode mode, int repeats) {
+std::vector<FloorItem> CopyItems(CTreeCtrl& tree) {
+  std::vector<FloorItem> items;
+  struct Walker {
+    CTreeCtrl& tree;
+    std::vector<FloorItem>& items;
+    void Walk(HTREEITEM first, int parent) {
+      for (HTREEITEM item = first; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+        wchar_t text[260] = {};
+        TVITEMW tv{};
+        tv.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM | TVIF_STATE | TVIF_HANDLE;
+        tv.stateMask = TVIS_EXPANDED;
+        tv.hItem = item;
+        tv.pszText = text;
+        tv.cchTextMax = 260;
+        tree.GetItem(&tv);
+        items.push_back({text, tv.iImage, tv.state & TVIS_EXPANDED, tv.lParam, parent});
+        Walk(tree.GetChildItem(item), static_cast<int>(items.size()) - 1);
+      }
+    }
+  } walker{tree, items};
+  walker.Walk(tree.GetRootItem(), -1);
+  return items;
+}
+
+double TimeFloor(CTreeCtrl& bare, const std::vector<FloorItem>& items) {
+  std::vector<HTREEITEM> handles(items.size());
+  const auto start = Clock::now();
+  bare.SetRedraw(FALSE);
+  bare.DeleteItem(TVI_ROOT);
+  for (size_t i = 0; i < items.size(); ++i) {
+    const FloorItem& item = items[i];
+    TVINSERTSTRUCTW insert{};
+    insert.hParent = item.parent < 0 ? TVI_ROOT : handles[static_cast<size_t>(item.parent)];
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE;
+    insert.item.state = item.expanded;
+    insert.item.stateMask = TVIS_EXPANDED;
+    insert.item.pszText = const_cast<wchar_t*>(item.text.c_str());
+    insert.item.iImage = item.image;
+    insert.item.iSelectedImage = item.image;
+    insert.item.lParam = item.data;
+    handles[i] = bare.InsertItem(&insert);
+  }
+  bare.SetRedraw(TRUE);
+  bare.UpdateWindow();
+  return Ms(start);
+}
+
+// One host change between refreshes: a frame moves by a little and back.
+void OneHostChange(int run) {
+  const auto frames = qvx::Frames();
+  const qvx::Frame& frame = frames[static_cast<size_t>(run) % frames.size()];
+  qvx::MoveFrame(frame.id, frame.x + (run % 2 == 0 ? 0.5 : -0.5), frame.y);
+}
+
+struct Case {
+  double refreshMs = 0;
+  double floorMs = 0;
+  long long calls = 0;
+  double markMs = 0;      // a change of the active frame alone
+  long long markCalls = 0;
+};
+
+Case Measure(CWnd& parent, CImageList& images, int frames, GroupingMode mode, int runs) {
   MakeLayout(frames);
   BenchOwner owner;
   BenchTree tree;
@@ -75,62 +191,94 @@ Result TimeRefresh(CWnd& parent, int frames, GroupingMode mode, int repeats) {
   tree.Create(kTreeStyle, kTreeRect, &parent, 1000);
   tree.Group(mode);
   tree.InitCheckTree();
+  // A user's view: the first group open and its first leaf selected.
+  for (HTREEITEM group = tree.GetChildItem(tree.GetRootItem()); group != nullptr;
+       group = tree.GetNextSiblingItem(group)) {
+    if (tree.ItemHasChildren(group)) {
+      tree.Expand(group, TVE_EXPAND);
+      tree.SelectItem(tree.GetChildItem(group));
+      break;
+    }
+  }
   tree.RefreshTree(false);  // warm up
-  std::vector<double> times;
-  Result result;
-  for (int r = 0; r < repeats; ++r) {
+
+  CTreeCtrl bare;
+  bare.Create(kTreeStyle, kTreeRect, &parent, 1001);
+  bare.SetImageList(&images, TVSIL_NORMAL);
+  const std::vector<FloorItem> items = CopyItems(tree);
+  TimeFloor(bare, items);  // warm up
+
+  std::vector<double> refreshTimes, floorTimes;
+  Case result;
+  for (int run = 0; run < runs; ++run) {
+    floorTimes.push_back(TimeFloor(bare, items));
+    OneHostChange(run);
     qvx::ClearTrace();
     const auto start = Clock::now();
     tree.RefreshTree(false);
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    tree.UpdateWindow();
+    refreshTimes.push_back(Ms(start));
     result.calls = qvx::TotalCalls();
   }
-  result.ms = Median(times);
+  result.refreshMs = Median(refreshTimes);
+  result.floorMs = Median(floorTimes);
+
+  // The active frame changes alone: the idle refresh moves the bold marks.
+  std::vector<double> markTimes;
+  const auto frameList = qvx::Frames();
+  for (int run = 0; run < runs; ++run) {
+    qvx::ActivateFrame(frameList[static_cast<size_t>(run * 7919) % frameList.size()].id);
+    qvx::ClearTrace();
+    const auto start = Clock::now();
+    tree.MarkActiveFrame();
+    tree.UpdateWindow();
+    markTimes.push_back(Ms(start));
+    result.markCalls = qvx::TotalCalls();
+  }
+  result.markMs = Median(markTimes);
+  bare.DestroyWindow();
   tree.DestroyWindow();
   return result;
 }
 
-double TimeBareInsert(CWnd& parent, int items, int repeats) {
-  CTreeCtrl bare;
-  bare.Create(kTreeStyle, kTreeRect, &parent, 1001);
-  std::vector<double> times;
-  for (int r = 0; r < repeats; ++r) {
-    const auto start = Clock::now();
-    bare.SetRedraw(FALSE);
-    bare.DeleteItem(TVI_ROOT);
-    const HTREEITEM root = bare.InsertItem("All Frames");
-    for (int i = 0; i < items; ++i) {
-      const std::string name = "Frame " + std::to_string(i);
-      bare.InsertItem(TVIF_TEXT | TVIF_PARAM, name.c_str(), 0, 0, 0, 0, i + 1, root, TVI_LAST);
-    }
-    bare.Expand(root, TVE_EXPAND);
-    bare.SetRedraw(TRUE);
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  bare.DestroyWindow();
-  return Median(times);
-}
-
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  const int maxN = argc > 2 ? std::atoi(argv[2]) : 10000;
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES};
   ::InitCommonControlsEx(&controls);
   CWnd parent;
-  const char* cls = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW));
+  const char* cls = AfxRegisterWndClass(0, ::LoadCursorW(nullptr, IDC_ARROW),
+                                        reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   parent.CreateEx(0, cls, "Tree bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{40, 40, 420, 380},
                   nullptr, 0);
+  CImageList images;
+  images.Create(IDB_CHECK_IMAGES, 16, 0, kCheckMask);
 
-  std::printf("%-8s %-10s %12s %14s %16s\n", "frames", "grouping", "refresh ms", "host calls",
-              "bare insert ms");
-  for (int frames : {10, 100, 1000}) {
-    const int repeats = frames >= 1000 ? 5 : 21;
-    const double floor = TimeBareInsert(parent, frames, repeats);
-    for (GroupingMode mode : {GroupingMode::None, GroupingMode::Category}) {
-      const Result r = TimeRefresh(parent, frames, mode, repeats);
-      std::printf("%-8d %-10s %12.2f %14lld %16.2f\n", frames,
-                  mode == GroupingMode::None ? "None" : "Category", r.ms, r.calls, floor);
+  const GroupingMode modes[] = {GroupingMode::None, GroupingMode::Dataset, GroupingMode::PlotType,
+                                GroupingMode::LinkGroup, GroupingMode::Category};
+  std::map<std::pair<int, int>, double> times;
+  for (int frames : {100, 1000, 10000}) {
+    if (frames > maxN) break;
+    for (GroupingMode mode : modes) {
+      const Case c = Measure(parent, images, frames, mode, runs);
+      times[{frames, static_cast<int>(mode)}] = c.refreshMs;
+      std::printf("refresh/floor N=%d mode=%s: %.1f\n", frames, ModeName(mode),
+                  c.refreshMs / c.floorMs);
+      std::printf("  refresh %.2f ms, floor %.2f ms, host calls per refresh %lld (%.1fN)\n",
+                  c.refreshMs, c.floorMs, c.calls, static_cast<double>(c.calls) / frames);
+      std::printf("  active frame alone: %.3f ms, %lld host calls, no rebuild\n", c.markMs,
+                  c.markCalls);
+      std::fflush(stdout);
     }
+  }
+  for (GroupingMode mode : modes) {
+    const auto small = times.find({1000, static_cast<int>(mode)});
+    const auto large = times.find({10000, static_cast<int>(mode)});
+    if (small == times.end() || large == times.end()) continue;
+    std::printf("growth N=1000..10000 mode=%s: N^%.2f\n", ModeName(mode),
+                std::log10(large->second / small->second));
   }
   parent.DestroyWindow();
   return 0;

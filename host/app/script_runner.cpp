@@ -570,11 +570,15 @@ std::vector<std::string> ScriptRunner::Listing(const Args& a, size_t at, const c
   const std::string& what = Word(a, at);
   auto only = [&](size_t n) {
     if (a.size() != n)
-      throw ScriptError(std::string("usage: ") + verb + " tree|frames|aux \"NAME\"|dialog|menu|audit|window|view|calls|log");
+      throw ScriptError(std::string("usage: ") + verb + " tree|visible|frames|aux \"NAME\"|dialog|menu|audit|window|view|calls|log");
   };
   if (what == "tree") {
     only(at + 1);
     return TreeLines(tree_.Tree());
+  }
+  if (what == "visible") {
+    only(at + 1);
+    return VisibleTreeLines(tree_.Tree());
   }
   if (what == "frames") {
     only(at + 1);
@@ -614,7 +618,7 @@ std::vector<std::string> ScriptRunner::Listing(const Args& a, size_t at, const c
     only(at + 1);
     return NewLogLines();
   }
-  throw ScriptError(std::string("usage: ") + verb + " tree|frames|aux \"NAME\"|dialog|menu|audit|window|view|calls|log");
+  throw ScriptError(std::string("usage: ") + verb + " tree|visible|frames|aux \"NAME\"|dialog|menu|audit|window|view|calls|log");
 }
 
 std::vector<std::string> ScriptRunner::CallLines() {

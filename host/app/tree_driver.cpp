@@ -433,6 +433,39 @@ void TreeDriver::ResizeDialog(int width, int height) {
   DeliverPosted();
 }
 
+namespace {
+
+// One line of `print tree` for the item at that depth.
+std::string ItemLine(HWND tree, HTREEITEM it, int depth) {
+  TVITEMW tv{};
+  tv.mask = TVIF_IMAGE | TVIF_STATE | TVIF_HANDLE;
+  tv.hItem = it;
+  tv.stateMask = 0xFFFF;
+  TreeView_GetItem(tree, &tv);
+  std::string check;
+  switch (tv.iImage) {
+    case 0: check = "[x]"; break;
+    case 1: check = "[~]"; break;
+    case 2: check = "[ ]"; break;
+    case 3: check = "[-]"; break;
+    default: check = "[?" + std::to_string(tv.iImage) + "]"; break;
+  }
+  std::string flags;
+  auto flag = [&](UINT bit, const char* name) {
+    if (tv.state & bit) flags += (flags.empty() ? "" : ",") + std::string(name);
+  };
+  flag(TVIS_BOLD, "bold");
+  flag(TVIS_EXPANDED, "expanded");
+  flag(TVIS_SELECTED, "selected");
+  flag(TVIS_DROPHILITED, "drop");
+  std::string line =
+      std::string(static_cast<size_t>(depth) * 2, ' ') + check + " " + OneLine(ItemText(tree, it));
+  if (!flags.empty()) line += " {" + flags + "}";
+  return line;
+}
+
+}  // namespace
+
 std::vector<std::string> TreeLines(HWND tree) {
   std::vector<std::string> lines;
   struct Walker {
@@ -440,36 +473,24 @@ std::vector<std::string> TreeLines(HWND tree) {
     std::vector<std::string>& lines;
     void Walk(HTREEITEM first, int depth) {
       for (HTREEITEM it = first; it; it = TreeView_GetNextSibling(tree, it)) {
-        TVITEMW tv{};
-        tv.mask = TVIF_IMAGE | TVIF_STATE | TVIF_HANDLE;
-        tv.hItem = it;
-        tv.stateMask = 0xFFFF;
-        TreeView_GetItem(tree, &tv);
-        std::string check;
-        switch (tv.iImage) {
-          case 0: check = "[x]"; break;
-          case 1: check = "[~]"; break;
-          case 2: check = "[ ]"; break;
-          case 3: check = "[-]"; break;
-          default: check = "[?" + std::to_string(tv.iImage) + "]"; break;
-        }
-        std::string flags;
-        auto flag = [&](UINT bit, const char* name) {
-          if (tv.state & bit) flags += (flags.empty() ? "" : ",") + std::string(name);
-        };
-        flag(TVIS_BOLD, "bold");
-        flag(TVIS_EXPANDED, "expanded");
-        flag(TVIS_SELECTED, "selected");
-        flag(TVIS_DROPHILITED, "drop");
-        std::string line = std::string(static_cast<size_t>(depth) * 2, ' ') + check + " " +
-                           OneLine(ItemText(tree, it));
-        if (!flags.empty()) line += " {" + flags + "}";
-        lines.push_back(line);
+        lines.push_back(ItemLine(tree, it, depth));
         Walk(TreeView_GetChild(tree, it), depth + 1);
       }
     }
   } walker{tree, lines};
   walker.Walk(TreeView_GetRoot(tree), 0);
+  return lines;
+}
+
+std::vector<std::string> VisibleTreeLines(HWND tree) {
+  std::vector<std::string> lines;
+  const UINT lines_in_view = TreeView_GetVisibleCount(tree);
+  HTREEITEM it = TreeView_GetFirstVisible(tree);
+  for (UINT n = 0; it && n < lines_in_view; ++n, it = TreeView_GetNextVisible(tree, it)) {
+    int depth = 0;
+    for (HTREEITEM p = TreeView_GetParent(tree, it); p; p = TreeView_GetParent(tree, p)) ++depth;
+    lines.push_back(ItemLine(tree, it, depth));
+  }
   return lines;
 }
 

@@ -68,8 +68,10 @@ class TreeDriver {
   std::optional<Press> pending_;
 };
 
-// Listings of `print tree` and `print dialog`.
+// Listings of `print tree`, `print visible` and `print dialog`.
 std::vector<std::string> TreeLines(HWND tree);
+// The lines of `print tree` that the tree's view shows whole, top to bottom.
+std::vector<std::string> VisibleTreeLines(HWND tree);
 std::vector<std::string> DialogLines(HWND dialog);
 
 }  // namespace qvxhost

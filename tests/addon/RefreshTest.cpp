@@ -90,14 +90,23 @@ TEST_F(RefreshTest, EveryTreeCodeQueuesARefresh) {
   struct Change {
     const char* what;
     std::function<void()> make;
+    bool rebuilds;
   };
+  // A change of the active frame alone moves the bold marks; every other
+  // code rebuilds.
   const Change changes[] = {
-      {"a frame deleted (5)", [&] { AddFrame("C"); }},
-      {"the active frame (6)", [&] { qvx::ActivateFrame(a); }},
-      {"the drawing order (7)", [&] { QvxUtilFramePopByUniqueID(b); }},
-      {"a frame's position (41)", [&] { qvx::MoveFrame(a, 3, 3); }},
-      {"a frame's name (42)", [&] { qvx::RenameFrame(a, "A2"); }},
-      {"a frame's auxiliary data (43)", [&] { qvx::SetFrameAux(a, {"Category", "X"}); }},
+      {"a frame deleted (5)", [&] { AddFrame("C"); }, true},
+      {"the active frame (6)", [&] { qvx::ActivateFrame(a); }, false},
+      {"the drawing order (7)", [&] { QvxUtilFramePopByUniqueID(b); }, true},
+      {"a frame's position (41)", [&] { qvx::MoveFrame(a, 3, 3); }, true},
+      {"a frame's name (42)", [&] { qvx::RenameFrame(a, "A2"); }, true},
+      {"a frame's auxiliary data (43)", [&] { qvx::SetFrameAux(a, {"Category", "X"}); }, true},
+      {"the active frame, then a position (6, 41)",
+       [&] {
+         qvx::ActivateFrame(a);
+         qvx::MoveFrame(a, 2, 2);
+       },
+       true},
   };
   for (const Change& change : changes) {
     qvx::ClearTrace();
@@ -105,9 +114,47 @@ TEST_F(RefreshTest, EveryTreeCodeQueuesARefresh) {
     change.make();
     EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 1) << change.what;
     RunIdle();
-    EXPECT_EQ(counter->count, refreshSize) << change.what;
+    EXPECT_EQ(counter->count, change.rebuilds ? refreshSize : 0) << change.what;
   }
   EXPECT_NE(Item({"All Frames", "A2"}), nullptr);
+  ExpectHostBalanced();
+}
+
+TEST_F(RefreshTest, AChangeOfTheActiveFrameAloneMovesTheBoldMarks) {
+  OpenSettled();
+  const HWND tree = Control(1000);
+  auto bold = [tree](HTREEITEM item) {
+    return (TreeView_GetItemState(tree, item, TVIS_BOLD) & TVIS_BOLD) != 0;
+  };
+  const HTREEITEM a = Item({"All Frames", "A"});
+  const HTREEITEM b = Item({"All Frames", "B"});
+  ASSERT_TRUE(bold(b));
+  ASSERT_FALSE(bold(a));
+  qvx::ActivateFrame(qvx::FindFrameByName("A")->id);
+  RunIdle();
+  EXPECT_EQ(counter->count, 0) << "no rebuild";
+  EXPECT_EQ(Item({"All Frames", "A"}), a) << "the same items";
+  EXPECT_TRUE(bold(a));
+  EXPECT_FALSE(bold(b));
+  EXPECT_TRUE(bold(TreeView_GetRoot(tree)));
+  // The add-on reads the active frame and walks nothing (the redraw's
+  // pre-draw upkeep makes its own counted walk).
+  EXPECT_EQ(qvx::TraceCount("FrameGetName"), 0);
+  EXPECT_EQ(qvx::TraceCount("FrameLightweightPopStart"), 0);
+  ExpectHostBalanced();
+}
+
+TEST_F(RefreshTest, OpeningTheDialogBuildsTheTreeOnce) {
+  AddFrame("A");
+  AddFrame("B");
+  AddFrame("C");
+  CallEntry();
+  qvx::ClearTrace();
+  ASSERT_TRUE(OpenDialog());
+  // One build reads each frame's name once.
+  EXPECT_EQ(qvx::TraceCount("FrameGetName"), 3);
+  EXPECT_EQ(CountItems(), 4);
+  RunIdle();
   ExpectHostBalanced();
 }
 

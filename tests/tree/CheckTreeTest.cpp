@@ -237,3 +237,51 @@ TEST_F(CheckTreeTest, SpaceTogglesTheSelectedItemOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts the item writes (TVM_SETITEMW) a tree window receives.
+class ItemWriteCounter {
+ public:
+  explicit ItemWriteCounter(HWND tree) : m_tree(tree) {
+    ::SetWindowSubclass(tree, &Proc, 1, reinterpret_cast<DWORD_PTR>(this));
+  }
+  ~ItemWriteCounter() { ::RemoveWindowSubclass(m_tree, &Proc, 1); }
+  int writes = 0;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                               DWORD_PTR self) {
+    if (message == TVM_SETITEMW) ++reinterpret_cast<ItemWriteCounter*>(self)->writes;
+    return ::DefSubclassProc(window, message, wParam, lParam);
+  }
+  HWND m_tree;
+};
+
+}  // namespace
+
+TEST_F(CheckTreeTest, SettlingWritesOnlyTheImagesThatChange) {
+  HTREEITEM root = bare.Add("root", Checked);
+  HTREEITEM group = bare.Add("group", Checked, root);
+  HTREEITEM leaf = bare.Add("leaf", Checked, group);
+  bare.Add("other", Checked, group);
+  bare.Add("direct", Checked, root);
+  ItemWriteCounter counter(bare.GetSafeHwnd());
+  bare.RecomputeCheckStates(bare.GetRootItem());
+  EXPECT_EQ(counter.writes, 0) << "a settled tree is only read";
+
+  bare.SetItemImage(leaf, Unchecked, Unchecked);
+  counter.writes = 0;
+  bare.RecomputeCheckStates(bare.GetRootItem());
+  // The group and the root become PartlyChecked; nothing else changes.
+  EXPECT_EQ(counter.writes, 2);
+  EXPECT_EQ(bare.GetCheckState(group), PartlyChecked);
+  EXPECT_EQ(bare.GetCheckState(root), PartlyChecked);
+
+  // A leaf whose selected image differs from its image is put right.
+  bare.SetItemImage(leaf, Unchecked, Checked);
+  counter.writes = 0;
+  bare.RecomputeCheckStates(bare.GetRootItem());
+  EXPECT_EQ(counter.writes, 1);
+  EXPECT_EQ(bare.SelectedImage(leaf), Unchecked);
+}

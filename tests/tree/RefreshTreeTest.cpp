@@ -2,6 +2,7 @@
 // the active frame in bold.
 #include "TreeFixture.h"
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -24,6 +25,30 @@ class RefreshTreeTest : public TreeFixture {
     tree.SetGroupingMode(GroupingMode::PlotType);
   }
   QvxUniqueID pressure = 0;
+
+  static std::string Name(const char* stem, int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s %02d", stem, i);
+    return name;
+  }
+  // count frames "STEM 00", "STEM 01", ..., listed by name.
+  void Numbered(const char* stem, int count, int plotType = QvxPlotType_XY) {
+    for (int i = 0; i < count; ++i) AddFrame({.name = Name(stem, i), .plotType = plotType});
+    owner.sortMode = SortByName;
+  }
+  void ScrollTo(HTREEITEM item) {
+    ASSERT_NE(item, nullptr);
+    tree.SelectSetFirstVisible(item);
+  }
+  std::string TopText() { return tree.GetItemText(tree.GetFirstVisibleItem()).Str(); }
+  // At least partly inside the client area.
+  bool InView(HTREEITEM item) {
+    CRect rect;
+    CRect client;
+    if (item == nullptr || !tree.GetItemRect(item, &rect, FALSE)) return false;
+    tree.GetClientRect(&client);
+    return rect.bottom > client.top && rect.top < client.bottom;
+  }
 };
 
 TEST_F(RefreshTreeTest, AnExpandedGroupStaysExpandedAcrossASortChange) {
@@ -156,24 +181,134 @@ TEST_F(RefreshTreeTest, RecordsHoldTextKeyAndTheTwoStateBits) {
 }
 
 TEST_F(RefreshTreeTest, TheTopOfTheViewIsKeptByItsCounterpart) {
-  for (int i = 0; i < 60; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "frame %02d", i);
-    AddFrame({.name = name});
-  }
-  owner.sortMode = SortByName;
+  Numbered("frame", 60);
   InitTree();
-  HTREEITEM top = Item({"All Frames", "frame 30"});
-  ASSERT_NE(top, nullptr);
-  tree.SelectSetFirstVisible(top);
-  ASSERT_EQ(tree.GetItemText(tree.GetFirstVisibleItem()).Str(), "frame 30");
+  ScrollTo(Item({"All Frames", "frame 30"}));
   Refresh();
-  EXPECT_EQ(tree.GetItemText(tree.GetFirstVisibleItem()).Str(), "frame 30");
+  EXPECT_EQ(TopText(), "frame 30");
+}
 
-  // Without a counterpart the view starts at the top.
+// When the old top has no counterpart on a line of the new tree, the nearest
+// item that was on a line and still is takes its place: the ones below the old
+// top first, then the ones above it.
+TEST_F(RefreshTreeTest, TheNearestSurvivingItemTakesTheTopOfAVanishedOne) {
+  Numbered("frame", 60);
+  InitTree();
+  ScrollTo(Item({"All Frames", "frame 30"}));
   qvx::DeleteFrame(qvx::FindFrameByName("frame 30")->id);
+  qvx::DeleteFrame(qvx::FindFrameByName("frame 31")->id);
   Refresh();
-  EXPECT_EQ(tree.GetFirstVisibleItem(), tree.GetRootItem());
+  EXPECT_EQ(TopText(), "frame 32");
+
+  // Nothing below survives: the nearest one above. The control may scroll
+  // back further to fill its view; the survivor is in view either way.
+  ScrollTo(Item({"All Frames", "frame 40"}));
+  ASSERT_EQ(TopText(), "frame 40");
+  for (int i = 40; i < 60; ++i) qvx::DeleteFrame(qvx::FindFrameByName(Name("frame", i))->id);
+  Refresh();
+  EXPECT_TRUE(InView(Item({"All Frames", "frame 39"})));
+  EXPECT_NE(tree.GetFirstVisibleItem(), tree.GetRootItem());
+}
+
+TEST_F(RefreshTreeTest, KeepingTheTopNeverOpensACollapsedGroup) {
+  Numbered("map", 20, QvxPlotType_2D);
+  Numbered("xy", 3, QvxPlotType_XY);
+  InitTree();
+  tree.SetGroupingMode(GroupingMode::PlotType);
+  tree.Expand(Item({"All Frames", "2D"}), TVE_EXPAND);
+  ScrollTo(Item({"All Frames", "2D", "map 05"}));
+  // The old top moves into the collapsed group "XY".
+  qvx::SetFramePlotType(qvx::FindFrameByName("map 05")->id, QvxPlotType_XY);
+  Refresh();
+  EXPECT_FALSE(Expanded(Item({"All Frames", "XY"})));
+  EXPECT_TRUE(Expanded(Item({"All Frames", "2D"})));
+  EXPECT_EQ(TopText(), "map 06");
+  Refresh();
+  EXPECT_FALSE(Expanded(Item({"All Frames", "XY"})));
+}
+
+TEST_F(RefreshTreeTest, ASelectionInViewStaysInView) {
+  Numbered("frame", 60);
+  InitTree();
+  ScrollTo(Item({"All Frames", "frame 30"}));
+  tree.SelectItem(Item({"All Frames", "frame 34"}));
+  ScrollTo(Item({"All Frames", "frame 30"}));
+  ASSERT_TRUE(InView(tree.GetSelectedItem()));
+  // The old top vanishes, and new frames push the selection down.
+  qvx::DeleteFrame(qvx::FindFrameByName("frame 30")->id);
+  for (int i = 0; i < 20; ++i) AddFrame({.name = "frame 31 " + Name("new", i)});
+  Refresh();
+  EXPECT_EQ(SelectedText(), "frame 34");
+  EXPECT_TRUE(InView(tree.GetSelectedItem()));
+  EXPECT_NE(tree.GetFirstVisibleItem(), tree.GetRootItem());
+}
+
+TEST_F(RefreshTreeTest, ASelectionScrolledOutOfViewDoesNotMoveTheView) {
+  Numbered("frame", 60);
+  InitTree();
+  tree.SelectItem(Item({"All Frames", "frame 02"}));
+  ScrollTo(Item({"All Frames", "frame 30"}));
+  ASSERT_FALSE(InView(tree.GetSelectedItem()));
+  Refresh();
+  EXPECT_EQ(SelectedText(), "frame 02");
+  EXPECT_EQ(TopText(), "frame 30");
+}
+
+// Group records match groups and leaf records leaves; the root's record only
+// the root. Each case refreshes twice, as a second host change would.
+TEST_F(RefreshTreeTest, ALeafNamedLikeAGroupKeepsItsOwnState) {
+  AddFrame({.name = "3D", .plotType = QvxPlotType_2D});
+  AddFrame({.name = "Wing", .plotType = QvxPlotType_3D});
+  AddFrame({.name = "Hull", .plotType = QvxPlotType_3D});
+  InitTree();
+  tree.SetGroupingMode(GroupingMode::PlotType);
+  tree.Expand(Item({"All Frames", "3D"}), TVE_EXPAND);
+  tree.SelectItem(Item({"All Frames", "2D", "3D"}));
+  for (int refresh = 0; refresh < 2; ++refresh) {
+    Refresh();
+    EXPECT_EQ(tree.GetSelectedItem(), Item({"All Frames", "2D", "3D"})) << "refresh " << refresh;
+    EXPECT_TRUE(Expanded(Item({"All Frames", "3D"}))) << "refresh " << refresh;
+  }
+}
+
+TEST_F(RefreshTreeTest, AGroupLabelledLikeTheRootDoesNotTakeTheRootsState) {
+  AddFrame({.name = "Wing", .category = std::string("All Frames")});
+  AddFrame({.name = "Hull", .category = std::string("Hulls")});
+  InitTree();
+  tree.SetGroupingMode(GroupingMode::Category);
+  tree.SelectItem(tree.GetRootItem());
+  for (int refresh = 0; refresh < 2; ++refresh) {
+    Refresh();
+    EXPECT_FALSE(Expanded(Item({"All Frames", "All Frames"}))) << "refresh " << refresh;
+    EXPECT_EQ(tree.GetSelectedItem(), tree.GetRootItem()) << "refresh " << refresh;
+  }
+  tree.Expand(Item({"All Frames", "All Frames"}), TVE_EXPAND);
+  tree.Expand(tree.GetRootItem(), TVE_COLLAPSE);
+  Refresh();
+  EXPECT_TRUE(Expanded(Item({"All Frames", "All Frames"})));
+}
+
+// The build reads every frame in one walk, its shown test included, and the
+// refresh reads nothing more of the host than the active frame: the counts
+// below are per frame, whatever the number of frames.
+TEST_F(RefreshTreeTest, ARefreshWalksTheFramesOnce) {
+  constexpr int kFrames = 120;
+  for (int i = 0; i < kFrames; ++i) {
+    AddFrame({.name = Name("f", i), .plotType = 1 + i % 5, .linkGroup = 1 + i % 3,
+              .category = i % 2 == 0 ? std::optional<std::string>("Aero") : std::nullopt,
+              .hidden = i % 4 == 0});
+  }
+  InitTree();
+  for (GroupingMode mode : {GroupingMode::None, GroupingMode::Dataset, GroupingMode::PlotType,
+                            GroupingMode::LinkGroup, GroupingMode::Category}) {
+    tree.SetGroupingMode(mode);
+    qvx::ClearTrace();
+    Refresh();
+    EXPECT_EQ(qvx::TraceCount("FrameLightweightPopStart"), 1) << int(mode);
+    EXPECT_EQ(qvx::TraceCount("FrameGetPosAndSize"), kFrames) << int(mode);
+    EXPECT_EQ(qvx::TraceCount("FrameGetName"), kFrames) << int(mode);
+    EXPECT_LE(qvx::TotalCalls(), 10 * kFrames) << int(mode);
+  }
 }
 
 TEST_F(RefreshTreeTest, FindItemByDataStopsAtTheFirstMatchInPreOrder) {
