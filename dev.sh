@@ -5,6 +5,7 @@
 #   ./dev.sh test           build both builds and run every test
 #   ./dev.sh build [NAME]   configure and build win64 and native, or only NAME
 #   ./dev.sh host ARGS...   run qvxhost.exe with ARGS under the project's Wine
+#   ./dev.sh docs           build win64 and make the user guide's pictures (docs/images)
 #   ./dev.sh fuzz [SECONDS] run the libFuzzer targets for SECONDS each (fuzz/run.sh)
 #   ./dev.sh bench [ARGS]   build native-release and run the portable benchmarks
 #   ./dev.sh requirements   list each command or file needed, and its package
@@ -34,6 +35,8 @@ requirements=(
   # The only fonts Wine draws our windows with (cmake/wine-run).
   "/usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf:fonts-liberation"
   "/usr/share/wine/fonts/marlett.ttf:fonts-wine"
+  # Pillow, for the user guide's pictures (docs/make_pictures.py).
+  "/usr/lib/python3/dist-packages/PIL/Image.py:python3-pil"
   # The fuzzers (fuzz/run.sh): clang and its libFuzzer runtime.
   "clang++-14:clang-14"
   "/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a:libclang-rt-14-dev"
@@ -188,8 +191,15 @@ case "$cmd" in
       "$bench" "$@"
     done
     ;;
+  docs)
+    # The pictures of docs/user-guide.md, through the sandbox's scenario script
+    # docs/pictures.qvs under a display of their own.
+    ensure_packages
+    build win64
+    exec /usr/bin/python3 "$root/docs/make_pictures.py"
+    ;;
   *)
-    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
     [ -z "$cmd" ] && exit 0
     exit 2
     ;;

@@ -34,6 +34,11 @@ BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   ON_NOTIFY_REFLECT(TVN_DELETEITEM, &CQXTreeCtrl::OnDeleteItem)
   ON_NOTIFY_REFLECT(NM_RCLICK, &CQXTreeCtrl::OnRclick)
   ON_NOTIFY_REFLECT(NM_DBLCLK, &CQXTreeCtrl::OnDblclk)
+  ON_NOTIFY_REFLECT(TVN_GETINFOTIPW, &CQXTreeCtrl::OnGetInfoTip)
+  // From the tree's own tool in its tooltip (TreeDetailTips.cpp).
+  ON_NOTIFY(TTN_GETDISPINFOW, kDetailTipTool, &CQXTreeCtrl::OnDetailTipText)
+  ON_NOTIFY(TTN_GETDISPINFOA, kDetailTipTool, &CQXTreeCtrl::OnDetailTipText)
+  ON_NOTIFY(TTN_POP, kDetailTipTool, &CQXTreeCtrl::OnDetailTipPop)
 
   // Group menu (131): void fn()
   ON_COMMAND(ID_GROUP_GROUPBY_NONE, &CQXTreeCtrl::OnGroupByNone)
@@ -79,7 +84,11 @@ BOOL CQXTreeCtrl::PreCreateWindow(CREATESTRUCTW& cs) {
   return CCheckTree::PreCreateWindow(cs);
 }
 
-bool CQXTreeCtrl::Populate() { return BuildTree(); }
+bool CQXTreeCtrl::Populate() {
+  // Each new tree window asks for its items' details (TreeDetailTips.cpp).
+  EnableDetailTips();
+  return BuildTree();
+}
 
 bool CQXTreeCtrl::IsGroupItem(HTREEITEM item) const {
   return item != nullptr && (ItemHasChildren(item) || GetParentItem(item) == nullptr);

@@ -24,6 +24,7 @@
 //   TreeFrameCommands.cpp   commands on one frame
 //   TreeGroupCommands.cpp   commands on a group, the category editor
 //   TreeShortcuts.cpp       keyboard and mouse shortcuts
+//   TreeDetailTips.cpp      an item's details as its info tip
 #pragma once
 
 #include "CheckTree.h"
@@ -148,6 +149,20 @@ class CQXTreeCtrl : public CCheckTree {
   // m_groupingMode = mode, RefreshTree(false), then the owner's SyncSortButtons.
   void SetGroupingMode(GroupingMode mode);
 
+  // ---- Details at a glance (TreeDetailTips.cpp) ---------------------------
+
+  // Makes the tree-view ask for info tips (TVS_INFOTIP) and, where its tooltip
+  // holds no tool (the tree-view does not drive it), registers the tree's own
+  // tool kDetailTipTool; Populate calls it for every new tree window.
+  void EnableDetailTips();
+  static constexpr UINT_PTR kDetailTipTool = 1;
+  // The tip of the item under the pointer, asked of the parent as the
+  // tree-view asks; the tool shrinks to that item while its tip shows.
+  std::wstring DetailTipAtPointer();
+  // The tip of an item, read from the host now: a frame's details, or a
+  // group's frame counts; empty for an item whose frame is no longer there.
+  std::string GetItemDetails(HTREEITEM item);
+
   // ---- Message and command handlers ----------------------------------------
   // Public so that tests and the dialog can call them as the map does.
 
@@ -205,6 +220,12 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg void OnCaptureChanged(CWnd* wndGainingCapture);
   afx_msg void OnDestroy();
   afx_msg void OnDeleteItem(NMHDR* header, LRESULT* result);
+
+  // Details at a glance (TreeDetailTips.cpp): the tree-view's request, and
+  // the requests of the tooltip's tool that the tree registers itself.
+  afx_msg void OnGetInfoTip(NMHDR* header, LRESULT* result);
+  afx_msg void OnDetailTipText(NMHDR* header, LRESULT* result);
+  afx_msg void OnDetailTipPop(NMHDR* header, LRESULT* result);
 
  protected:
   // Removes TVS_DISABLEDRAGDROP, so the tree always raises drag notifications.

@@ -1,6 +1,7 @@
 #include "script_runner.h"
 
 #include "layout_ops.h"
+#include "menu_picture.h"
 #include "pump.h"
 #include "screenshot.h"
 #include "script_error.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace qvxhost {
 
@@ -457,6 +459,7 @@ void ScriptRunner::TreeRightClick(const Args& a, size_t i, bool keyboard) {
   const TreePath path = PathFrom(a, &i);
   const std::string& how = Word(a, i);
   bool show = false;
+  std::optional<MenuPictureService> picture;
   if (how == "choose") {
     std::vector<std::string> texts;
     for (size_t k = i + 1; k < a.size(); ++k) texts.push_back(Text(a, k, "a menu item"));
@@ -467,26 +470,33 @@ void ScriptRunner::TreeRightClick(const Args& a, size_t i, bool keyboard) {
   } else if (how == "show" && a.size() == i + 1 && !keyboard) {
     modal_.CancelMenu();
     show = true;
+  } else if (how == "picture" && a.size() == i + 2 && !keyboard) {
+    // The real menu opens, is pictured with the dialog and is dismissed.
+    picture.emplace(modal_, Text(a, i + 1, "the picture's file name"));
   } else {
     throw ScriptError(keyboard ? "usage: tree contextkey PATH choose \"TEXT\" [\"TEXT\"] or cancel"
-                               : "usage: tree rclick PATH choose \"TEXT\" [\"TEXT\"], cancel or show");
+                               : "usage: tree rclick PATH choose \"TEXT\" [\"TEXT\"], cancel, show or picture \"FILE.png\"");
   }
   if (show) printer_.ShowNextMenu();
   const int before = printer_.MenusShown();
+  CModalService* scripted = picture ? AfxSetModalService(&*picture) : nullptr;
   try {
     if (keyboard) tree_.ContextKey(path);
     else tree_.RightClick(path);
   } catch (...) {
+    if (picture) AfxSetModalService(scripted);
     modal_.Clear();
     printer_.ForgetShow();
     throw;
   }
+  if (picture) AfxSetModalService(scripted);
   if (printer_.MenusShown() == before) {
     // The armed answer must not be left for a later, unrelated popup.
     modal_.Clear();
     printer_.ForgetShow();
     throw ScriptError("no context menu was shown");
   }
+  if (picture && picture->Error()) throw ScriptError("cannot write the picture of the menu: " + *picture->Error());
 }
 
 void ScriptRunner::TreeCommand(const Args& a) {

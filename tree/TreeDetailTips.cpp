@@ -1,0 +1,293 @@
+// TreeDetailTips.cpp: each item's details at a glance, as the tree-view's info
+// tip.
+//
+// The tree-view asks its parent for an item's tip (TVN_GETINFOTIP) when the
+// pointer rests on the item; the dialog reflects the request back here. A
+// frame's tip gives its plot type, dataset, link group, category, rectangle in
+// paper units and whether it is hidden or maximized; a group's tip (the root's
+// too) how many frames it holds and how many of them are shown.
+//
+// Everything is read from the host when the tip is asked for, never kept:
+// one lightweight walk, under the host lock with drawing suspended and the
+// user's active frame given back, as every frame walk of the add-on. A frame
+// is read at its visit; a group's frames are counted in the same single walk,
+// so even the root of a large layout costs one pass over the frames.
+//
+// Wine's tree-view (8.0) creates its tooltip window but registers no tool in
+// it and never asks for info tips. Where the tooltip holds no tool, the tree
+// registers one of its own over its whole window: the tooltip then asks the
+// tree for the text (TTN_GETDISPINFO), and the tree asks its parent as the
+// tree-view would, so both routes end in OnGetInfoTip. While a tip is shown the
+// tool shrinks to the item's rectangle, so leaving the item ends the tip and
+// the next item gets a tip of its own (TTN_POP widens the tool again).
+#include "QXTreeCtrl.h"
+
+#include "CallbackBoundary.h"
+#include "HostGuards.h"
+#include "QXFrameMgmt.h"
+#include "QXVarnelAuxData.h"
+
+#include <cstdio>
+#include <string>
+#include <unordered_set>
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr const char* kLinkAttribute = "BETWEENFRAMES";
+constexpr const char* kLinkGroup = "LINKGROUP";
+
+const char* PlotTypeName(int plotType) {
+  switch (plotType) {
+    case 1: return "3D";
+    case 2: return "2D";
+    case 3: return "XY";
+    case 4: return "Sketch";
+    case 5: return "Polar";
+    default: return nullptr;
+  }
+}
+
+// Paper units with two decimals: enough to place a frame by eye.
+std::string Units(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+// The same rule as the shown test of the frame operations: a frame is shown
+// when it overlaps the open rectangle of the paper.
+bool OverlapsPaper(double x, double y, double width, double height, double paperWidth,
+                   double paperHeight) {
+  return !(y >= paperHeight || x >= paperWidth || y + height <= 0 || x + width <= 0);
+}
+
+bool ActiveFrameShown(double paperWidth, double paperHeight) {
+  double x = 0, y = 0, width = 0, height = 0;
+  QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
+  return OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
+}
+
+// The details of the active frame, one line each.
+std::string ActiveFrameDetails(double paperWidth, double paperHeight) {
+  std::string text;
+  const int plotType = QvxUtilFrameGetPlotType();
+  const char* typeName = PlotTypeName(plotType);
+  text += "Plot type: ";
+  text += typeName != nullptr ? typeName : std::to_string(plotType);
+
+  text += "\r\nDataset: ";
+  if (QvxUtilDataSetIsAvailable()) {
+    HostString title;
+    QvxUtilDataSetGetInfo(title.Receive(), nullptr, nullptr);
+    text += title ? title.CStr() : "(untitled)";
+  } else {
+    text += "none";
+  }
+
+  text += "\r\nLink group: " + std::to_string(QvxUtilLinkingGetValue(kLinkAttribute, kLinkGroup));
+
+  text += "\r\nCategory: ";
+  {
+    CQXVarnelAuxData aux;
+    HostString category;
+    text += aux.GetCategory(category) && category ? category.CStr() : "Uncategorized";
+  }
+
+  double x = 0, y = 0, width = 0, height = 0;
+  QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
+  text += "\r\nPosition: " + Units(x) + ", " + Units(y);
+  text += "\r\nSize: " + Units(width) + " x " + Units(height);
+
+  const bool shown = OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
+  // Id 0: the active frame's flag, under the lock this walk holds.
+  const bool maximized = CQXFrameMgmt().IsFrameMaximized(0);
+  text += "\r\nState: ";
+  if (!shown && maximized) {
+    text += "hidden, maximized";
+  } else if (!shown) {
+    text += "hidden";
+  } else if (maximized) {
+    text += "maximized";
+  } else {
+    text += "shown";
+  }
+  return text;
+}
+
+std::string CountOf(int count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// Copies UTF-8 text into the tree-view's buffer of `capacity` UTF-16 units,
+// cut where it must be, never inside a surrogate pair, always terminated.
+void CopyToTipBuffer(const std::string& text, wchar_t* buffer, int capacity) {
+  if (buffer == nullptr || capacity <= 0) return;
+  const std::wstring wide = Utf8ToWide(text);
+  size_t length = wide.size();
+  const auto room = static_cast<size_t>(capacity - 1);
+  if (length > room) {
+    length = room;
+    if (length > 0 && wide[length - 1] >= 0xD800 && wide[length - 1] <= 0xDBFF) --length;
+  }
+  wide.copy(buffer, length);
+  buffer[length] = L'\0';
+}
+
+// The tree's own tool covers any client point, whatever the tree's size.
+constexpr RECT kWholeTree{0, 0, 0x7FFF, 0x7FFF};
+constexpr int kTipWidth = 600;  // pixels; a maximum width lets lines break at "\r\n"
+
+// The text handed to the tooltip must outlive the request; the tree lives on
+// the host's one user-interface thread and one tip shows at a time.
+std::wstring s_tipText;
+std::string s_tipTextAnsi;
+
+HWND TooltipOf(const CQXTreeCtrl& tree) {
+  return reinterpret_cast<HWND>(::SendMessageW(tree.GetSafeHwnd(), TVM_GETTOOLTIPS, 0, 0));
+}
+
+void SetToolRect(const CQXTreeCtrl& tree, const RECT& rect) {
+  const HWND tips = TooltipOf(tree);
+  if (tips == nullptr) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = tree.GetSafeHwnd();
+  tool.uId = CQXTreeCtrl::kDetailTipTool;
+  tool.rect = rect;
+  ::SendMessageW(tips, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+}  // namespace
+
+void CQXTreeCtrl::EnableDetailTips() {
+  if (GetSafeHwnd() == nullptr) return;
+  const LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
+  if ((style & TVS_INFOTIP) == 0) ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style | TVS_INFOTIP);
+
+  // A tree-view that drives its tooltip has registered its own tool in it.
+  const HWND tips = TooltipOf(*this);
+  if (tips == nullptr || ::SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0) != 0) return;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_SUBCLASS;  // the tooltip sees the tree's mouse messages itself
+  tool.hwnd = m_hWnd;
+  tool.uId = kDetailTipTool;
+  tool.rect = kWholeTree;
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  ::SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  ::SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
+}
+
+std::string CQXTreeCtrl::GetItemDetails(HTREEITEM item) {
+  if (item == nullptr) return {};
+  const bool group = ItemHasChildren(item) != FALSE;
+  // A group's frames, from the tree; a leaf names its own frame.
+  std::unordered_set<QvxUniqueID> members;
+  QvxUniqueID frame = 0;
+  if (group) {
+    FrameIdList list;
+    CollectFrameIds(list.ArrayRef(), list.CountRef(), item);
+    members.insert(list.begin(), list.end());
+  } else {
+    frame = static_cast<QvxUniqueID>(GetItemData(item));
+    if (frame == 0) return {};  // the root of an empty layout
+  }
+
+  std::string details;
+  int held = 0;
+  int shown = 0;
+  GuardedWalk([&] {
+    double paperWidth = 0, paperHeight = 0;
+    QvxUtilPaperGetDimensions(&paperWidth, &paperHeight);
+    LightweightWalk([&](QvxUniqueID visited, int) {
+      if (!group) {
+        if (visited == frame) details = ActiveFrameDetails(paperWidth, paperHeight);
+        return;
+      }
+      if (members.count(visited) == 0) return;
+      ++held;
+      if (ActiveFrameShown(paperWidth, paperHeight)) ++shown;
+    });
+  });
+  // A frame deleted since the last refresh has no details: no tip.
+  if (!group) return details;
+  return CountOf(held, "frame", "frames") + ", " + std::to_string(shown) + " shown";
+}
+
+void CQXTreeCtrl::OnGetInfoTip(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  auto* request = reinterpret_cast<NMTVGETINFOTIPW*>(header);
+  if (request->pszText == nullptr || request->cchTextMax <= 0) return;
+  // Nothing is shown unless the whole text was made.
+  std::string details;
+  if (!AtCallbackBoundary("the item's details", [&] { details = GetItemDetails(request->hItem); })) {
+    details.clear();
+  }
+  CopyToTipBuffer(details, request->pszText, request->cchTextMax);
+}
+
+std::wstring CQXTreeCtrl::DetailTipAtPointer() {
+  // No tip over the items a dragged frame passes.
+  if (m_dragging) return {};
+  CPoint point;
+  ::GetCursorPos(&point);
+  ScreenToClient(&point);
+  UINT flags = 0;
+  const HTREEITEM item = HitTest(point, &flags);
+  if (item == nullptr || (flags & TVHT_ONITEM) == 0 || GetParent() == nullptr) return {};
+  // Asked of the parent exactly as the tree-view asks.
+  wchar_t buffer[INFOTIPSIZE] = {};
+  NMTVGETINFOTIPW request{};
+  request.hdr.hwndFrom = m_hWnd;
+  request.hdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
+  request.hdr.code = TVN_GETINFOTIPW;
+  request.pszText = buffer;
+  request.cchTextMax = INFOTIPSIZE;
+  request.hItem = item;
+  request.lParam = static_cast<LPARAM>(GetItemData(item));
+  ::SendMessageW(GetParent()->GetSafeHwnd(), WM_NOTIFY, request.hdr.idFrom,
+                 reinterpret_cast<LPARAM>(&request));
+  std::wstring text = buffer;
+  if (text.empty()) return text;
+  CRect rect;
+  if (GetItemRect(item, &rect, FALSE)) SetToolRect(*this, rect);
+  // Wine's tooltip draws its text two pixels narrower than it measured it and
+  // cuts the last letter of the longest line; a no-break space closing every
+  // line is what gets cut instead.
+  std::wstring padded;
+  for (const wchar_t c : text) {
+    if (c == L'\r') padded += L'\u00A0';
+    padded += c;
+  }
+  return padded + L'\u00A0';
+}
+
+void CQXTreeCtrl::OnDetailTipText(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  // The tooltip asks in the character set the tree-view answers its format
+  // query with (Wine's tree-view: ANSI), so both forms are served. An empty
+  // text shows no tip.
+  const std::wstring text = DetailTipAtPointer();
+  if (header->code == TTN_GETDISPINFOW) {
+    s_tipText = text;
+    auto* info = reinterpret_cast<NMTTDISPINFOW*>(header);
+    info->lpszText = s_tipText.data();
+    info->hinst = nullptr;
+  } else {
+    s_tipTextAnsi.assign(static_cast<size_t>(::WideCharToMultiByte(
+                             CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr)),
+                         '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, s_tipTextAnsi.data(),
+                          static_cast<int>(s_tipTextAnsi.size()), nullptr, nullptr);
+    auto* info = reinterpret_cast<NMTTDISPINFOA*>(header);
+    info->lpszText = s_tipTextAnsi.data();
+    info->hinst = nullptr;
+  }
+}
+
+void CQXTreeCtrl::OnDetailTipPop(NMHDR* /*header*/, LRESULT* result) {
+  *result = 0;
+  SetToolRect(*this, kWholeTree);
+}
