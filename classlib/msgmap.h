@@ -152,6 +152,9 @@ class CLASSLIB_API CCmdTarget {
 // LRESULT OnNcHitTest(CPoint screenPos)   (the HT* code is the message's result)
 #define ON_WM_NCHITTEST() \
   AFX_MSG_ENTRY_(WM_NCHITTEST, 0, 0, 0, afxCall_.result = self->OnNcHitTest(AFX_PT_(afxCall_.lParam)))
+// UINT OnGetDlgCode()   (the DLGC_* flags are the message's result)
+#define ON_WM_GETDLGCODE() \
+  AFX_MSG_ENTRY_(WM_GETDLGCODE, 0, 0, 0, afxCall_.result = self->OnGetDlgCode())
 // void OnDestroy()
 #define ON_WM_DESTROY() AFX_MSG_ENTRY_(WM_DESTROY, 0, 0, 0, self->OnDestroy())
 

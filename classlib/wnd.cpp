@@ -350,6 +350,7 @@ void CWnd::OnCaptureChanged(CWnd*) { Default(); }
 void CWnd::OnCancelMode() { Default(); }
 void CWnd::OnDestroy() { Default(); }
 LRESULT CWnd::OnNcHitTest(CPoint) { return Default(); }
+UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
 
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
 END_MESSAGE_MAP()

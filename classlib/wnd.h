@@ -139,6 +139,7 @@ class CLASSLIB_API CWnd : public CCmdTarget {
   afx_msg void OnCancelMode();
   afx_msg void OnDestroy();
   afx_msg LRESULT OnNcHitTest(CPoint screenPos);
+  afx_msg UINT OnGetDlgCode();
 
   static const CWnd wndTop;
   static const CWnd wndBottom;

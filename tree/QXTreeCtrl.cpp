@@ -26,6 +26,8 @@ BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   ON_WM_CONTEXTMENU()
   // void OnCaptureChanged(CWnd* wndGainingCapture)
   ON_WM_CAPTURECHANGED()
+  // UINT OnGetDlgCode()
+  ON_WM_GETDLGCODE()
   // void OnDestroy()
   ON_WM_DESTROY()
   // The tree's own notifications, reflected back by its parent:

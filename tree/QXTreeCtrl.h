@@ -218,6 +218,7 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnLButtonUp(UINT flags, CPoint point);
   afx_msg void OnCaptureChanged(CWnd* wndGainingCapture);
+  afx_msg UINT OnGetDlgCode();
   afx_msg void OnDestroy();
   afx_msg void OnDeleteItem(NMHDR* header, LRESULT* result);
 

@@ -233,6 +233,14 @@ void CQXTreeCtrl::OnDestroy() {
   CCheckTree::OnDestroy();
 }
 
+UINT CQXTreeCtrl::OnGetDlgCode() {
+  // A host that runs the dialog's keyboard handling would turn Escape into the
+  // dialog's Cancel and Enter into its Close: during a drag every key is the
+  // tree's, so Escape abandons the drag and Enter does nothing.
+  const UINT code = CCheckTree::OnGetDlgCode();
+  return m_dragging ? code | DLGC_WANTALLKEYS : code;
+}
+
 void CQXTreeCtrl::OnCaptureChanged(CWnd* wndGainingCapture) {
   CWnd::OnCaptureChanged(wndGainingCapture);
   // The capture taken away (by another window, or released by someone else)

@@ -201,6 +201,25 @@ TEST_F(DragMechanics, EscapeOrALostCaptureCancelsTheDrag) {
   }
 }
 
+// A host whose message loop runs the dialog's keyboard handling would turn
+// Escape into the dialog's Cancel. During a drag the tree asks for every key,
+// so Escape still reaches it and abandons the drag; outside a drag the tree
+// asks for what a tree-view always asks for.
+TEST_F(DragMechanics, EscapeThroughTheDialogKeyHandlingCancelsTheDrag) {
+  const HWND hwnd = tree.GetSafeHwnd();
+  EXPECT_EQ(::SendMessageW(hwnd, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, 0);
+  const std::vector<std::string> order = Order();
+  Press(Find("Front"));
+  ASSERT_EQ(Dragging(), 1);
+  MoveTo(TextPoint(Find("Back")));
+
+  MSG escape{hwnd, WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
+  EXPECT_TRUE(::IsDialogMessageW(parent.GetSafeHwnd(), &escape));
+  ExpectDragEnded();
+  EXPECT_EQ(Order(), order);
+  EXPECT_EQ(::SendMessageW(hwnd, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, 0);
+}
+
 TEST_F(DragMechanics, AnotherWindowKeepsTheCaptureItTookFromADrag) {
   Press(Find("Front"));
   ::SetCapture(parent.GetSafeHwnd());
