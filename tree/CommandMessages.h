@@ -21,4 +21,6 @@ inline constexpr const char* FramesNotArranged =
     "Some frames could not be arranged: their maximized state could not be saved.";
 inline constexpr const char* NoRoomToCascade = "The paper is too small to cascade these frames.";
 inline constexpr const char* NoRoomToTile = "The paper is too small to tile these frames.";
+// A drop, or Edit Category, whose category write the host refused.
+inline constexpr const char* CategoryNotChanged = "Failed to change category.";
 }  // namespace CommandMessage

@@ -16,6 +16,7 @@
 // saying which, and the tree is rebuilt to show what is there.
 #include "QXTreeCtrl.h"
 
+#include "CommandMessages.h"
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 #include "QXVarnelAuxData.h"
@@ -196,7 +197,7 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
         }
         CQXVarnelAuxData aux;
         if (!aux.SetFrameCategory(frame, category)) {
-          MessageBox("Failed to change category.", nullptr, MB_OK);
+          MessageBox(CommandMessage::CategoryNotChanged, nullptr, MB_OK);
           regrouped = false;
         }
         break;

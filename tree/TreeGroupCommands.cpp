@@ -196,8 +196,11 @@ void CQXTreeCtrl::OnEditCategory() {
   if (!QvxUtilDialogGetSimpleText(kCategoryPrompt, shownDefault, answer.Receive()) || !answer) {
     return;
   }
+  bool allWritten = true;
   for (const QvxUniqueID id : list) {
-    // A frame that vanished or refused the write is skipped; the others go on.
-    aux.SetFrameCategory(id, answer.Get());
+    // A frame that refused the write is skipped and the others go on; the
+    // user is told once at the end.
+    allWritten = aux.SetFrameCategory(id, answer.Get()) && allWritten;
   }
+  if (!allWritten) MessageBox(CommandMessage::CategoryNotChanged);
 }

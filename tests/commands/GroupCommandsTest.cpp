@@ -251,7 +251,8 @@ TEST_F(GroupCommandsTest, EditCategoryGoesOnPastAFrameThatRefusesTheWrite) {
   Choose(Item({"All Frames", "XY"}), {"Edit Category..."});
   EXPECT_EQ(Category(ids["A"]), "");
   EXPECT_EQ(Category(ids["B"]), "Kept");
-  EXPECT_EQ(MessageBoxesShown(), 0) << "a refused write is not reported";
+  EXPECT_EQ(MessageBoxesShown(), 1) << "a refused write is reported once";
+  EXPECT_EQ(LastMessageBox(), "Failed to change category.");
 }
 
 TEST_F(GroupCommandsTest, EditCategoryStillOffersUncategorizedWhenTheHostHasNoString) {
