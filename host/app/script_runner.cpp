@@ -148,6 +148,11 @@ ScriptRunner::ScriptRunner(MainWindow& window, ScriptUi& ui, CScriptedModalServi
     : window_(window), ui_(ui), modal_(modal), printer_(printer), failures_(failures), name_(std::move(scriptName)) {}
 
 int ScriptRunner::Run(const std::vector<std::string>& lines) {
+  // The pointer is shared by every program on the display: where the last one
+  // left it, it could rest over the tree and raise its item tips (host calls
+  // of their own, a window in screenshots). A script starts with it in the
+  // far corner, away from the dialog and the host window's usual place.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
   size_t next = 0;
   while (next < lines.size()) {
     const size_t index = next++;
