@@ -12,6 +12,7 @@
 #include "QXTreeCtrl.h"
 
 #include "HostGuards.h"
+#include "PlotTypeNames.h"
 #include "QXFrameMgmt.h"
 #include "QXVarnelAuxData.h"
 
@@ -48,14 +49,8 @@ std::string DatasetLabel() {
 }
 
 std::string PlotTypeLabel(int plotType) {
-  switch (plotType) {
-    case 1: return "3D";
-    case 2: return "2D";
-    case 3: return "XY";
-    case 4: return "Sketch";
-    case 5: return "Polar";
-    default: return "Plot Type " + std::to_string(plotType);
-  }
+  const char* name = PlotTypeName(plotType);
+  return name != nullptr ? name : "Plot Type " + std::to_string(plotType);
 }
 
 // A host string holding text, as callers of GetGroupLabel release them all the

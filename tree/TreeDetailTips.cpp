@@ -24,6 +24,7 @@
 
 #include "CallbackBoundary.h"
 #include "HostGuards.h"
+#include "PlotTypeNames.h"
 #include "QXFrameMgmt.h"
 #include "QXVarnelAuxData.h"
 
@@ -38,17 +39,6 @@ namespace {
 constexpr const char* kLinkAttribute = "BETWEENFRAMES";
 constexpr const char* kLinkGroup = "LINKGROUP";
 
-const char* PlotTypeName(int plotType) {
-  switch (plotType) {
-    case 1: return "3D";
-    case 2: return "2D";
-    case 3: return "XY";
-    case 4: return "Sketch";
-    case 5: return "Polar";
-    default: return nullptr;
-  }
-}
-
 // Paper units with two decimals: enough to place a frame by eye.
 std::string Units(double value) {
   char text[64];
@@ -56,17 +46,10 @@ std::string Units(double value) {
   return text;
 }
 
-// The same rule as the shown test of the frame operations: a frame is shown
-// when it overlaps the open rectangle of the paper.
-bool OverlapsPaper(double x, double y, double width, double height, double paperWidth,
-                   double paperHeight) {
-  return !(y >= paperHeight || x >= paperWidth || y + height <= 0 || x + width <= 0);
-}
-
 bool ActiveFrameShown(double paperWidth, double paperHeight) {
   double x = 0, y = 0, width = 0, height = 0;
   QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
-  return OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
+  return CQXFrameMgmt::OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
 }
 
 // The details of the active frame, one line each.
@@ -100,7 +83,7 @@ std::string ActiveFrameDetails(double paperWidth, double paperHeight) {
   text += "\r\nPosition: " + Units(x) + ", " + Units(y);
   text += "\r\nSize: " + Units(width) + " x " + Units(height);
 
-  const bool shown = OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
+  const bool shown = CQXFrameMgmt::OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
   // Id 0: the active frame's flag, under the lock this walk holds.
   const bool maximized = CQXFrameMgmt().IsFrameMaximized(0);
   text += "\r\nState: ";
