@@ -57,6 +57,7 @@ class Job:
         self.xvfb = None
         self.env = None
         self.keepalive = None
+        self.direct = False
 
     def start(self):
         os.makedirs(self.run_dir, exist_ok=True)
@@ -69,7 +70,8 @@ class Job:
             num = fh.readline().strip()
         if not num:
             raise RuntimeError("Xvfb did not start")
-        self.env = dict(os.environ, DISPLAY=":" + num, VARNEL_BUILD_DIR=self.dir, WINEDEBUG="-all")
+        self.env = dict(os.environ, DISPLAY=":" + num, VARNEL_BUILD_DIR=self.dir, WINEDEBUG="-all", WINEARCH="win64",
+                        WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=")
         self.env["WINEPREFIX"] = os.path.join(self.dir, "wineprefix")
         # The first run makes the job's prefix (the launcher does it as for the
         # project's own). Then one idle console program keeps Wine's session up:
@@ -82,6 +84,9 @@ class Job:
         self.keepalive = subprocess.Popen(["wine", "cmd.exe"], env=self.env, stdin=subprocess.PIPE,
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                           start_new_session=True)
+        # With the prefix made and the session up, the launcher has nothing left
+        # to do but start wine as it does (it would take a second per start).
+        self.direct = True
 
     def kill_wine(self):
         subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -111,8 +116,8 @@ class Job:
         with open(os.path.join(self.run_dir, "seg.qvs"), "w", encoding="utf-8") as fh:
             fh.write(script)
         host = os.path.join(self.build, "bin", "qvxhost.exe")
-        cmd = [os.path.join(ROOT, "cmake", "wine-run"), host, "--layout", "start.json", "--workarea", workarea,
-               "--script", "seg.qvs"]
+        cmd = ["wine" if self.direct else os.path.join(ROOT, "cmake", "wine-run"), host, "--layout", "start.json",
+               "--workarea", workarea, "--script", "seg.qvs"]
         began = time.time()
         proc = subprocess.Popen(cmd, cwd=self.run_dir, env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                 start_new_session=True)
@@ -260,7 +265,7 @@ def run_session(job, seed, number, events, args, totals):
     layout = generate.make_layout(rng)
     n = len(layout["frames"])
     workarea = "%dx%d" % (rng.choice([(800, 600), (640, 480), (1000, 700)]))
-    per_segment = 6 if n > 300 else (25 if n > 80 else 80)
+    per_segment = 6 if n > 300 else (25 if n > 80 else 120)
     if n > 300:
         events = min(events, 24)  # a refresh of such a tree takes seconds
     timeout = args.timeout + n * 0.05
