@@ -5,6 +5,7 @@
 #   ./dev.sh test           build both builds and run every test
 #   ./dev.sh build [NAME]   configure and build win64 and native, or only NAME
 #   ./dev.sh host ARGS...   run qvxhost.exe with ARGS under the project's Wine
+#   ./dev.sh soak [EVENTS] [--seed N] [--jobs J]   random sessions of host and add-on
 #
 # Missing packages are installed with apt-get when run as root; otherwise the
 # exact apt-get line is printed and the command stops.
@@ -142,8 +143,14 @@ case "$cmd" in
     [ -f "$hostexe" ] || build win64
     run_host "$@"
     ;;
+  soak)
+    # Random, reproducible sessions checked for invariants (soak/soak.py).
+    ensure_packages
+    [ -f "$hostexe" ] || build win64
+    exec python3 "$root/soak/soak.py" "$@"
+    ;;
   *)
-    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
     [ -z "$cmd" ] && exit 0
     exit 2
     ;;

@@ -342,3 +342,35 @@ def check_run(output, workdir):
                 continue
             violations += [(cid, t) for t in check_between(after[:cut], before, now, paper)]
     return violations, imbalances
+
+
+def render_expected(layout, grouping, sort):
+    """The `print tree` listing a forced refresh of this layout should give, with
+    no item selected and every group collapsed (one order of any ties)."""
+    groups, facts = expected_tree(layout, grouping, sort)
+    active = next((f for f in facts if f["id"] == layout.get("active")), None)
+    marks = {"[x]": CHECKED, "[~]": PARTLY, "[ ]": UNCHECKED, "[-]": EXCLUDED}
+    box = {v: k for k, v in marks.items()}
+    lines, root_states = [], []
+
+    def flags(*names):
+        names = [n for n in names if n]
+        return " {%s}" % ",".join(names) if names else ""
+
+    for lab, fs in groups:
+        leaf_lines = []
+        for f in fs:
+            state = CHECKED if f["shown"] else UNCHECKED
+            leaf_lines.append((state, f["name"], "bold" if f is active else ""))
+        if lab == "":
+            for state, name, bold in leaf_lines:
+                lines.append("  %s %s%s" % (box[state], name, flags(bold)))
+                root_states.append(state)
+        else:
+            state = combine([s for s, _, _ in leaf_lines])
+            lines.append("  %s %s%s" % (box[state], lab, flags("bold" if active in fs else "")))
+            lines += ["    %s %s%s" % (box[s], name, flags(bold)) for s, name, bold in leaf_lines]
+            root_states.append(state)
+    root = combine(root_states)
+    root = CHECKED if root is None else root
+    return ["%s All Frames%s" % (box[root], flags("bold" if active else "", "expanded"))] + lines

@@ -49,11 +49,11 @@ def log(*parts):
 # -- jobs: a display and a Wine prefix each
 
 class Job:
-    def __init__(self, index, out, build):
+    def __init__(self, index, out, host):
         self.index = index
         self.dir = os.path.join(out, "job%d" % index)
         self.run_dir = os.path.join(self.dir, "run")
-        self.build = build
+        self.host = host
         self.xvfb = None
         self.env = None
         self.keepalive = None
@@ -115,7 +115,7 @@ class Job:
             fh.write(layout_text)
         with open(os.path.join(self.run_dir, "seg.qvs"), "w", encoding="utf-8") as fh:
             fh.write(script)
-        host = os.path.join(self.build, "bin", "qvxhost.exe")
+        host = self.host
         cmd = ["wine" if self.direct else os.path.join(ROOT, "cmake", "wine-run"), host, "--layout", "start.json",
                "--workarea", workarea, "--script", "seg.qvs"]
         began = time.time()
@@ -377,7 +377,8 @@ def main(argv):
     p.add_argument("events", nargs="?", type=int, default=2000)
     p.add_argument("--seed", type=int, default=None)
     p.add_argument("--jobs", type=int, default=2)
-    p.add_argument("--build", default=os.path.join(ROOT, "build", "win64"))
+    p.add_argument("--build", default=os.path.join(ROOT, "build", "win64"), help="the win64 build folder")
+    p.add_argument("--host", default=None, help="qvxhost.exe (default: the build's bin/qvxhost.exe)")
     p.add_argument("--out", default=None)
     p.add_argument("--timeout", type=float, default=90.0, help="seconds a segment may take, plus 0.05 per frame")
     p.add_argument("--verbose", action="store_true", help="print every segment's outcome")
@@ -388,7 +389,7 @@ def main(argv):
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
     args.build = os.path.abspath(args.build)
     args.out = os.path.abspath(args.out or os.path.join(args.build, "soak"))
-    host = os.path.join(args.build, "bin", "qvxhost.exe")
+    host = os.path.abspath(args.host or os.path.join(args.build, "bin", "qvxhost.exe"))
     if not os.path.isfile(host):
         p.error("no %s: build win64 first" % host)
     shutil.rmtree(os.path.join(args.out, "failures"), ignore_errors=True)
@@ -398,7 +399,7 @@ def main(argv):
     work = queue.Queue()
     for s in sessions:
         work.put(s)
-    jobs = [Job(i, args.out, args.build) for i in range(args.jobs)]
+    jobs = [Job(i, args.out, host) for i in range(args.jobs)]
     began = time.time()
     errors = []
 
