@@ -297,9 +297,11 @@ def check_between(tree_lines, before, after, paper):
     return v
 
 
-def check_run(output, workdir):
-    """All violations and imbalances in one run's output: ([(check id, text)], [(check id, audit)])."""
+def check_run(output, workdir, counted=None):
+    """All violations and imbalances in one run's output: ([(check id, text)], [(check id, audit)]).
+    `counted`, a dict, gets the number of trees checked at rest and between refreshes added."""
     violations, imbalances = [], []
+    counted = {} if counted is None else counted
     for cid, sec in sections(output).items():
         if not sec.get("complete"):
             continue
@@ -324,6 +326,7 @@ def check_run(output, workdir):
             if [f["name"] for f in frames] != [f["name"] for f in reversed(layout["frames"])]:
                 violations.append((cid, "the frames printed after the refresh differ from the saved layout"))
             violations += [(cid, t) for t in check_rest(tree_lines, layout, grouping, sort)]
+            counted["rest"] = counted.get("rest", 0) + 1
         else:
             head = parts.get("head", [])
             after = parts.get("after", [])
@@ -341,6 +344,7 @@ def check_run(output, workdir):
             if paper is None:
                 continue
             violations += [(cid, t) for t in check_between(after[:cut], before, now, paper)]
+            counted["between"] = counted.get("between", 0) + 1
     return violations, imbalances
 
 

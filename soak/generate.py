@@ -243,6 +243,14 @@ class SegmentWriter:
             return ["dialog resize %d %d" % (rng.randint(150, 700), rng.randint(120, 800))]
         if r < 0.45:
             return ['dialog click "Help"']
+        if r < 0.48:
+            m.sort = rng.choice(SORTS)
+            return ["dialog click %s" % quote(m.sort)]
+        if r < 0.49:
+            what = rng.choice(["dialog", "view", "window", "menu", "audit", "aux"])
+            if what == "aux" and m.frames:
+                return ["print aux %s" % quote(rng.choice(m.frames).name)]
+            return ["print %s" % what] if what != "menu" else ['tree rclick "All Frames" show', "print menu"]
         return self.tree_event()
 
     def host_event(self):
@@ -315,6 +323,20 @@ class SegmentWriter:
             return ['macro "Varnel" %s' % quote(rng.choice(["refresh", "", "anything at all"]))]
         if r < 0.90:
             return ['save "segment.json"']
+        if r < 0.91:
+            # Back to the segment's first layout, by the command or by the host's menu.
+            self.model.__init__(self.layout, m.grouping, m.sort)
+            if rng.random() < 0.5:
+                return ['load "start.json"']
+            return ['answer text "start.json"', 'menu "Open..."']
+        if r < 0.92:
+            return ['menu "New Frame"']
+        if r < 0.925:
+            return ['screenshot "shot.png"']
+        if r < 0.94:
+            f.dataset = None  # a new dataset without a title: its label is not known here
+            f.uncertain = True
+            return ["frame set %s dataset \"\"" % q]
         return ["idle"]
 
     def item(self, near=None):

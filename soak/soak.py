@@ -152,9 +152,10 @@ class Outcome:
         elif status == 1:
             self.kind = "stale" if STALE.search(self.reason) else "step"
         self.violations, self.imbalances = [], []
+        self.counted = {}
         if status is not None:
             try:
-                self.violations, self.imbalances = check.check_run(out, workdir)
+                self.violations, self.imbalances = check.check_run(out, workdir, self.counted)
             except (OSError, ValueError, KeyError) as e:
                 self.violations = [("?", "the checker could not read the run: %s" % e)]
         self.units_run = units_before(units, self.line) if self.line else len(units)
@@ -258,6 +259,7 @@ class Totals:
         self.counts = {"crash": 0, "hang": 0, "imbalance": 0, "violation": 0, "step": 0, "usage": 0}
         self.reports = []
         self.shrunk = set()
+        self.checked = {}
 
 
 def run_session(job, seed, number, events, args, totals):
@@ -282,6 +284,8 @@ def run_session(job, seed, number, events, args, totals):
         with totals.lock:
             totals.events += ran
             totals.segments += 1
+            for k, v in o.counted.items():
+                totals.checked[k] = totals.checked.get(k, 0) + v
             if o.kind == "stale":
                 totals.stale += 1
         tag = "seed %s session %d segment %d" % (seed, number, segment)
@@ -420,9 +424,15 @@ def main(argv):
     try:
         for t in threads:
             t.start()
+        last = time.time()
         for t in threads:
             while t.is_alive():
                 t.join(0.5)
+                if time.time() - last >= 60:
+                    last = time.time()
+                    with totals.lock:
+                        log("soak: %d of %d events, %d sessions, %.0f s" %
+                            (totals.events, args.events, totals.sessions, last - began))
     except KeyboardInterrupt:
         log("soak: interrupted")
         while not work.empty():
@@ -434,9 +444,13 @@ def main(argv):
     wall = time.time() - began
     c = totals.counts
     log("soak: seed %d: %d events, %d sessions, %d segments (%d ended at a stale target), "
+        "%d trees checked at rest and %d between refreshes, "
         "%d crashes, %d hangs, %d imbalances, %d violations, %d other step failures, %.0f s"
-        % (seed, totals.events, totals.sessions, totals.segments, totals.stale, c["crash"], c["hang"],
-           c["imbalance"], c["violation"], c["step"] + c["usage"], wall))
+        % (seed, totals.events, totals.sessions, totals.segments, totals.stale, totals.checked.get("rest", 0),
+           totals.checked.get("between", 0), c["crash"], c["hang"], c["imbalance"], c["violation"],
+           c["step"] + c["usage"], wall))
+    for tag, kind, text, folder in [r for r in totals.reports if r]:
+        log("soak: found: %s: %s (%s; script in %s)" % (kind, text, tag, folder))
     for e in errors:
         log("soak: error: " + e)
     found = sum(c.values())
