@@ -220,6 +220,23 @@ def shrink(units, fails, budget):
     return keep + rest
 
 
+def load_known(path):
+    """[(kind, compiled regex)] from a file of known findings (see known.txt)."""
+    known = []
+    if path and os.path.exists(path):
+        with open(path, encoding="utf-8") as fh:
+            for line in fh:
+                line = line.strip()
+                if line and not line.startswith("#"):
+                    kind, _, pattern = line.partition(" ")
+                    known.append((kind, re.compile(pattern)))
+    return known
+
+
+def is_known(known, finding):
+    return any(kind == finding[0] and rx.search(finding[2]) for kind, rx in known)
+
+
 def same_failure(finding):
     """A predicate over outcomes: the same kind of finding again (for a check, at
     any check of the same kind; for a step failure, the same reason)."""
@@ -241,11 +258,15 @@ def same_failure(finding):
 # -- sessions
 
 def plan(seed, events):
-    """The sessions of a run: [(session number, events)] adding up to EVENTS."""
+    """The sessions of a run: [(session number, events)] adding up to EVENTS.
+    Sessions on very large layouts are short: a refresh of such a tree takes seconds."""
     sessions, total, k = [], 0, 0
     while total < events:
         rng = random.Random("%s:%d:plan" % (seed, k))
-        n = min(events - total, rng.randint(40, 240))
+        n = rng.randint(40, 240)
+        if generate.frame_count(random.Random("%s:%d:layout" % (seed, k))) > 300:
+            n = 24
+        n = min(events - total, n)
         sessions.append((k, n))
         total += n
         k += 1
@@ -260,6 +281,7 @@ class Totals:
         self.reports = []
         self.shrunk = set()
         self.checked = {}
+        self.known = 0
 
 
 def run_session(job, seed, number, events, args, totals):
@@ -268,8 +290,6 @@ def run_session(job, seed, number, events, args, totals):
     n = len(layout["frames"])
     workarea = "%dx%d" % (rng.choice([(800, 600), (640, 480), (1000, 700)]))
     per_segment = 6 if n > 300 else (25 if n > 80 else 120)
-    if n > 300:
-        events = min(events, 24)  # a refresh of such a tree takes seconds
     timeout = args.timeout + n * 0.05
     layout_text = generate.dump_layout(layout)
     done, segment = 0, 0
@@ -333,8 +353,11 @@ def last_saved(run_dir, units, outcome):
 def report(job, tag, layout_text, workarea, timeout, units, outcome, finding, args, totals):
     kind, cid, text = finding
     signature = (kind, re.sub(r"'[^']*'|\"[^\"]*\"|\d+", "_", text)[:40])
+    known = is_known(args.known, finding)
     with totals.lock:
         totals.counts[kind] += 1
+        if known:
+            totals.known += 1
         again = signature in totals.shrunk
         totals.shrunk.add(signature)
         if again:
@@ -369,7 +392,7 @@ def report(job, tag, layout_text, workarea, timeout, units, outcome, finding, ar
     with open(os.path.join(folder, "repro.qvs"), "w", encoding="utf-8") as fh:
         fh.write(script)
     with totals.lock:
-        totals.reports[number - 1] = (tag, kind, text, folder)
+        totals.reports[number - 1] = (tag, kind + (" (known)" if known else ""), text, folder)
         log("soak: %s: %s: %s" % (tag, kind, text))
         log("soak: minimal script (%d lines) in %s/repro.qvs:" % (script.count("\n"), folder))
         for line in script.splitlines():
@@ -385,9 +408,12 @@ def main(argv):
     p.add_argument("--host", default=None, help="qvxhost.exe (default: the build's bin/qvxhost.exe)")
     p.add_argument("--out", default=None)
     p.add_argument("--timeout", type=float, default=90.0, help="seconds a segment may take, plus 0.05 per frame")
+    p.add_argument("--known", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "known.txt"),
+                   help="known findings, which do not fail the run")
     p.add_argument("--verbose", action="store_true", help="print every segment's outcome")
     p.add_argument("--shrink", type=int, default=40, help="runs a failure's shrinking may take")
     args = p.parse_args(argv)
+    known_file, args.known = args.known, load_known(args.known)
     if args.events < 1 or args.jobs < 1:
         p.error("EVENTS and --jobs must be at least 1")
     seed = args.seed if args.seed is not None else random.SystemRandom().randrange(1 << 31)
@@ -453,7 +479,9 @@ def main(argv):
         log("soak: found: %s: %s (%s; script in %s)" % (kind, text, tag, folder))
     for e in errors:
         log("soak: error: " + e)
-    found = sum(c.values())
+    if totals.known:
+        log("soak: %d of the findings are known (listed in %s)" % (totals.known, known_file))
+    found = sum(c.values()) - totals.known
     return 1 if found or errors else 0
 
 
