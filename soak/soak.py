@@ -77,16 +77,24 @@ class Job:
         # project's own). Then one idle console program keeps Wine's session up:
         # without any Wine process for a few seconds the session ends, and the
         # next start takes ten seconds instead of one.
-        status, _, err, _ = self.run('{"format": "qvx-layout", "version": 1, "paper": {"width": 1, "height": 1},'
-                                     ' "frames": []}', "idle\n", 300, "800x600")
+        empty = '{"format": "qvx-layout", "version": 1, "paper": {"width": 1, "height": 1}, "frames": []}'
+        status, _, err, _ = self.run(empty, "idle\n", 300, "800x600")
         if status != 0:
             raise RuntimeError("the host does not start: " + err.strip())
-        self.keepalive = subprocess.Popen(["wine", "cmd.exe"], env=self.env, stdin=subprocess.PIPE,
-                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                          start_new_session=True)
+        self.start_keepalive()
         # With the prefix made and the session up, the launcher has nothing left
         # to do but start wine as it does (it would take a second per start).
         self.direct = True
+        # A first direct start while the keep-alive program is still starting has
+        # been seen to hang: one start with nothing to do, retried once, first.
+        for _ in range(2):
+            if self.run(empty, "idle\n", 60, "800x600")[0] == 0:
+                break
+
+    def start_keepalive(self):
+        self.keepalive = subprocess.Popen(["wine", "cmd.exe"], env=self.env, stdin=subprocess.PIPE,
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                          start_new_session=True)
 
     def kill_wine(self):
         subprocess.run(["wineserver", "-k"], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -126,9 +134,13 @@ class Job:
             status = proc.returncode
         except subprocess.TimeoutExpired:
             os.killpg(proc.pid, signal.SIGKILL)
-            self.kill_wine()
+            self.kill_wine()  # the hung program, and with it the session
             out, err = proc.communicate()
             status = None
+            if self.keepalive:
+                self.keepalive.stdin.close()
+                self.keepalive.wait()
+                self.start_keepalive()
         return status, out.decode("utf-8", "replace"), err.decode("utf-8", "replace"), time.time() - began
 
 
@@ -380,7 +392,7 @@ def report(job, tag, layout_text, workarea, timeout, units, outcome, finding, ar
         return matches(Outcome(status, out, err, candidate, job.run_dir))
 
     small = units[:end]
-    budget = args.shrink if kind != "hang" else min(args.shrink, 6)
+    budget = args.shrink if kind != "hang" else min(args.shrink, 3)  # each try of a hang takes the timeout
     if budget and fails(small):
         small = shrink(small, fails, budget)
     folder = os.path.join(args.out, "failures", "%d-%s" % (number, kind))
@@ -391,6 +403,11 @@ def report(job, tag, layout_text, workarea, timeout, units, outcome, finding, ar
         generate.script_text(small)
     with open(os.path.join(folder, "repro.qvs"), "w", encoding="utf-8") as fh:
         fh.write(script)
+    # What the segment printed when it was found, before any shrinking.
+    with open(os.path.join(folder, "found.out"), "w", encoding="utf-8") as fh:
+        fh.write(outcome.out)
+    with open(os.path.join(folder, "found.err"), "w", encoding="utf-8") as fh:
+        fh.write(outcome.err)
     with totals.lock:
         totals.reports[number - 1] = (tag, kind + (" (known)" if known else ""), text, folder)
         log("soak: %s: %s: %s" % (tag, kind, text))
