@@ -148,13 +148,12 @@ def path_text(path):
 class SegmentWriter:
     """Makes one segment: setup, random events, checkpoints."""
 
-    def __init__(self, rng, layout, events, with_faults=False):
+    def __init__(self, rng, layout, events):
         self.rng = rng
         self.layout = layout
         self.budget = events
         self.units = []  # (kind, lines); kind is "setup", "event", "check:ID", "mid:ID"
         self.checks = 0
-        self.faults = with_faults
         n = len(layout["frames"])
         self.large = n > 300
 

@@ -1,19 +1,22 @@
 #!/usr/bin/env python3
 """The soak: random, reproducible sessions of the sandbox host and the add-on.
 
-    soak.py [EVENTS] [--seed N] [--jobs J] [--build DIR] [--out DIR]
+    soak.py [EVENTS] [--seed N] [--jobs J] [--build DIR] [--out DIR] [--known FILE]
 
 A session is one generated layout and a chain of script segments run by
-qvxhost.exe (under cmake/wine-run), each segment starting from the layout the
-previous one saved at its last checkpoint. Segments check the invariants of
-check.py at their checkpoints. Each job has its own Xvfb and Wine prefix. A
-crash, a hang, an imbalance or a violation is shrunk to a minimal script,
-printed with its seed and written under the output folder.
+qvxhost.exe (under the project's Wine, see Job), each segment starting from the
+layout the previous one saved at its last checkpoint. Segments check the
+invariants of check.py at their checkpoints. Each job has its own Xvfb and Wine
+prefix. A crash, a hang, an imbalance, a violation or an unexplained step
+failure is shrunk to a minimal script, printed with its seed and written under
+the output folder's failures/.
 
-The exit status is 0 when nothing was found, 1 otherwise, 2 for bad usage.
+The exit status is 0 when nothing was found but the known findings of
+known.txt, 1 otherwise, 2 for bad usage.
 """
 
 import argparse
+import json
 import os
 import queue
 import random
@@ -249,21 +252,20 @@ def is_known(known, finding):
     return any(kind == finding[0] and rx.search(finding[2]) for kind, rx in known)
 
 
+def signature(kind, text):
+    """What two findings of one fault share: the kind and the text's start, with
+    names and numbers left out."""
+    return kind, re.sub(r"'[^']*'|\"[^\"]*\"|\d+", "_", text)[:40]
+
+
 def same_failure(finding):
-    """A predicate over outcomes: the same kind of finding again (for a check, at
-    any check of the same kind; for a step failure, the same reason)."""
+    """A predicate over outcomes: the same finding again (a crash or a hang of any
+    kind, else one with the same signature)."""
     kind, _, text = finding
-    head = re.sub(r"'[^']*'|\"[^\"]*\"|\d+", "_", text)[:40]
 
     def matches(outcome):
-        for k, _, t in outcome.findings():
-            if k != kind:
-                continue
-            if kind in ("crash", "hang"):
-                return True
-            if re.sub(r"'[^']*'|\"[^\"]*\"|\d+", "_", t)[:40] == head:
-                return True
-        return False
+        return any(k == kind and (kind in ("crash", "hang") or signature(k, t) == signature(kind, text))
+                   for k, _, t in outcome.findings())
     return matches
 
 
@@ -307,7 +309,7 @@ def run_session(job, seed, number, events, args, totals):
     done, segment = 0, 0
     while done < events:
         srng = random.Random("%s:%d:%d" % (seed, number, segment))
-        start = json_load(layout_text)
+        start = json.loads(layout_text)
         units, planned = generate.segment(srng, start, min(per_segment, events - done))
         script = generate.script_text(units)
         status, out, err, took = job.run(layout_text, script, timeout, workarea)
@@ -337,15 +339,10 @@ def run_session(job, seed, number, events, args, totals):
         totals.sessions += 1
 
 
-def json_load(text):
-    import json
-    return json.loads(text)
-
-
 def dedupe(findings):
     seen, out = set(), []
     for f in findings:
-        key = (f[0], re.sub(r"'[^']*'|\"[^\"]*\"|\d+", "_", f[2])[:40])
+        key = signature(f[0], f[2])
         if key not in seen:
             seen.add(key)
             out.append(f)
@@ -364,14 +361,14 @@ def last_saved(run_dir, units, outcome):
 
 def report(job, tag, layout_text, workarea, timeout, units, outcome, finding, args, totals):
     kind, cid, text = finding
-    signature = (kind, re.sub(r"'[^']*'|\"[^\"]*\"|\d+", "_", text)[:40])
+    sig = signature(kind, text)
     known = is_known(args.known, finding)
     with totals.lock:
         totals.counts[kind] += 1
         if known:
             totals.known += 1
-        again = signature in totals.shrunk
-        totals.shrunk.add(signature)
+        again = sig in totals.shrunk
+        totals.shrunk.add(sig)
         if again:
             # Shrunk once already: count it and say where, no second shrinking.
             log("soak: %s: %s: %s (seen before)" % (tag, kind, text))
