@@ -43,6 +43,8 @@ STALE = re.compile("|".join([
     r"was armed but no host message", r"and no answer was armed", r"the host's menus have no",
     r"the host refused to delete", r"the armed answer is"]))
 CRASH = re.compile(r"Unhandled exception|crash|exception code", re.I)
+# Set when the run ends early: no job starts another program after that.
+STOP = threading.Event()
 
 
 def log(*parts):
@@ -120,6 +122,8 @@ class Job:
 
     def run(self, layout_text, script, timeout, workarea):
         """(status, stdout, stderr, wall seconds); status None for a hang."""
+        if STOP.is_set():
+            raise RuntimeError("stopped")
         for name in os.listdir(self.run_dir):
             os.remove(os.path.join(self.run_dir, name))
         with open(os.path.join(self.run_dir, "start.json"), "w", encoding="utf-8") as fh:
@@ -457,7 +461,8 @@ def main(argv):
                     return
                 run_session(job, seed, number, events, args, totals)
         except Exception as e:  # a fault of the soak itself: report, stop this job
-            errors.append("job %d: %r" % (job.index, e))
+            if not STOP.is_set():
+                errors.append("job %d: %r" % (job.index, e))
 
     signal.signal(signal.SIGTERM, lambda *_: (_ for _ in ()).throw(KeyboardInterrupt()))
     threads = [threading.Thread(target=worker, args=(j,), daemon=True) for j in jobs]
@@ -479,6 +484,7 @@ def main(argv):
             work.get_nowait()
         errors.append("interrupted")
     finally:
+        STOP.set()
         for j in jobs:
             j.stop()
     wall = time.time() - began
