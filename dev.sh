@@ -5,6 +5,7 @@
 #   ./dev.sh test           build both builds and run every test
 #   ./dev.sh build [NAME]   configure and build win64 and native, or only NAME
 #   ./dev.sh host ARGS...   run qvxhost.exe with ARGS under the project's Wine
+#   ./dev.sh bench [ARGS]   build native-release and run the portable benchmarks
 #   ./dev.sh soak [EVENTS] [--seed N] [--jobs J]   random sessions of host and add-on
 #
 # Missing packages are installed with apt-get when run as root; otherwise the
@@ -149,8 +150,18 @@ case "$cmd" in
     [ -f "$hostexe" ] || build win64
     exec python3 "$root/soak/soak.py" "$@"
     ;;
+  bench)
+    # The portable benchmarks, optimised and without sanitizers; ARGS go to
+    # each (e.g. --benchmark_filter=Pop).
+    ensure_packages
+    build native-release
+    for bench in "$root"/build/native-release/bin/*_bench; do
+      echo "== $(basename "$bench")"
+      "$bench" "$@"
+    done
+    ;;
   *)
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
     [ -z "$cmd" ] && exit 0
     exit 2
     ;;

@@ -3,16 +3,23 @@
 // walk (activate the top, N times read the id and push the top) and the
 // lightweight walk (activate the top, start, read the id while Next gives a
 // frame, end), inside a lock with drawing suspended, the trace on as always.
+// Then the drawing-order moves at 100, 1,000 and 10,000 frames: pops and
+// pushes of a frame at a random stacking position, by position and by
+// identifier, as the add-on's Move Up, Move Back and drops make them; and a
+// lock around a read at each size.
 #include <benchmark/benchmark.h>
 #include <qvx_control.h>
+
+#include <random>
+#include <vector>
 
 namespace {
 
 constexpr int kFrames = 1000;
 
-QvxAddOnID Prepare() {
+QvxAddOnID Prepare(int frames = kFrames) {
   qvx::ResetHost();
-  for (int i = 0; i < kFrames; ++i) {
+  for (int i = 0; i < frames; ++i) {
     qvx::NewFrame frame;
     frame.name = "Frame " + std::to_string(i);
     frame.x = 0.5 + (i % 10) * 0.1;
@@ -105,6 +112,61 @@ void BM_LightweightWalkReadingFrames(benchmark::State& state) {
   Report(state, qvx::TotalCalls());
 }
 BENCHMARK(BM_LightweightWalkReadingFrames)->Unit(benchmark::kMicrosecond);
+
+// One pop or push per iteration, of a frame at a position drawn from a fixed
+// sequence, inside the add-on's lock; the lock's release compares the order
+// with the one it began with, as every lock of the host does.
+enum class Move { Pop, Push, PopById, PushById };
+
+template <Move move>
+void BM_OrderMove(benchmark::State& state) {
+  const int frames = static_cast<int>(state.range(0));
+  QvxAddOnID addOn = Prepare(frames);
+  const std::vector<QvxUniqueID> ids = qvx::DrawingOrder();
+  std::mt19937 random(15);
+  std::uniform_int_distribution<int> pick(0, frames - 1);
+  qvx::ClearTrace();
+  QvxUtilLockStart(addOn);
+  for (auto _ : state) {
+    const int at = pick(random);
+    bool moved = false;
+    if constexpr (move == Move::Pop) moved = QvxUtilFramePop(at + 1);
+    if constexpr (move == Move::Push) moved = QvxUtilFramePush(at + 1);
+    if constexpr (move == Move::PopById) moved = QvxUtilFramePopByUniqueID(ids[at]);
+    if constexpr (move == Move::PushById) moved = QvxUtilFramePushByUniqueID(ids[at]);
+    benchmark::DoNotOptimize(moved);
+  }
+  QvxUtilLockFinish(addOn);
+}
+BENCHMARK(BM_OrderMove<Move::Pop>)->Name("BM_Pop")->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_OrderMove<Move::Push>)->Name("BM_Push")->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_OrderMove<Move::PopById>)->Name("BM_PopByUniqueID")->Arg(100)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_OrderMove<Move::PushById>)->Name("BM_PushByUniqueID")->Arg(100)->Arg(1000)->Arg(10000);
+
+// The walks' own steps at each size: the pop walk's pop of the back frame and
+// the counted walk's push of the front one.
+void BM_WalkSteps(benchmark::State& state) {
+  QvxAddOnID addOn = Prepare(static_cast<int>(state.range(0)));
+  QvxUtilLockStart(addOn);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(QvxUtilFramePop(1));
+    benchmark::DoNotOptimize(QvxUtilFramePushTop());
+  }
+  QvxUtilLockFinish(addOn);
+}
+BENCHMARK(BM_WalkSteps)->Arg(100)->Arg(1000)->Arg(10000);
+
+// A lock around a read, as each of the add-on's small queries takes one: the
+// lock's cost must not grow with the layout when nothing moves.
+void BM_LockAroundARead(benchmark::State& state) {
+  QvxAddOnID addOn = Prepare(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    QvxUtilLockStart(addOn);
+    benchmark::DoNotOptimize(QvxUtilFrameGetUniqueID());
+    QvxUtilLockFinish(addOn);
+  }
+}
+BENCHMARK(BM_LockAroundARead)->Arg(100)->Arg(1000)->Arg(10000);
 
 }  // namespace
 

@@ -199,6 +199,7 @@ void ScriptRunner::Step(const Args& a, const std::vector<std::string>& lines, si
   if (verb.empty()) throw ScriptError("a line must start with a command word, not " + Quote(a[0].text));
   if (verb == "frame") return FrameCommand(a);
   if (verb == "aux") return AuxCommand(a);
+  if (verb == "fault") return FaultCommand(a);
   if (verb == "dialog") return DialogCommand(a);
   if (verb == "tree") return TreeCommand(a);
   if (verb == "expect") return Expect(a, lines, next);
@@ -378,6 +379,63 @@ void ScriptRunner::AuxCommand(const Args& a) {
   }
 }
 
+// ---- Host faults ----
+
+namespace {
+
+struct FaultName {
+  const char* word;
+  qvx::Fault fault;
+};
+constexpr FaultName kFaults[] = {
+    {"aux-write", qvx::Fault::AuxWriteRefused},   {"link-group", qvx::Fault::LinkGroupChangeRefused},
+    {"plot-type", qvx::Fault::PlotTypeChangeRefused}, {"delete", qvx::Fault::DeleteRefused},
+    {"string-alloc", qvx::Fault::StringAllocFails}, {"idle-queue", qvx::Fault::IdleQueueRefused},
+};
+constexpr const char* kFaultUsage =
+    "usage: fault aux-write|link-group|plot-type|delete|string-alloc|idle-queue [times N] [after N], "
+    "fault throw \"OPERATION\" [times N] [after N], or fault clear";
+
+}  // namespace
+
+void ScriptRunner::FaultCommand(const Args& a) {
+  tree_.FlushPress();
+  const std::string& what = Word(a, 1);
+  if (what == "clear") {
+    Need(a, 2, "fault clear");
+    qvx::ClearFaults();
+    return;
+  }
+  size_t i = 2;
+  std::string op;
+  std::optional<qvx::Fault> fault;
+  if (what == "throw") {
+    op = Text(a, 2, "the operation that throws");
+    fault = qvx::Fault::ThrowFromCall;
+    i = 3;
+  }
+  for (const FaultName& f : kFaults)
+    if (what == f.word) fault = f.fault;
+  if (!fault)
+    throw ScriptError(what.empty() ? std::string(kFaultUsage) : "unknown fault " + Quote(what) + "; " + kFaultUsage);
+  int times = -1, after = 0;
+  bool timesGiven = false, afterGiven = false;
+  for (; i < a.size(); i += 2) {
+    const std::string& option = Word(a, i);
+    if (option == "times" && !timesGiven) {
+      times = Integer(a, i + 1, "times", 1, 1000000000);
+      timesGiven = true;
+    } else if (option == "after" && !afterGiven) {
+      after = Integer(a, i + 1, "after", 0, 1000000000);
+      afterGiven = true;
+    } else {
+      throw ScriptError(kFaultUsage);
+    }
+  }
+  if (!qvx::InjectFault(*fault, times, op, after))
+    throw ScriptError("the host has no operation " + Quote(op) + " (names as in the call trace, e.g. \"FramePop\")");
+}
+
 void ScriptRunner::DialogCommand(const Args& a) {
   const std::string& what = Word(a, 1);
   if (what == "click") {
@@ -501,7 +559,7 @@ std::vector<std::string> ScriptRunner::Listing(const Args& a, size_t at, const c
   const std::string& what = Word(a, at);
   auto only = [&](size_t n) {
     if (a.size() != n)
-      throw ScriptError(std::string("usage: ") + verb + " tree|frames|aux \"NAME\"|dialog|menu|audit|window|view");
+      throw ScriptError(std::string("usage: ") + verb + " tree|frames|aux \"NAME\"|dialog|menu|audit|window|view|calls|log");
   };
   if (what == "tree") {
     only(at + 1);
@@ -537,7 +595,47 @@ std::vector<std::string> ScriptRunner::Listing(const Args& a, size_t at, const c
     only(at + 1);
     return {ViewLine()};
   }
-  throw ScriptError(std::string("usage: ") + verb + " tree|frames|aux \"NAME\"|dialog|menu|audit|window|view");
+  if (what == "calls") {
+    only(at + 1);
+    return CallLines();
+  }
+  if (what == "log") {
+    only(at + 1);
+    return NewLogLines();
+  }
+  throw ScriptError(std::string("usage: ") + verb + " tree|frames|aux \"NAME\"|dialog|menu|audit|window|view|calls|log");
+}
+
+std::vector<std::string> ScriptRunner::CallLines() {
+  long long total = 0, reads = 0, writes = 0;
+  std::vector<std::string> lines{""};
+  std::map<std::string, long long> now;
+  for (const qvx::CallCount& c : qvx::CallCounts()) {
+    now[c.op] = c.count;
+    auto listed = callsListed_.find(c.op);
+    long long calls = c.count;
+    // Fewer than listed: the trace was cleared (a host reset) since then.
+    if (listed != callsListed_.end() && listed->second <= c.count) calls -= listed->second;
+    if (calls == 0) continue;
+    total += calls;
+    if (c.kind == qvx::CallKind::Read) reads += calls;
+    if (c.kind == qvx::CallKind::Write) writes += calls;
+    lines.push_back("  " + c.op + " " + std::to_string(calls));
+  }
+  callsListed_ = std::move(now);
+  lines[0] = "calls: total=" + std::to_string(total) + " reads=" + std::to_string(reads) +
+             " writes=" + std::to_string(writes);
+  return lines;
+}
+
+std::vector<std::string> ScriptRunner::NewLogLines() {
+  const std::vector<std::string> log = qvx::LogLines();
+  std::vector<std::string> lines;
+  // A host reset starts the log afresh.
+  for (size_t i = log.size() < logListed_ ? 0 : logListed_; i < log.size(); ++i)
+    lines.push_back("log: " + Quote(log[i]));
+  logListed_ = log.size();
+  return lines;
 }
 
 void ScriptRunner::Expect(const Args& a, const std::vector<std::string>& lines, size_t* next) {

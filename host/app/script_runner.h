@@ -13,6 +13,7 @@
 
 #include <classlib/modal.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class ScriptRunner {
   void HostCommand(const Args& a);
   void FrameCommand(const Args& a);
   void AuxCommand(const Args& a);
+  void FaultCommand(const Args& a);
   void DialogCommand(const Args& a);
   void TreeCommand(const Args& a);
   void TreeRightClick(const Args& a, size_t pathStart, bool keyboard);
@@ -40,6 +42,9 @@ class ScriptRunner {
   void Expect(const Args& a, const std::vector<std::string>& lines, size_t* next);
   void CheckFailures();
   void Idle();
+  // The host calls, and the host's log lines, since the previous listing of each.
+  std::vector<std::string> CallLines();
+  std::vector<std::string> NewLogLines();
 
   MainWindow& window_;
   ScriptUi& ui_;
@@ -49,6 +54,8 @@ class ScriptRunner {
   std::string name_;
   int line_ = 0;
   TreeDriver tree_;
+  std::map<std::string, long long> callsListed_;  // per operation, at the last listing
+  size_t logListed_ = 0;                          // log lines already listed
 };
 
 }  // namespace qvxhost

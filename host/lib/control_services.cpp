@@ -2,11 +2,15 @@
 // responder, menus and macros, audit, trace and fault injection.
 #include "host_state.h"
 
+#include <algorithm>
+
 namespace qvx {
 
 namespace {
 using lib::Host;
 using lib::HostState;
+using lib::Op;
+using lib::OperationNames;
 using lib::RunAddOnCallback;
 }  // namespace
 
@@ -143,21 +147,79 @@ int TraceCount(const std::string& op) {
 
 long long TotalCalls() { return Host().trace.Total(); }
 
+namespace {
+
+CallKind KindOf(Op op) {
+  switch (op) {
+    case Op::GetQuorvixVersion:
+    case Op::FrameGetUniqueID:
+    case Op::FrameGetCount:
+    case Op::FrameGetName:
+    case Op::FrameGetPlotType:
+    case Op::FrameGetPosAndSize:
+    case Op::PaperGetDimensions:
+    case Op::WorkAreaGetDimensions:
+    case Op::ConvertXPosition:
+    case Op::ConvertYPosition:
+    case Op::ConvertXDimension:
+    case Op::ConvertYDimension:
+    case Op::DataSetIsAvailable:
+    case Op::DataSetGetInfo:
+    case Op::DataSetGetUniqueID:
+    case Op::LinkingGetValue:
+    case Op::AuxDataFrameGetRef:
+    case Op::AuxDataGetItemByName:
+    case Op::MacroIsBatchModeActive:
+    case Op::MenuGetStandard:
+      return CallKind::Read;
+    case Op::FrameSetPosAndSize:
+    case Op::FrameSetPlotType:
+    case Op::LinkingSetValue:
+    case Op::AuxDataSetStrItem:
+    case Op::FrameDeleteActive:
+    case Op::FramePop:
+    case Op::FramePush:
+    case Op::FramePushTop:
+    case Op::FramePopByUniqueID:
+    case Op::FramePushByUniqueID:
+    case Op::WorkViewFitPaper:
+    case Op::WorkViewFitSelectFrames:
+    case Op::PickDeselectAll:
+    case Op::PickAddFrameByUniqueID:
+      return CallKind::Write;
+    default:
+      return CallKind::Other;
+  }
+}
+
+}  // namespace
+
+std::vector<CallCount> CallCounts() {
+  const auto& trace = Host().trace;
+  const auto& names = OperationNames();
+  std::vector<CallCount> result;
+  for (int op = 0; op < static_cast<int>(Op::Count); ++op)
+    if (const long long count = trace.Count(op)) result.push_back({names[op], count, KindOf(static_cast<Op>(op))});
+  std::sort(result.begin(), result.end(), [](const CallCount& a, const CallCount& b) { return a.op < b.op; });
+  return result;
+}
+
 std::vector<std::string> LogLines() { return Host().logLines; }
 
 // ---- Fault injection ----
 
-void InjectFault(Fault fault, int times, const std::string& op, int after) {
+bool InjectFault(Fault fault, int times, const std::string& op, int after) {
   HostState& host = Host();
   if (fault == Fault::ThrowFromCall) {
     if (host.trace.OpIndex(op) < 0) {
       host.Log("InjectFault: ThrowFromCall needs the name of an operation, not \"" + op + "\"");
-      return;
+      return false;
     }
     host.faults.Arm(static_cast<int>(fault), times, op, after);
-    return;
+    return true;
   }
   host.faults.Arm(static_cast<int>(fault), times, {}, after);
+  return true;
 }
 
 void ClearFaults() { Host().faults.Clear(); }

@@ -32,7 +32,7 @@ HostState& Host() {
 
 HostState::HostState() : layout(changes), trace(&OperationNames()) {
   changes.SetSink([this](int code) { OnStateChange(code); });
-  changes.SetSnapshotSource([this] { return layout.Snapshot(); });
+  changes.SetSources([this] { return layout.ActiveId(); }, [this] { return layout.Order(); });
   Reset();
 }
 

@@ -289,6 +289,26 @@ QVX_API std::vector<TraceEntry> Trace();
 QVX_API int TraceCount(const std::string& op);  // calls of op since ClearTrace
 QVX_API long long TotalCalls();                 // all calls since ClearTrace
 
+// What an operation does, for counting a cost. Reads ask and change nothing
+// (the getters, the conversions, the dataset and link-group queries,
+// AuxDataFrameGetRef, AuxDataGetItemByName, MacroIsBatchModeActive,
+// MenuGetStandard). Writes ask the host to change the layout or its view:
+// FrameSetPosAndSize, FrameSetPlotType, LinkingSetValue, AuxDataSetStrItem,
+// FrameDeleteActive, every pop and push (FramePop, FramePush, FramePushTop
+// and the ByUniqueID forms, the walks' steps included), the two fits and the
+// two picking calls. Everything else is neither: activations and the
+// lightweight walk (which never reorder), locks, drawing, the busy indicator,
+// strings, argument lists, dialogs, menus, macros, callbacks, registration
+// and the log.
+enum class CallKind { Read, Write, Other };
+struct CallCount {
+  std::string op;  // as in the trace
+  long long count = 0;
+  CallKind kind = CallKind::Other;
+};
+// Every operation called since ClearTrace, with its count, by name (bytes).
+QVX_API std::vector<CallCount> CallCounts();
+
 QVX_API std::vector<std::string> LogLines();  // QvxUtilLogError and host errors
 
 // ---- Fault injection -------------------------------------------------------------------
@@ -300,6 +320,7 @@ enum class Fault {
   DeleteRefused,          // QvxUtilFrameDeleteActive returns false, deletes nothing
   StringAllocFails,       // QvxUtilStringAlloc returns null
   ThrowFromCall,          // the named operation throws qvx::InjectedFault
+  IdleQueueRefused,       // QvxUtilOnIdleQueueAddCallback returns false, queues nothing
 };
 
 struct InjectedFault : std::exception {
@@ -307,12 +328,13 @@ struct InjectedFault : std::exception {
 };
 
 // A ThrowFromCall strikes after the call is traced and before it changes
-// anything. Unknown operation names are refused (logged, nothing armed).
+// anything. Unknown operation names are refused (logged, nothing armed,
+// false).
 // Faults armed together are asked in the order armed.
 // Arms a fault for the next `times` matching calls (-1: until cleared). For
 // ThrowFromCall, `op` names the operation (as in the trace); the other faults
 // ignore it. `after` matching calls pass before the fault strikes.
-QVX_API void InjectFault(Fault fault, int times = -1, const std::string& op = {}, int after = 0);
+QVX_API bool InjectFault(Fault fault, int times = -1, const std::string& op = {}, int after = 0);
 QVX_API void ClearFaults();
 
 }  // namespace qvx

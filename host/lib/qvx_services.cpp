@@ -280,8 +280,10 @@ bool QvxUtilStateChangeAddCallbackX(QvxArgList list) {
 
 bool QvxUtilOnIdleQueueAddCallback(QvxOnIdleCallback callback, QvxArbParam clientData) {
   Call(Op::OnIdleQueueAddCallback).Ptr(reinterpret_cast<const void*>(callback)).Int(clientData).Go();
+  auto& host = Host();
   if (!callback) return false;
-  Host().idleQueue.emplace_back(callback, clientData);
+  if (host.faults.Strike(static_cast<int>(qvx::Fault::IdleQueueRefused))) return false;
+  host.idleQueue.emplace_back(callback, clientData);
   return true;
 }
 

@@ -20,7 +20,7 @@ void Layout::Reset() {
   workWidth_ = 800;
   workHeight_ = 600;
   datasets_.clear();
-  frames_.clear();
+  order_.Clear();
   index_.clear();
   active_ = 0;
   picked_.clear();
@@ -36,19 +36,14 @@ void Layout::ReserveIdsThrough(QvxUniqueID id) {
 
 const FrameData* Layout::Find(QvxUniqueID id) const {
   auto it = index_.find(id);
-  return it == index_.end() ? nullptr : it->second;
+  return it == index_.end() ? nullptr : it->second.get();
 }
 
 FrameData* Layout::FindMutable(QvxUniqueID id) {
   return const_cast<FrameData*>(static_cast<const Layout*>(this)->Find(id));
 }
 
-int Layout::PositionOf(QvxUniqueID id) const {
-  if (!index_.count(id)) return 0;
-  for (size_t i = 0; i < frames_.size(); ++i)
-    if (frames_[i]->id == id) return static_cast<int>(i) + 1;
-  return 0;
-}
+int Layout::PositionOf(QvxUniqueID id) const { return order_.PositionOf(id); }
 
 const DatasetData* Layout::FindDataset(QvxUniqueID id) const {
   for (const DatasetData& dataset : datasets_)
@@ -58,12 +53,10 @@ const DatasetData* Layout::FindDataset(QvxUniqueID id) const {
 
 std::vector<QvxUniqueID> Layout::Order() const {
   std::vector<QvxUniqueID> order;
-  order.reserve(frames_.size());
-  for (const auto& frame : frames_) order.push_back(frame->id);
+  order.reserve(order_.Count());
+  order_.ForEach([&](const FrameData& frame) { order.push_back(frame.id); });
   return order;
 }
-
-OrderSnapshot Layout::Snapshot() const { return {active_, Order()}; }
 
 void Layout::SetActive(QvxUniqueID id) {
   if (id == active_) return;
@@ -80,40 +73,30 @@ bool Layout::Activate(QvxUniqueID id) {
 }
 
 bool Layout::ActivateTop() {
-  if (frames_.empty()) return false;
-  SetActive(frames_.back()->id);
+  if (order_.Empty()) return false;
+  SetActive(order_.Front()->id);
   return true;
 }
 
 bool Layout::Pop(int position) {
   if (position < 1 || position > Count()) return false;
   if (position != Count()) {
-    if (position == 1) {  // the pop walk's step: constant time on a deque
-      frames_.push_back(std::move(frames_.front()));
-      frames_.pop_front();
-    } else {
-      auto it = frames_.begin() + (position - 1);
-      std::rotate(it, it + 1, frames_.end());
-    }
+    changes_.OrderAboutToChange();
+    order_.MoveToFront(position);
     changes_.Record(QvxStateChange_DrawingOrder);
   }
-  SetActive(frames_.back()->id);
+  SetActive(order_.Front()->id);
   return true;
 }
 
 bool Layout::Push(int position) {
   if (position < 1 || position > Count()) return false;
   if (position != 1) {
-    if (position == Count()) {  // the counted walk's step: constant time
-      frames_.push_front(std::move(frames_.back()));
-      frames_.pop_back();
-    } else {
-      auto it = frames_.begin() + (position - 1);
-      std::rotate(frames_.begin(), it, it + 1);
-    }
+    changes_.OrderAboutToChange();
+    order_.MoveToBack(position);
     changes_.Record(QvxStateChange_DrawingOrder);
   }
-  SetActive(frames_.back()->id);
+  SetActive(order_.Front()->id);
   return true;
 }
 
@@ -130,7 +113,7 @@ bool Layout::WalkNext(bool* noWalk) {
   // Positions are asked afresh, so a frame deleted during the walk cannot
   // make the cursor point past the end.
   if (next > Count() - 1) return false;
-  SetActive(frames_[next - 1]->id);
+  SetActive(order_.At(next)->id);
   ++next;
   return true;
 }
@@ -160,21 +143,23 @@ std::string Layout::CheckFrame(const FrameData& frame) const {
 QvxUniqueID Layout::AddFrame(FrameData frame, bool activate) {
   frame.id = NewId();
   QvxUniqueID id = frame.id;
-  frames_.push_back(std::make_unique<FrameData>(std::move(frame)));
-  index_[id] = frames_.back().get();
+  auto owned = std::make_unique<FrameData>(std::move(frame));
+  changes_.OrderAboutToChange();
+  order_.AddFront(owned.get());
+  index_[id] = std::move(owned);
   changes_.Record(QvxStateChange_FrameCreatedOrDeleted);
   if (activate || active_ == 0) SetActive(id);
   return id;
 }
 
 bool Layout::Delete(QvxUniqueID id) {
-  int position = PositionOf(id);
-  if (position == 0 || Count() <= 1) return false;
-  frames_.erase(frames_.begin() + (position - 1));
+  if (!Find(id) || Count() <= 1) return false;
+  changes_.OrderAboutToChange();
+  order_.Remove(id);
   index_.erase(id);
   std::erase(picked_, id);
   changes_.Record(QvxStateChange_FrameCreatedOrDeleted);
-  if (active_ == id) SetActive(frames_.back()->id);
+  if (active_ == id) SetActive(order_.Front()->id);
   return true;
 }
 
@@ -374,10 +359,10 @@ LayoutContents Layout::Contents() const {
   contents.paperWidth = paperWidth_;
   contents.paperHeight = paperHeight_;
   contents.datasets = datasets_;
-  for (const auto& frame : frames_) {
-    contents.frames.push_back(*frame);
+  order_.ForEach([&](const FrameData& frame) {
+    contents.frames.push_back(frame);
     std::erase_if(contents.frames.back().aux, [](const auto& item) { return !item.second.retain; });
-  }
+  });
   contents.active = active_;
   return contents;
 }
@@ -429,16 +414,18 @@ void Layout::Replace(LayoutContents contents) {
   paperWidth_ = contents.paperWidth;
   paperHeight_ = contents.paperHeight;
   datasets_ = std::move(contents.datasets);
-  frames_.clear();
+  changes_.OrderAboutToChange();
+  order_.Clear();
   index_.clear();
   for (FrameData& frame : contents.frames) {
-    frames_.push_back(std::make_unique<FrameData>(std::move(frame)));
-    index_[frames_.back()->id] = frames_.back().get();
+    auto owned = std::make_unique<FrameData>(std::move(frame));
+    order_.AddFront(owned.get());
+    index_[owned->id] = std::move(owned);
   }
   picked_.clear();
   walks_.clear();
   QvxUniqueID active = contents.active;
-  if (active == 0 && !frames_.empty()) active = frames_.back()->id;
+  if (active == 0 && !order_.Empty()) active = order_.Front()->id;
   active_ = active;
   FitBox(0, 0, paperWidth_, paperHeight_);
   for (int code : {QvxStateChange_FrameCreatedOrDeleted, QvxStateChange_ActiveFrame,

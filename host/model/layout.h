@@ -16,16 +16,17 @@
 // a refused value) records nothing. The layout never holds an invalid frame:
 // setters refuse non-finite positions and non-finite or non-positive sizes.
 //
-// Stacking positions run from 1 (back) to N (front); frames_ is kept in that
-// order. Activating never reorders. Frames are held by pointer, with an index
-// by identifier, so that the walks' pushes and pops move pointers rather than
-// frames and a look-up by identifier does not scan the layout.
+// Stacking positions run from 1 (back) to N (front), kept in order_.
+// Activating never reorders. Frames are owned by the index by identifier, so
+// a look-up by identifier does not scan the layout; the drawing order holds
+// pointers, and finds a position, a frame at a position, and moves one to the
+// front or the back in O(log N).
 #pragma once
 
+#include "drawing_order.h"
 #include "model_types.h"
 #include "state_changes.h"
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,16 +48,15 @@ class Layout {
   static void ReserveIdsThrough(QvxUniqueID id);  // later NewId() > id
 
   // ---- Reading ----
-  const FrameData& At(int position) const { return *frames_[position - 1]; }  // 1..Count()
+  const FrameData& At(int position) const { return *order_.At(position); }  // 1..Count()
   const std::vector<DatasetData>& Datasets() const { return datasets_; }
-  int Count() const { return static_cast<int>(frames_.size()); }
+  int Count() const { return order_.Count(); }
   const FrameData* Find(QvxUniqueID id) const;
   const FrameData* ActiveFrame() const { return Find(active_); }
   QvxUniqueID ActiveId() const { return active_; }
   int PositionOf(QvxUniqueID id) const;  // 1..N, 0 when no frame has id
   const DatasetData* FindDataset(QvxUniqueID id) const;
   std::vector<QvxUniqueID> Order() const;  // back to front
-  OrderSnapshot Snapshot() const;
 
   // ---- Active frame and drawing order ----
   bool Activate(QvxUniqueID id);
@@ -140,8 +140,8 @@ class Layout {
   int workWidth_ = 800, workHeight_ = 600;
   ViewData view_;
   std::vector<DatasetData> datasets_;
-  std::deque<std::unique_ptr<FrameData>> frames_;
-  std::unordered_map<QvxUniqueID, FrameData*> index_;
+  std::unordered_map<QvxUniqueID, std::unique_ptr<FrameData>> index_;
+  DrawingOrder order_;
   QvxUniqueID active_ = 0;
   std::vector<QvxUniqueID> picked_;
   std::vector<int> walks_;  // each open walk's next stacking position

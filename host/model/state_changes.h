@@ -9,6 +9,10 @@
 // (active frame) and 7 (drawing order) are dropped when the active frame,
 // respectively the drawing order, equals what it was when the hold began. So a
 // walk inside a lock that leaves everything as it was reports nothing.
+//
+// The active frame is taken when the hold begins; the drawing order only when
+// it is about to change while a hold is open (the layout says so before every
+// change of its order), so a hold that moves nothing costs nothing per frame.
 #pragma once
 
 #include <qvx.h>
@@ -19,20 +23,21 @@
 
 namespace qvx::model {
 
-// What the 6/7 comparison looks at.
-struct OrderSnapshot {
-  QvxUniqueID active = 0;
-  std::vector<QvxUniqueID> order;  // back to front
-  bool operator==(const OrderSnapshot&) const = default;
-};
-
 class StateChangeBook {
  public:
   using Sink = std::function<void(int code)>;
-  using SnapshotSource = std::function<OrderSnapshot()>;
+  using ActiveSource = std::function<QvxUniqueID()>;
+  using OrderSource = std::function<std::vector<QvxUniqueID>()>;  // back to front
 
   void SetSink(Sink sink) { sink_ = std::move(sink); }
-  void SetSnapshotSource(SnapshotSource source) { snapshot_ = std::move(source); }
+  void SetSources(ActiveSource active, OrderSource order) {
+    active_ = std::move(active);
+    order_ = std::move(order);
+  }
+
+  // Called before any change of the drawing order (a move, a frame added or
+  // deleted, a new layout): the first in a hold takes the order as it was.
+  void OrderAboutToChange();
 
   // The one place a change is recorded.
   void Record(int code);
@@ -50,10 +55,13 @@ class StateChangeBook {
   void Deliver(int code);
 
   Sink sink_;
-  SnapshotSource snapshot_;
+  ActiveSource active_;
+  OrderSource order_;
   int depth_ = 0;
   std::set<int> pending_;
-  OrderSnapshot atHold_;
+  QvxUniqueID activeAtHold_ = 0;
+  bool orderTaken_ = false;  // orderAtHold_ holds the order the hold began with
+  std::vector<QvxUniqueID> orderAtHold_;
 };
 
 }  // namespace qvx::model

@@ -92,9 +92,25 @@ TEST_F(FaultTest, ThrowFromCallLeavesCountersBalancedForTheCallerToUnwind) {
   EXPECT_TRUE(QvxUtilFrameSetPosAndSize(1, 1, 1, 1));
 }
 
+void CountIdle(QvxArbParam counter) { ++*reinterpret_cast<int*>(counter); }
+
+TEST_F(FaultTest, IdleQueueRefusedQueuesNothing) {
+  int runs = 0;
+  qvx::RunIdle();  // the frames' redraw
+  qvx::InjectFault(qvx::Fault::IdleQueueRefused, 1);
+  EXPECT_FALSE(QvxUtilOnIdleQueueAddCallback(&CountIdle, reinterpret_cast<QvxArbParam>(&runs)));
+  EXPECT_FALSE(qvx::IdleWorkPending());
+  qvx::RunIdle();
+  EXPECT_EQ(runs, 0);
+  // Armed once: the next queueing is taken.
+  EXPECT_TRUE(QvxUtilOnIdleQueueAddCallback(&CountIdle, reinterpret_cast<QvxArbParam>(&runs)));
+  qvx::RunIdle();
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(FaultTest, ThrowFromAnUnknownOperationIsRefused) {
-  qvx::InjectFault(qvx::Fault::ThrowFromCall, -1, "QvxUtilFramePushTop");
-  qvx::InjectFault(qvx::Fault::ThrowFromCall, -1, "");
+  EXPECT_FALSE(qvx::InjectFault(qvx::Fault::ThrowFromCall, -1, "QvxUtilFramePushTop"));
+  EXPECT_FALSE(qvx::InjectFault(qvx::Fault::ThrowFromCall, -1, ""));
   EXPECT_NO_THROW(QvxUtilFramePushTop());
   EXPECT_EQ(qvx::LogLines().size(), 2u);
 }

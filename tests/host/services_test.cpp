@@ -216,6 +216,35 @@ TEST_F(HostTest, TheTraceKeepsTheLatestEntriesAndExactCounts) {
   EXPECT_EQ(qvx::TotalCalls(), 0);
 }
 
+TEST_F(HostTest, CallCountsListEachOperationCalledByNameWithItsKind) {
+  MakeFrames({"A", "B"});
+  qvx::ClearTrace();
+  QvxUtilFrameGetCount();
+  QvxUtilFrameGetCount();
+  QvxUtilFramePushTop();
+  QvxUtilFrameSetPosAndSize(1, 1, 2, 2);
+  QvxUtilFrameActivateTop();
+  QvxUtilLockStart(addOn_);
+  QvxUtilLockFinish(addOn_);
+  struct Seen {
+    std::string op;
+    long long count;
+    qvx::CallKind kind;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  for (const qvx::CallCount& c : qvx::CallCounts()) seen.push_back({c.op, c.count, c.kind});
+  using K = qvx::CallKind;
+  EXPECT_EQ(seen, (std::vector<Seen>{{"FrameActivateTop", 1, K::Other},
+                                     {"FrameGetCount", 2, K::Read},
+                                     {"FramePushTop", 1, K::Write},
+                                     {"FrameSetPosAndSize", 1, K::Write},
+                                     {"LockFinish", 1, K::Other},
+                                     {"LockStart", 1, K::Other}}));
+  qvx::ClearTrace();
+  EXPECT_TRUE(qvx::CallCounts().empty());
+}
+
 TEST_F(HostTest, LongTextArgumentsAreCutInTheTrace) {
   qvx::ClearTrace();
   std::string text(200, 'x');
