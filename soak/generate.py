@@ -15,6 +15,10 @@ WORDS = ["Pressure", "Wing", "Rotor", "Flow", "spectrum", "Mach", "Thermal", "al
          "Combustor", "Éclat", "Δp", "map", "Lift", "drag", "Overview"]
 CATEGORIES = ["Flow", "Loads", "acoustics", "Thermal", "Zz", "Émission", "10", "2"]
 FIRST_ID = 4294967296 + 1000
+FAULTS = ["aux-write", "link-group", "plot-type", "delete", "string-alloc", "idle-queue"]
+THROWING = ["FrameSetPosAndSize", "FramePop", "FramePush", "FramePopByUniqueID", "FramePushByUniqueID",
+            "AuxDataSetStrItem", "AuxDataGetItemByName", "FrameGetName", "FrameGetPosAndSize", "LinkingGetValue",
+            "DataSetGetInfo", "FrameDeleteActive", "WorkViewFitSelectFrames", "PaperGetDimensions"]
 
 
 def quote(text):
@@ -115,6 +119,7 @@ class Model:
         self.expanded = set()
         self.dialog_open = True
         self.new_count = 0
+        self.faulted = False  # a host fault was armed since the last checkpoint
 
     def label(self, f):
         g = self.grouping
@@ -165,8 +170,11 @@ class SegmentWriter:
         self.checks += 1
         cid = "c%d" % self.checks
         sort = self.model.sort
-        lines = ["idle", 'echo "@check %s %s|%s"' % (cid, self.model.grouping, sort), "print audit",
-                 'save "%s.json"' % cid]
+        # Faults end here, so that the refresh below is the real thing.
+        lines = ["fault clear"] if self.model.faulted else []
+        self.model.faulted = False
+        lines += ["idle", 'echo "@check %s %s|%s"' % (cid, self.model.grouping, sort), "print audit",
+                  'save "%s.json"' % cid]
         if self.model.dialog_open:
             # The sort button refreshes the tree at once, whatever the host queued.
             lines += ["dialog click %s" % quote(sort), "print tree"]
@@ -204,7 +212,9 @@ class SegmentWriter:
             if since_check >= gap:
                 self.checkpoint()
                 since_check = 0
-            if m.dialog_open and rng.random() < 0.08 and m.frames:
+            # Between refreshes the tree is compared with the frames only while no
+            # fault is armed: a refused idle queueing leaves it stale by design.
+            if m.dialog_open and not m.faulted and rng.random() < 0.08 and m.frames:
                 lines = self.tree_event(shown_only=True)
                 if lines:
                     self.midcheck(lines)
@@ -332,11 +342,27 @@ class SegmentWriter:
             return ['menu "New Frame"']
         if r < 0.925:
             return ['screenshot "shot.png"']
-        if r < 0.94:
+        if r < 0.97:
+            return self.fault()
+        if r < 0.98:
             f.dataset = None  # a new dataset without a title: its label is not known here
             f.uncertain = True
             return ["frame set %s dataset \"\"" % q]
         return ["idle"]
+
+    def fault(self):
+        """Arm a host fault: the add-on's next calls of that kind are refused or throw."""
+        rng = self.rng
+        self.model.faulted = True
+        kind = rng.choice(FAULTS + ["throw"])
+        line = "fault " + kind
+        if kind == "throw":
+            line += " " + quote(rng.choice(THROWING))
+        if rng.random() < 0.8:
+            line += " times %d" % rng.randint(1, 3)
+        if rng.random() < 0.4:
+            line += " after %d" % rng.randint(0, 5)
+        return [line]
 
     def item(self, near=None):
         """A tree item: (path, is_group, frame or None); with `near`, one that
@@ -427,6 +453,10 @@ class SegmentWriter:
             return ["tree type %s" % quote(rng.choice(["a", "P", "z"]))]
         if r < 0.90:
             path2, group2, f2 = self.item(near=path)
+            if len(m.frames) > 30 and rng.random() < 0.7:
+                # In a long tree a target picked by name is often out of view:
+                # drop onto the item itself (refused with a message) or its group.
+                path2 = path if len(path) < 3 or rng.random() < 0.5 else path[:2]
             if f is not None:
                 f.uncertain = True  # a drop may regroup it
             if rng.random() < 0.1 and len(m.frames) + len(m.labels()) < 10:
