@@ -41,7 +41,8 @@ STALE = re.compile("|".join([
     r"shows no check image", r"has no expand button", r"is out of view while", r"shows no empty space below",
     r"no menu item", r"is grayed", r"the Varnel Dialog is not open", r"no context menu was shown",
     r"was armed but no host message", r"and no answer was armed", r"the host's menus have no",
-    r"the host refused to delete", r"the armed answer is"]))
+    r"the host refused to delete", r"the armed answer is",
+    r"\" has no item \""]))  # `aux remove` of a category that a drop or a prompt changed
 CRASH = re.compile(r"Unhandled exception|crash|exception code", re.I)
 # Set when the run ends early: no job starts another program after that.
 STOP = threading.Event()
