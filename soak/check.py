@@ -149,7 +149,8 @@ def combine(states):
 
 
 def expected_tree(layout, grouping, sort):
-    """[(label, [(name, checked)])] in display order; label '' holds the root's own leaves."""
+    """([(label, [frame facts])] in display order, all facts); the label '' holds
+    the root's own leaves."""
     facts = layout_facts(layout)
     by_name = sort == "Sort by Name"
     key = (lambda f: (f["labels"][grouping].encode(), f["name"].encode())) if by_name else \
@@ -196,7 +197,7 @@ def check_rest(tree_lines, layout, grouping, sort):
         else:
             want.append(("group", lab, leaves))
     got = root.children
-    # Leaves under the root (grouping None) compared as runs of ties.
+    # Leaves are compared as runs of ties: equal names may stand in either order.
     got_shape = []
     for item in got:
         if item.children:
@@ -208,7 +209,7 @@ def check_rest(tree_lines, layout, grouping, sort):
             got_shape.append(("leaf", item.text, item.image))
     want_leaves = [(w[1], w[2]) for w in want if w[0] == "leaf"]
     got_leaves = [(g[1], g[2]) for g in got_shape if g[0] == "leaf"]
-    if ties(got_leaves, by_name) != ties(want_leaves, by_name) and got_leaves != want_leaves:
+    if ties(got_leaves, by_name) != ties(want_leaves, by_name):
         v.append("the root's own leaves are %s, the layout implies %s" % (got_leaves, want_leaves))
     want_groups = [(w[1], w[2]) for w in want if w[0] == "group"]
     got_groups = [(g[1], g[2]) for g in got_shape if g[0] == "group"]
