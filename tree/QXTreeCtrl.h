@@ -28,6 +28,7 @@
 #pragma once
 
 #include "CheckTree.h"
+#include "DropRules.h"
 #include "ExpansionRecord.h"
 #include "FrameIdList.h"
 #include "FrameTreeOwner.h"
@@ -143,6 +144,13 @@ class CQXTreeCtrl : public CCheckTree {
   int32_t GetCurrentLinkGroup();
   int GetFramePlotType(QvxUniqueID id);      // 255 when no frame has the id
   int32_t GetFrameLinkGroup(QvxUniqueID id);  // -1 when no frame has the id
+  // The effects of an accepted drop (DropRules.h decides). The regroup gives
+  // the frame the group of the target under the grouping mode and tells the
+  // user when the host refused; false then, and the drop goes no further. The
+  // reorder moves the frame in the drawing order next to the target.
+  bool RegroupDroppedFrame(QvxUniqueID frame, HTREEITEM target, HTREEITEM representative,
+                           const DropPlace& place);
+  void ReorderDroppedFrame(QvxUniqueID frame, HTREEITEM target, const DropPlace& place);
 
   // ---- Context menus and grouping (TreeMenus.cpp) --------------------------
 
