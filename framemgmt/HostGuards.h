@@ -124,6 +124,13 @@ class RotationScope {
   RotationScope(const RotationScope&) = delete;
   RotationScope& operator=(const RotationScope&) = delete;
   void StepMade() { --m_remaining; }
+  // Makes one step; counted only once the host made it, so a step that
+  // throws is still owed.
+  void MakeStep() {
+    m_step();
+    --m_remaining;
+  }
+  bool Done() const { return m_remaining == 0; }
 
  private:
   int m_remaining;
