@@ -98,9 +98,6 @@ class CQXTreeCtrl : public CCheckTree {
   // first top-level item and its descendants). Makes the list when null.
   void SaveExpansionState(ExpansionList& list, int& count, HTREEITEM item);
   void FillExpansionRecord(ExpansionRecord& record, HTREEITEM item);
-  // Applies RestoreItemState to the item's descendants in pre-order (with no
-  // item: to the first top-level item and its descendants).
-  void RestoreExpansionState(const ExpansionList& list, int count, HTREEITEM item);
   // Applies the first matching record to one item: expand and/or select. A
   // record matches an item of its own kind only (ExpansionRecord.h). Returns
   // the index of that record, or -1 when none matched.
@@ -119,8 +116,6 @@ class CQXTreeCtrl : public CCheckTree {
   QvxUniqueID GetSelectedFrameId();
   // The frames of the selection in tree order: every leaf below a selected
   // group, the one frame of a selected leaf, nothing without a selection.
-  // `ids` must be null on entry; the caller frees the array with free().
-  void GetSelectedFrameIds(QvxUniqueID*& ids, int32_t& count);
   FrameIdList GetSelectedFrameIds();
   void CollectFrameIds(QvxUniqueID*& ids, int32_t& count, HTREEITEM item);
 
