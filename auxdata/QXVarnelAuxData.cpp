@@ -9,9 +9,8 @@ bool CQXVarnelAuxData::GetCategory(HostString& text) {
 bool CQXVarnelAuxData::SetFrameCategory(QvxUniqueID id, const char* text) {
   bool written = false;
   WholeLayoutPass([&] {
-    CountedWalk([&](QvxUniqueID visited, int) {
-      if (visited == id) written = SetString(VarnelAuxItem::Category, text);
-    });
+    ActOnFrame(id, FrameWalk::Counted,
+               [&] { written = SetString(VarnelAuxItem::Category, text); });
   });
   return written;
 }
@@ -19,9 +18,7 @@ bool CQXVarnelAuxData::SetFrameCategory(QvxUniqueID id, const char* text) {
 bool CQXVarnelAuxData::GetFrameCategory(QvxUniqueID id, HostString& text) {
   bool read = false;
   WholeLayoutPass([&] {
-    LightweightWalk([&](QvxUniqueID visited, int) {
-      if (visited == id) read = GetCategory(text);
-    });
+    ActOnFrame(id, FrameWalk::Lightweight, [&] { read = GetCategory(text); });
   });
   return read;
 }

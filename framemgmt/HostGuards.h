@@ -15,6 +15,8 @@
 //   GuardedWalk      lock, drawing off, active-frame guard around a walk; the
 //                    remembered frame comes back after the lock is finished.
 //   WholeLayoutPass  a lock start around a GuardedWalk.
+//   ActOnFrame       one of the first two walks, acting only while the frame
+//                    with a given identifier is active.
 #pragma once
 
 #include <qvx.h>
@@ -172,6 +174,25 @@ void PopWalk(int count, Visitor visitor) {
     QvxUtilFramePop(1);
     rotation.StepMade();
     walk_detail::VisitActive(visitor, visit);
+  }
+}
+
+// How ActOnFrame steps through the layout: lightly to read a frame, with the
+// counted walk to write one.
+enum class FrameWalk { Lightweight, Counted };
+
+// Calls act() while the frame `id` is active, and not at all when no frame has
+// it. Like the walks it holds no guard: callers run it inside a GuardedWalk or
+// a WholeLayoutPass.
+template <class Act>
+void ActOnFrame(QvxUniqueID id, FrameWalk walk, Act act) {
+  const auto visit = [&](QvxUniqueID visited, int) {
+    if (visited == id) act();
+  };
+  if (walk == FrameWalk::Counted) {
+    CountedWalk(visit);
+  } else {
+    LightweightWalk(visit);
   }
 }
 

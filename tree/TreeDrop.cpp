@@ -56,9 +56,7 @@ int32_t CQXTreeCtrl::GetCurrentLinkGroup() {
 int CQXTreeCtrl::GetFramePlotType(QvxUniqueID id) {
   int plotType = 255;
   GuardedWalk([&] {
-    LightweightWalk([&](QvxUniqueID visited, int) {
-      if (visited == id) plotType = QvxUtilFrameGetPlotType();
-    });
+    ActOnFrame(id, FrameWalk::Lightweight, [&] { plotType = QvxUtilFrameGetPlotType(); });
   });
   return plotType;
 }
@@ -66,9 +64,7 @@ int CQXTreeCtrl::GetFramePlotType(QvxUniqueID id) {
 int32_t CQXTreeCtrl::GetFrameLinkGroup(QvxUniqueID id) {
   int32_t linkGroup = -1;
   GuardedWalk([&] {
-    LightweightWalk([&](QvxUniqueID visited, int) {
-      if (visited == id) linkGroup = GetCurrentLinkGroup();
-    });
+    ActOnFrame(id, FrameWalk::Lightweight, [&] { linkGroup = GetCurrentLinkGroup(); });
   });
   return linkGroup;
 }
@@ -155,8 +151,7 @@ bool CQXTreeCtrl::RegroupDroppedFrame(QvxUniqueID frame, HTREEITEM target,
       const int plotType =
           GetFramePlotType(static_cast<QvxUniqueID>(GetItemData(representative)));
       GuardedWalk([&] {
-        CountedWalk([&](QvxUniqueID visited, int) {
-          if (visited != frame) return;
+        ActOnFrame(frame, FrameWalk::Counted, [&] {
           // Already of that plot type (its own group, or a leaf of it): no
           // switch is needed, so none is refused; the drop only reorders.
           if (QvxUtilFrameGetPlotType() == plotType) return;
@@ -178,8 +173,7 @@ bool CQXTreeCtrl::RegroupDroppedFrame(QvxUniqueID frame, HTREEITEM target,
       const int32_t linkGroup =
           GetFrameLinkGroup(static_cast<QvxUniqueID>(GetItemData(representative)));
       GuardedWalk([&] {
-        CountedWalk([&](QvxUniqueID visited, int) {
-          if (visited != frame) return;
+        ActOnFrame(frame, FrameWalk::Counted, [&] {
           if (QvxUtilLinkingSetValue(kLinkAttribute, kLinkGroup, linkGroup) != 0) {
             MessageBox("Failed to change link group.", nullptr, MB_OK);
             regrouped = false;
