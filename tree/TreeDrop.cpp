@@ -122,15 +122,13 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   }
 
   const DropDecision decision = DecideDrop(place);
-  if (decision.outcome == DropOutcome::Cancelled) {
+  if (decision.outcome != DropOutcome::Accepted) {
     MessageBox(decision.message, nullptr, MB_OK);
-    m_dragItem = nullptr;
-    m_dragFrame = 0;
-    RefreshTree(false);
-    return;
-  }
-  if (decision.outcome == DropOutcome::Refused) {
-    MessageBox(decision.message, nullptr, MB_OK);
+    if (decision.outcome == DropOutcome::Cancelled) {
+      m_dragItem = nullptr;
+      m_dragFrame = 0;
+      RefreshTree(false);
+    }
     return;
   }
 
