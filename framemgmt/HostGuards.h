@@ -125,7 +125,6 @@ class RotationScope {
   }
   RotationScope(const RotationScope&) = delete;
   RotationScope& operator=(const RotationScope&) = delete;
-  void StepMade() { --m_remaining; }
   // Makes one step; counted only once the host made it, so a step that
   // throws is still owed.
   void MakeStep() {
@@ -149,8 +148,7 @@ void CountedWalk(Visitor visitor) {
   walk_detail::RotationScope rotation(count, [] { QvxUtilFramePushTop(); });
   for (int visit = 0; visit < count; ++visit) {
     walk_detail::VisitActive(visitor, visit);
-    QvxUtilFramePushTop();
-    rotation.StepMade();
+    rotation.MakeStep();
   }
 }
 
@@ -171,8 +169,7 @@ template <class Visitor>
 void PopWalk(int count, Visitor visitor) {
   walk_detail::RotationScope rotation(count, [] { QvxUtilFramePop(1); });
   for (int visit = 0; visit < count; ++visit) {
-    QvxUtilFramePop(1);
-    rotation.StepMade();
+    rotation.MakeStep();
     walk_detail::VisitActive(visitor, visit);
   }
 }
