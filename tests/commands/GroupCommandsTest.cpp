@@ -244,6 +244,7 @@ TEST_F(GroupCommandsTest, EditCategoryWritesTheAnswerToEveryFrameOfTheGroupOnlyW
 // Each frame of the group is reached by its identifier: the command's host
 // calls grow by the same amount for every frame added, not with the square.
 TEST_F(GroupCommandsTest, EditCategoryCostsHostCallsInProportionToTheGroup) {
+  ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
   AddFrame({.name = "F"});
   Start();
   GroupByPlotType();
@@ -252,9 +253,13 @@ TEST_F(GroupCommandsTest, EditCategoryCostsHostCallsInProportionToTheGroup) {
     SCOPED_TRACE(frames);
     while (QvxUtilFrameGetCount() < frames) AddFrame({.name = "F"});
     Refresh();
+    // The command alone is counted: chosen without the mouse, so that no item
+    // tip raised by a resting pointer adds a walk of its own.
+    ASSERT_TRUE(tree.SelectItem(Item({"All Frames", "XY"})));
     responder.AnswerText("Bulk");
     qvx::ClearTrace();
-    Choose(Item({"All Frames", "XY"}), {"Edit Category..."});
+    tree.OnEditCategory();
+    EXPECT_EQ(Category(QvxUtilFrameGetUniqueID()), "Bulk");
     long long calls = 0;
     for (const qvx::CallCount& c : qvx::CallCounts()) calls += c.count;
     if (previous != 0 && step != 0) {
