@@ -36,6 +36,7 @@
 #include <qvx.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -237,7 +238,7 @@ class CQXTreeCtrl : public CCheckTree {
   int m_scrollMargin = 10;      // height of the auto-scroll bands, pixels
   int m_scrollInterval = 200;   // repeat interval of the drag timer, ms
   int m_dragging = 0;           // a drag is in progress
-  CImageList* m_dragImage = nullptr;  // owned; the drag image during a drag
+  std::unique_ptr<CImageList> m_dragImage;  // the drag image during a drag
   HTREEITEM m_dragItem = nullptr;     // the dragged leaf, kept for the drop
   QvxUniqueID m_dragFrame = 0;        // its frame, to find its leaf after a rebuild
   GroupingMode m_groupingMode = GroupingMode::None;
