@@ -82,8 +82,8 @@ class CQXTreeCtrl : public CCheckTree {
     bool shown = false;  // the frame overlaps the paper
   };
   // Sort comparator: the sign of the reverse display order (group label, then
-  // name or order as s_sortByName says), bytes compared as unsigned chars.
-  static int CompareFrameEntries(const FrameEntry& a, const FrameEntry& b);
+  // name when byName, else order), bytes compared as unsigned chars.
+  static int CompareFrameEntries(const FrameEntry& a, const FrameEntry& b, bool byName);
 
   // ---- Refresh and view state (TreeRefresh.cpp) ---------------------------
 
@@ -261,10 +261,6 @@ class CQXTreeCtrl : public CCheckTree {
   HWND m_builtWindow = nullptr;
   void ForgetBuiltItems();
   bool BuiltItemsValid();
-
-  // Read by CompareFrameEntries, which the sort calls without context; set by
-  // BuildTree just before it sorts.
-  static bool s_sortByName;
 
  private:
   // Pre-order helpers behind the public recursive operations.
