@@ -98,9 +98,9 @@ LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam) noexcept {
     CWnd* wnd = t_creating;
     t_creating = nullptr;  // only the first window: its children are not ours
     try {
-      // Left unbound: CreateEx binds it after the creation messages.
       AfxWndInternals::Bind(wnd, reinterpret_cast<HWND>(wParam));
     } catch (...) {
+      // Left unbound: CreateEx binds it after the creation messages.
       ReportCurrentException("binding a new window");
     }
   }
