@@ -66,9 +66,8 @@ void RegisterWithCurrentHost() {
 }  // namespace
 
 extern "C" __declspec(dllexport) void InitQvxAddOn113() {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   std::optional<HostLockOn> lockOn;  // held to the end, over both parts
-  AtCallbackBoundary("InitQvxAddOn113", [&lockOn] {
+  AtHostEntry("InitQvxAddOn113", [&lockOn] {
     lockOn.emplace();
     AddOnID = QvxUtilAddOnRegister(kRegistrationLevel, kAddOnName, kVersionText, kAuthor);
     if (QvxUtilGetQuorvixVersion() >= kLowestHostVersion) {
@@ -82,19 +81,16 @@ extern "C" __declspec(dllexport) void InitQvxAddOn113() {
   });
   // In either case, and also when a host call above failed: without it a
   // maximized frame would no longer be kept fitted to the work area.
-  AtCallbackBoundary("InitQvxAddOn113",
-                     [] { QvxUtilEventAddPreDrawCallback(&PreDrawCallback, 0); });
+  AtHostEntry("InitQvxAddOn113", [] { QvxUtilEventAddPreDrawCallback(&PreDrawCallback, 0); });
 }
 
 bool MacroCommandCallback(const char* /*command*/, char** /*errorMessage*/) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   // No macro command has an effect; the lock pair is all it does.
-  return AtCallbackBoundary("MacroCommandCallback", [] { LockGuard lock; });
+  return AtHostEntry("MacroCommandCallback", [] { LockGuard lock; });
 }
 
 void ShowDialogCallback(QvxArbParam /*clientData*/) {
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  AtCallbackBoundary("ShowDialogCallback", [] {
+  AtHostEntry("ShowDialogCallback", [] {
     CDlgVarnel* dialog = theApp.GetDialog();
     if (dialog == nullptr) {
       return;

@@ -48,8 +48,7 @@ void StateChangeCallback(int code) {
   if (IgnoreStateChanges) {
     return;
   }
-  AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  AtCallbackBoundary("StateChangeCallback", [code] {
+  AtHostEntry("StateChangeCallback", [code] {
     if (code == QvxStateChange_ActiveFrame) {
       // Only the bold marks follow the active frame; nothing else of the
       // tree depends on it.
@@ -88,7 +87,7 @@ void IdleRefreshCallback(QvxArbParam /*clientData*/) {
   // Taken first: a change that arrives while the tree is refreshed leaves its
   // rebuild to the next refresh.
   const bool rebuild = std::exchange(RefreshNeedsRebuild, false);
-  AtCallbackBoundary("IdleRefreshCallback", [rebuild] {
+  AtHostEntry("IdleRefreshCallback", [rebuild] {
     CDlgVarnel* dialog = theApp.GetDialog();
     if (dialog != nullptr && dialog->IsShown()) {
       if (rebuild) {
@@ -107,7 +106,7 @@ bool PreDrawCallback(QvxArbParam /*clientData*/) {
     return true;
   }
   PreDrawFlags flags;
-  AtCallbackBoundary("PreDrawCallback", [] {
+  AtHostEntry("PreDrawCallback", [] {
     CQXFrameMgmt frames;
     // Lock start, drawing off, the active frame remembered; a counted walk;
     // drawing on, lock finish, and only then the remembered frame back.

@@ -1,14 +1,15 @@
 // VarnelModule.h: the module-wide objects of varnel.dll and the callbacks the
 // host calls.
 //
-// Every callback runs on the host's user-interface thread and lets no
-// exception out: a failure is reported through QvxUtilLogError, and the scoped
+// Every callback runs on the host's user-interface thread and enters through
+// AtHostEntry (HostEntry.h): the module's state is current, and no exception
+// gets out: a failure is reported through QvxUtilLogError, and the scoped
 // guards on the way out leave the host's locks and drawing balanced.
 #pragma once
 
 #include <qvx.h>
 
-#include "CallbackBoundary.h"
+#include "HostEntry.h"
 
 class CVarnelApp;
 

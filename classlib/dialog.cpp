@@ -23,15 +23,15 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   return hwnd && m_hWnd == hwnd;
 }
 
-INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  (void)wParam;
+INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
   // Everything but the first message goes through AfxWndProc and the maps,
   // which run the dialog manager themselves when they call Default().
   if (message != WM_INITDIALOG) return FALSE;
   auto* dialog = reinterpret_cast<CDialog*>(lParam);
-  if (!dialog || !dialog->Bind(hwnd)) return TRUE;
-  MsgScope scope(hwnd, message, wParam, lParam);
+  if (!dialog) return TRUE;
   try {
+    if (!dialog->Bind(hwnd)) return TRUE;
+    MsgScope scope(hwnd, message, wParam, lParam);
     return dialog->OnInitDialog();
   } catch (...) {
     ReportCurrentException("OnInitDialog");

@@ -84,11 +84,11 @@ class CLASSLIB_API CDialog : public CWnd {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
-  friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
+  friend INT_PTR CALLBACK AfxDlgProc(HWND, UINT, WPARAM, LPARAM) noexcept;
 
   DECLARE_MESSAGE_MAP()
 };
 
 // The dialog procedure classlib creates dialogs with; binds the object at
 // WM_INITDIALOG and leaves everything else to the message maps.
-CLASSLIB_API INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+CLASSLIB_API INT_PTR CALLBACK AfxDlgProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;

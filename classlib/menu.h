@@ -1,14 +1,15 @@
-// menu.h: CMenu, a menu handle wrapper.
+// menu.h: CMenuHandle, a non-owning menu handle, and CMenu, the owning one.
 //
-// The owning form (LoadMenu, Attach) is move-only and destroys its menu in the
-// destructor, on every path. GetSubMenu gives a non-owning CMenu that never
-// destroys; it lives as long as the CMenu it came from.
+// CMenu (LoadMenu, Attach) is move-only and destroys its menu in the
+// destructor, on every path. CMenuHandle borrows a menu someone else owns and
+// never destroys it: GetSubMenu gives one, valid while the menu it came from
+// lives. Every menu operation is the handle's; a CMenu is a handle too.
 //
 //     CMenu menu;
 //     if (!menu.LoadMenu(132)) return;       // current module state's resources
 //     menu.DeleteMenu(32782, MF_BYCOMMAND);  // by command: reaches into submenus
-//     CMenu* popup = menu.GetSubMenu(0);
-//     popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);
+//     CMenuHandle popup = menu.GetSubMenu(0);
+//     popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pt.x, pt.y, this);
 //     // the chosen command arrives at this window's map as WM_COMMAND
 #pragma once
 
@@ -16,12 +17,35 @@
 
 #include <windows.h>
 
-#include <memory>
-#include <vector>
-
 class CWnd;
 
-class CLASSLIB_API CMenu {
+class CLASSLIB_API CMenuHandle {
+ public:
+  CMenuHandle() noexcept = default;
+  explicit CMenuHandle(HMENU menu) noexcept : m_hMenu(menu) {}
+
+  HMENU GetSafeHmenu() const noexcept { return m_hMenu; }
+  operator HMENU() const noexcept { return m_hMenu; }
+
+  // The popup at pos, or an empty handle.
+  CMenuHandle GetSubMenu(int pos) const;
+  int GetMenuItemCount() const;
+  UINT GetMenuItemID(int pos) const;
+  UINT GetMenuState(UINT id, UINT flags) const;
+  BOOL DeleteMenu(UINT id, UINT flags) const;       // MF_BYCOMMAND or MF_BYPOSITION
+  UINT EnableMenuItem(UINT id, UINT enable) const;  // MF_BYCOMMAND | MF_GRAYED, ...
+  DWORD CheckMenuItem(UINT id, UINT check) const;   // MF_BYCOMMAND | MF_CHECKED, ...
+
+  // Through the modal service. Returns what it returns: the chosen command
+  // (0 when dismissed); without TPM_RETURNCMD the choice is also posted to
+  // owner as WM_COMMAND, as Win32 does.
+  UINT TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect = nullptr) const;
+
+ protected:
+  HMENU m_hMenu = nullptr;
+};
+
+class CLASSLIB_API CMenu : public CMenuHandle {
  public:
   CMenu() noexcept = default;
   ~CMenu();
@@ -30,34 +54,9 @@ class CLASSLIB_API CMenu {
   CMenu(const CMenu&) = delete;
   CMenu& operator=(const CMenu&) = delete;
 
-  HMENU m_hMenu = nullptr;
-  HMENU GetSafeHmenu() const noexcept { return m_hMenu; }
-  operator HMENU() const noexcept { return m_hMenu; }
-
   // FALSE when the resource is missing or a menu is held already.
   BOOL LoadMenu(UINT id);
-  BOOL Attach(HMENU menu);  // takes ownership
-  HMENU Detach() noexcept;
-  BOOL DestroyMenu();       // a non-owning CMenu only forgets its handle
-
-  // The popup at pos, or null. Valid while this CMenu holds its menu.
-  CMenu* GetSubMenu(int pos);
-  int GetMenuItemCount() const;
-  UINT GetMenuItemID(int pos) const;
-  UINT GetMenuState(UINT id, UINT flags) const;
-  BOOL DeleteMenu(UINT id, UINT flags);       // MF_BYCOMMAND or MF_BYPOSITION
-  UINT EnableMenuItem(UINT id, UINT enable);  // MF_BYCOMMAND | MF_GRAYED, ...
-  DWORD CheckMenuItem(UINT id, UINT check);   // MF_BYCOMMAND | MF_CHECKED, ...
-
-  // Through the modal service. Returns what it returns: the chosen command
-  // (0 when dismissed); without TPM_RETURNCMD the choice is also posted to
-  // owner as WM_COMMAND, as Win32 does.
-  UINT TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, LPCRECT rect = nullptr);
-
-  bool IsOwning() const noexcept { return owns_; }
-
- private:
-  void Release() noexcept;
-  bool owns_ = true;
-  std::vector<std::unique_ptr<CMenu>> subMenus_;  // non-owning wrappers handed out
+  BOOL Attach(HMENU menu);  // takes ownership; FALSE when one is held already
+  HMENU Detach() noexcept;  // gives ownership away
+  BOOL DestroyMenu();       // FALSE when none is held
 };

@@ -244,7 +244,7 @@ HIMAGELIST DrawDragImage(HWND tree, HTREEITEM item, HIMAGELIST empty) {
 
 }  // namespace
 
-CImageList* CTreeCtrl::CreateDragImage(HTREEITEM item) {
+std::unique_ptr<CImageList> CTreeCtrl::CreateDragImage(HTREEITEM item) {
   auto list = reinterpret_cast<HIMAGELIST>(SendMessage(TVM_CREATEDRAGIMAGE, 0, ItemParam(item)));
   if (!list) return nullptr;
   if (::ImageList_GetImageCount(list) == 0) {
@@ -253,7 +253,7 @@ CImageList* CTreeCtrl::CreateDragImage(HTREEITEM item) {
     if (!drawn) return nullptr;
     list = drawn;
   }
-  auto* owner = new CImageList;
+  auto owner = std::make_unique<CImageList>();
   owner->Attach(list);
   return owner;
 }

@@ -7,12 +7,13 @@
 
 #include "classlib_api.h"
 #include "cstring.h"
+#include "imagelist.h"
 #include "wnd.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
-class CImageList;
+#include <memory>
 
 class CLASSLIB_API CTreeCtrl : public CWnd {
  public:
@@ -72,10 +73,9 @@ class CLASSLIB_API CTreeCtrl : public CWnd {
   BOOL EnsureVisible(HTREEITEM item);
   HTREEITEM HitTest(CPoint point, UINT* flags = nullptr) const;  // client coordinates
   HTREEITEM HitTest(TVHITTESTINFO* info) const;
-  // A new image list owned by the caller (delete it), or null. Holds one
-  // image: the item's image and text. The control makes one only when a
-  // normal image list is attached.
-  CImageList* CreateDragImage(HTREEITEM item);
+  // A new image list, or null. Holds one image: the item's image and text.
+  // The control makes one only when a normal image list is attached.
+  std::unique_ptr<CImageList> CreateDragImage(HTREEITEM item);
 
   DECLARE_MESSAGE_MAP()
 };

@@ -93,11 +93,16 @@ namespace {
 // hook before the window's first message.
 thread_local CWnd* t_creating = nullptr;
 
-LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK CreationHook(int code, WPARAM wParam, LPARAM lParam) noexcept {
   if (code == HCBT_CREATEWND && t_creating) {
     CWnd* wnd = t_creating;
     t_creating = nullptr;  // only the first window: its children are not ours
-    AfxWndInternals::Bind(wnd, reinterpret_cast<HWND>(wParam));
+    try {
+      AfxWndInternals::Bind(wnd, reinterpret_cast<HWND>(wParam));
+    } catch (...) {
+      // Left unbound: CreateEx binds it after the creation messages.
+      ReportCurrentException("binding a new window");
+    }
   }
   return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -235,8 +240,23 @@ void CWnd::PostNcDestroy() {}
 
 // --- dispatch ---
 
-LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+namespace {
+
+// The object bound to hwnd, or null; the look-up lets nothing out of the
+// window procedure.
+CWnd* BoundObject(HWND hwnd) noexcept {
+  try {
+    return CWnd::FromHandlePermanent(hwnd);
+  } catch (...) {
+    ReportCurrentException("window procedure");
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
+  CWnd* wnd = BoundObject(hwnd);
   if (!wnd) return ::DefWindowProcW(hwnd, message, wParam, lParam);
   MsgScope scope(hwnd, message, wParam, lParam);
   AFX_MAINTAIN_STATE state(wnd->m_pModuleState ? wnd->m_pModuleState : AfxGetModuleState());
@@ -246,7 +266,7 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
   } catch (...) {
     ReportCurrentException("window procedure");
     // The message still gets its default processing, once.
-    if (!scope.Frame().defaultDone && CWnd::FromHandlePermanent(hwnd) == wnd) {
+    if (!scope.Frame().defaultDone && BoundObject(hwnd) == wnd) {
       try {
         result = wnd->DefWindowProc(message, wParam, lParam);
       } catch (...) {
@@ -255,7 +275,7 @@ LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
       }
     }
   }
-  if (message == WM_NCDESTROY && CWnd::FromHandlePermanent(hwnd) == wnd) {
+  if (message == WM_NCDESTROY && BoundObject(hwnd) == wnd) {
     wnd->Unbind();
     try {
       wnd->PostNcDestroy();  // may delete wnd

@@ -164,14 +164,14 @@ class CLASSLIB_API CWnd : public CCmdTarget {
 
  private:
   explicit CWnd(HWND special) noexcept : m_hWnd(special) {}
-  friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM);
+  friend LRESULT CALLBACK AfxWndProc(HWND, UINT, WPARAM, LPARAM) noexcept;
   friend struct AfxWndInternals;
 
   DECLARE_MESSAGE_MAP()
 };
 
 // The window procedure of every bound window.
-CLASSLIB_API LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+CLASSLIB_API LRESULT CALLBACK AfxWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
 
 // Registers (once) a window class with AfxWndProc-compatible defaults and
 // returns its UTF-8 name, for CreateEx. Bound windows replace the procedure.

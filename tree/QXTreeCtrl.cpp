@@ -6,11 +6,7 @@
 
 CQXTreeCtrl::CQXTreeCtrl() = default;
 
-CQXTreeCtrl::~CQXTreeCtrl() {
-  // A drag still in progress when the control goes away leaves its image here.
-  delete m_dragImage;
-  m_dragImage = nullptr;
-}
+CQXTreeCtrl::~CQXTreeCtrl() = default;
 
 BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   // Mouse and keyboard: void (UINT flags, CPoint point) / (UINT ch, UINT rep, UINT flags)

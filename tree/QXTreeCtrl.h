@@ -37,6 +37,7 @@
 #include <qvx.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -82,8 +83,8 @@ class CQXTreeCtrl : public CCheckTree {
     bool shown = false;  // the frame overlaps the paper
   };
   // Sort comparator: the sign of the reverse display order (group label, then
-  // name or order as s_sortByName says), bytes compared as unsigned chars.
-  static int CompareFrameEntries(const FrameEntry& a, const FrameEntry& b);
+  // name when byName, else order), bytes compared as unsigned chars.
+  static int CompareFrameEntries(const FrameEntry& a, const FrameEntry& b, bool byName);
 
   // ---- Refresh and view state (TreeRefresh.cpp) ---------------------------
 
@@ -240,7 +241,7 @@ class CQXTreeCtrl : public CCheckTree {
   int m_scrollMargin = 10;      // height of the auto-scroll bands, pixels
   int m_scrollInterval = 200;   // repeat interval of the drag timer, ms
   int m_dragging = 0;           // a drag is in progress
-  CImageList* m_dragImage = nullptr;  // owned; the drag image during a drag
+  std::unique_ptr<CImageList> m_dragImage;  // the drag image during a drag
   HTREEITEM m_dragItem = nullptr;     // the dragged leaf, kept for the drop
   QvxUniqueID m_dragFrame = 0;        // its frame, to find its leaf after a rebuild
   GroupingMode m_groupingMode = GroupingMode::None;
@@ -263,10 +264,6 @@ class CQXTreeCtrl : public CCheckTree {
   HWND m_builtWindow = nullptr;
   void ForgetBuiltItems();
   bool BuiltItemsValid();
-
-  // Read by CompareFrameEntries, which the sort calls without context; set by
-  // BuildTree just before it sorts.
-  static bool s_sortByName;
 
  private:
   // Pre-order helpers behind the public recursive operations.

@@ -21,8 +21,6 @@
 #include <string>
 #include <vector>
 
-bool CQXTreeCtrl::s_sortByName = false;
-
 namespace {
 
 constexpr size_t kLabelBuffer = 4096;  // bytes, with the terminator
@@ -109,11 +107,11 @@ char* CQXTreeCtrl::GetFrameGroupLabel(QvxUniqueID id) {
   return result.Release();
 }
 
-int CQXTreeCtrl::CompareFrameEntries(const FrameEntry& a, const FrameEntry& b) {
+int CQXTreeCtrl::CompareFrameEntries(const FrameEntry& a, const FrameEntry& b, bool byName) {
   // Reverse display order; strcmp compares bytes as unsigned chars.
   const int byLabel = Sign(std::strcmp(b.groupLabel.c_str(), a.groupLabel.c_str()));
   if (byLabel != 0) return byLabel;
-  if (s_sortByName) return Sign(std::strcmp(b.name.c_str(), a.name.c_str()));
+  if (byName) return Sign(std::strcmp(b.name.c_str(), a.name.c_str()));
   return b.order - a.order;
 }
 
@@ -168,10 +166,11 @@ bool CQXTreeCtrl::BuildTree() {
     });
   });
 
-  s_sortByName = m_owner != nullptr && m_owner->GetSortMode() == SortByName;
+  const bool byName = m_owner != nullptr && m_owner->GetSortMode() == SortByName;
   // Sorted in reverse display order and walked from the last entry.
-  std::sort(entries.begin(), entries.end(),
-            [](const FrameEntry& a, const FrameEntry& b) { return CompareFrameEntries(a, b) < 0; });
+  std::sort(entries.begin(), entries.end(), [byName](const FrameEntry& a, const FrameEntry& b) {
+    return CompareFrameEntries(a, b, byName) < 0;
+  });
 
   // Where each entry goes, in display order: a new group starts where a
   // non-empty label differs from the current one (the first entry's label is

@@ -55,7 +55,7 @@ void CQXTreeCtrl::OnBeginDrag(NMHDR* header, LRESULT* result) {
   // must not inherit its capture or image.
   if (m_dragging || m_dragImage != nullptr) CancelDrag();
 
-  CImageList* image = CreateDragImage(item);
+  std::unique_ptr<CImageList> image = CreateDragImage(item);
   if (image == nullptr) return;
 
   const CPoint dragPoint(notify->ptDrag);
@@ -67,14 +67,13 @@ void CQXTreeCtrl::OnBeginDrag(NMHDR* header, LRESULT* result) {
   SetCapture();
   if (!image->BeginDrag(0, hotSpot)) {
     // Nothing is shown yet: give everything back and do not start.
-    delete image;
     if (GetCapture() == this) {
       ReleasingCaptureScope releasing;
       ReleaseCapture();
     }
     return;
   }
-  m_dragImage = image;
+  m_dragImage = std::move(image);
   CImageList::DragEnter(this, windowPoint);
   m_dragItem = item;
   m_dragFrame = static_cast<QvxUniqueID>(GetItemData(item));
@@ -202,8 +201,7 @@ void CQXTreeCtrl::FinishDrag() {
   }
   m_dragging = 0;
   ClearDropHighlight();
-  delete m_dragImage;
-  m_dragImage = nullptr;
+  m_dragImage.reset();
 }
 
 void CQXTreeCtrl::CancelDrag() {

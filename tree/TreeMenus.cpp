@@ -28,7 +28,7 @@ constexpr UINT kFrameMenuGroupBy[] = {ID_FRAME_GROUPBY_NONE, ID_FRAME_GROUPBY_DA
                                       ID_FRAME_GROUPBY_PLOTTYPE, ID_FRAME_GROUPBY_LINKGROUP,
                                       ID_FRAME_GROUPBY_CATEGORY};
 
-void CheckGroupingItem(CMenu& menu, const UINT (&ids)[5], GroupingMode mode) {
+void CheckGroupingItem(CMenuHandle menu, const UINT (&ids)[5], GroupingMode mode) {
   const auto index = static_cast<std::size_t>(mode);
   if (index < std::size(ids)) {
     menu.CheckMenuItem(ids[index], MF_BYCOMMAND | MF_CHECKED);
@@ -94,13 +94,12 @@ void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
     CheckGroupingItem(menu, kFrameMenuGroupBy, m_groupingMode);
   }
 
-  CMenu* popup = menu.GetSubMenu(0);
-  if (popup == nullptr) {
+  const CMenuHandle popup = menu.GetSubMenu(0);
+  if (popup.GetSafeHmenu() == nullptr) {
     return;
   }
   ClientToScreen(&client);
-  popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, client.x, client.y,
-                        this);
+  popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, client.x, client.y, this);
 }
 
 void CQXTreeCtrl::OnRclick(NMHDR* /*header*/, LRESULT* result) {

@@ -1,5 +1,6 @@
 #include "host_ui.h"
 
+#include "log_caught.h"
 #include "text.h"
 
 #include <commdlg.h>
@@ -65,7 +66,7 @@ struct PromptState {
   std::wstring prompt, text;
 };
 
-INT_PTR CALLBACK PromptProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+INT_PTR HandlePrompt(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
   auto* state = reinterpret_cast<PromptState*>(GetWindowLongPtrW(dlg, DWLP_USER));
   switch (msg) {
     case WM_INITDIALOG:
@@ -93,6 +94,15 @@ INT_PTR CALLBACK PromptProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) noexcept {
     default: break;
   }
   return FALSE;
+}
+
+INT_PTR CALLBACK PromptProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) noexcept {
+  try {
+    return HandlePrompt(dlg, msg, wp, lp);
+  } catch (...) {
+    LogCaught("prompt dialog");
+    return FALSE;
+  }
 }
 
 }  // namespace

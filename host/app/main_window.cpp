@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "layout_ops.h"
+#include "log_caught.h"
 #include "text.h"
 
 #include <qvx_control.h>
@@ -240,19 +241,28 @@ void MainWindow::Redraw() {
 }
 
 LRESULT CALLBACK MainWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+  MainWindow* self = nullptr;
   try {
+    if (msg == WM_NCCREATE) {
+      self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+      self->hwnd_ = hwnd;
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     return self->Handle(msg, wp, lp);
   } catch (const std::exception& e) {
-    self->ReportError(e.what());
+    LogCaught("main window");
+    if (self) {
+      try {
+        self->ReportError(e.what());
+      } catch (...) {
+        LogCaught("main window's error report");
+      }
+    }
     return 0;
   } catch (...) {
+    LogCaught("main window");
     return 0;
   }
 }

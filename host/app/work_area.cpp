@@ -1,5 +1,6 @@
 #include "work_area.h"
 
+#include "log_caught.h"
 #include "text.h"
 
 #include <qvx_control.h>
@@ -135,17 +136,19 @@ HWND WorkArea::Create(HWND parent, int id) {
 }
 
 LRESULT CALLBACK WorkArea::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<WorkArea*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<WorkArea*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
   try {
+    if (msg == WM_NCCREATE) {
+      auto* created = static_cast<WorkArea*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+      created->hwnd_ = hwnd;
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(created));
+    }
+    auto* self = reinterpret_cast<WorkArea*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
     return self->Handle(msg, wp, lp);
   } catch (...) {
-    // Nothing may escape a window procedure; the host's log keeps the fact.
+    // Nothing may escape a window procedure: the host's log keeps the fact,
+    // and the message gets its default processing.
+    LogCaught("work area");
     return DefWindowProcW(hwnd, msg, wp, lp);
   }
 }

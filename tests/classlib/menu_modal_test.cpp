@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -20,16 +21,16 @@ const CMenuItemInfo* Find(const std::vector<CMenuItemInfo>& items, const std::st
 TEST(MenuTest, EditsByCommandReachIntoSubmenus) {
   CMenu menu;
   ASSERT_TRUE(menu.LoadMenu(IDM_TEST_MENU));
-  CMenu* popup = menu.GetSubMenu(0);
-  ASSERT_NE(popup, nullptr);
-  EXPECT_EQ(popup->GetMenuItemCount(), 5);
+  const CMenuHandle popup = menu.GetSubMenu(0);
+  ASSERT_NE(popup.GetSafeHmenu(), nullptr);
+  EXPECT_EQ(popup.GetMenuItemCount(), 5);
   // Through the top menu, by command: the items sit two levels down.
   EXPECT_NE(menu.CheckMenuItem(ID_GROUP_DATASET, MF_BYCOMMAND | MF_CHECKED), static_cast<DWORD>(-1));
   EXPECT_NE(menu.EnableMenuItem(ID_EDIT_CATEGORY, MF_BYCOMMAND | MF_GRAYED), static_cast<UINT>(-1));
   EXPECT_TRUE(menu.DeleteMenu(ID_SHOW_FRAME, MF_BYCOMMAND));
   EXPECT_FALSE(menu.DeleteMenu(9999, MF_BYCOMMAND));
 
-  const std::vector<CMenuItemInfo> items = ReadMenu(popup->GetSafeHmenu());
+  const std::vector<CMenuItemInfo> items = ReadMenu(popup.GetSafeHmenu());
   ASSERT_EQ(items.size(), 4u);
   EXPECT_TRUE(items[0].isSubmenu);
   EXPECT_EQ(items[0].text, "Group By");
@@ -44,6 +45,13 @@ TEST(MenuTest, EditsByCommandReachIntoSubmenus) {
   EXPECT_EQ(items[0].submenu[1].id, static_cast<UINT>(ID_GROUP_DATASET));
 }
 
+// Ownership is in the type: a handle is a plain value that destroys nothing,
+// the owner cannot be copied.
+static_assert(std::is_trivially_destructible_v<CMenuHandle>);
+static_assert(std::is_trivially_copyable_v<CMenuHandle>);
+static_assert(!std::is_copy_constructible_v<CMenu> && !std::is_copy_assignable_v<CMenu>);
+static_assert(std::is_nothrow_move_constructible_v<CMenu> && std::is_nothrow_move_assignable_v<CMenu>);
+
 TEST(MenuTest, OwningFormDestroysAndSubmenusNever) {
   HMENU top = nullptr, sub = nullptr;
   {
@@ -52,13 +60,11 @@ TEST(MenuTest, OwningFormDestroysAndSubmenusNever) {
     EXPECT_FALSE(menu.LoadMenu(IDM_TEST_MENU));  // holds one already
     top = menu.GetSafeHmenu();
     {
-      CMenu* popup = menu.GetSubMenu(0);
-      ASSERT_NE(popup, nullptr);
-      EXPECT_FALSE(popup->IsOwning());
-      EXPECT_EQ(menu.GetSubMenu(0), popup);
-      sub = popup->GetSafeHmenu();
-      EXPECT_FALSE(popup->DestroyMenu());  // a non-owning handle only forgets
-    }
+      const CMenuHandle popup = menu.GetSubMenu(0);
+      ASSERT_NE(popup.GetSafeHmenu(), nullptr);
+      EXPECT_EQ(menu.GetSubMenu(0).GetSafeHmenu(), popup.GetSafeHmenu());
+      sub = popup.GetSafeHmenu();
+    }  // a non-owning handle going away destroys nothing
     EXPECT_TRUE(::IsMenu(sub));
     CMenu moved(std::move(menu));
     EXPECT_EQ(menu.GetSafeHmenu(), nullptr);
@@ -69,6 +75,20 @@ TEST(MenuTest, OwningFormDestroysAndSubmenusNever) {
   EXPECT_FALSE(::IsMenu(sub));
   CMenu missing;
   EXPECT_FALSE(missing.LoadMenu(IDM_MODULE_MENU));  // not in this module
+  EXPECT_FALSE(missing.DestroyMenu());              // holds nothing
+
+  HMENU handedAway = nullptr;
+  {
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDM_TEST_MENU));
+    handedAway = menu.Detach();
+    EXPECT_EQ(menu.GetSafeHmenu(), nullptr);
+  }
+  EXPECT_TRUE(::IsMenu(handedAway));  // detached: the caller owns it now
+  CMenu adopted;
+  EXPECT_TRUE(adopted.Attach(handedAway));
+  EXPECT_TRUE(adopted.DestroyMenu());
+  EXPECT_FALSE(::IsMenu(handedAway));
 }
 
 class COwner : public CWnd {
@@ -90,20 +110,20 @@ class ScriptedMenuTest : public ::testing::Test {
     ASSERT_TRUE(cltest::CreateTopLevel(owner));
     ASSERT_TRUE(menu.LoadMenu(IDM_TEST_MENU));
     popup = menu.GetSubMenu(0);
-    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup.GetSafeHmenu(), nullptr);
   }
   cltest::ScopedScriptedService service;
   COwner owner;
   CMenu menu;
-  CMenu* popup = nullptr;
+  CMenuHandle popup;
 };
 
 TEST_F(ScriptedMenuTest, ChosenItemsCommandReachesTheOwnersMap) {
   service->ChooseMenuItem({"Group By", "Dataset"});
   service->ChooseMenuItem({"Hide Frame"});
-  EXPECT_EQ(popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, 10, 10, &owner), static_cast<UINT>(ID_GROUP_DATASET));
+  EXPECT_EQ(popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, 10, 10, &owner), static_cast<UINT>(ID_GROUP_DATASET));
   EXPECT_TRUE(owner.commands.empty());  // posted, as Win32 does
-  popup->TrackPopupMenu(TPM_LEFTALIGN, 10, 10, &owner);
+  popup.TrackPopupMenu(TPM_LEFTALIGN, 10, 10, &owner);
   cltest::PumpPending();
   EXPECT_EQ(owner.commands, (std::vector<UINT>{ID_GROUP_DATASET, ID_HIDE_FRAME}));
   ASSERT_EQ(service->Events().size(), 2u);
@@ -116,7 +136,7 @@ TEST_F(ScriptedMenuTest, ChosenItemsCommandReachesTheOwnersMap) {
 
 TEST_F(ScriptedMenuTest, ReturnCmdGivesTheIdWithoutPosting) {
   service->ChooseMenuItem({"Hide Frame"});
-  EXPECT_EQ(popup->TrackPopupMenu(TPM_RETURNCMD, 0, 0, &owner), static_cast<UINT>(ID_HIDE_FRAME));
+  EXPECT_EQ(popup.TrackPopupMenu(TPM_RETURNCMD, 0, 0, &owner), static_cast<UINT>(ID_HIDE_FRAME));
   cltest::PumpPending();
   EXPECT_TRUE(owner.commands.empty());
 }
@@ -135,7 +155,7 @@ TEST_F(ScriptedMenuTest, BadChoicesFailAndPostNothing) {
   for (const auto& c : cases) {
     service->Clear();
     service->ChooseMenuItem(c.path);
-    EXPECT_EQ(popup->TrackPopupMenu(TPM_LEFTALIGN, 0, 0, &owner), 0u);
+    EXPECT_EQ(popup.TrackPopupMenu(TPM_LEFTALIGN, 0, 0, &owner), 0u);
     EXPECT_EQ(service->Failures(), (std::vector<std::string>{c.failure}));
   }
   cltest::PumpPending();
@@ -144,11 +164,11 @@ TEST_F(ScriptedMenuTest, BadChoicesFailAndPostNothing) {
 
 TEST_F(ScriptedMenuTest, CancelAndUnexpectedPopup) {
   service->CancelMenu();
-  EXPECT_EQ(popup->TrackPopupMenu(TPM_LEFTALIGN, 0, 0, &owner), 0u);
+  EXPECT_EQ(popup.TrackPopupMenu(TPM_LEFTALIGN, 0, 0, &owner), 0u);
   EXPECT_TRUE(service->Failures().empty());
   EXPECT_TRUE(service->Events()[0].chosen.empty());
   // Nothing armed: a recorded failure, returned at once.
-  EXPECT_EQ(popup->TrackPopupMenu(TPM_LEFTALIGN, 0, 0, &owner), 0u);
+  EXPECT_EQ(popup.TrackPopupMenu(TPM_LEFTALIGN, 0, 0, &owner), 0u);
   EXPECT_EQ(service->Failures(), (std::vector<std::string>{"unexpected popup menu (no choice armed)"}));
 }
 

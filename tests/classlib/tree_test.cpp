@@ -197,7 +197,7 @@ TEST_F(TreeTest, HitTestRectsAndDragImage) {
     ::DeleteObject(bitmap);
   }
   tree.SetImageList(&images, TVSIL_NORMAL);
-  std::unique_ptr<CImageList> drag(tree.CreateDragImage(a));
+  const std::unique_ptr<CImageList> drag = tree.CreateDragImage(a);
   ASSERT_NE(drag, nullptr);
   EXPECT_EQ(drag->GetImageCount(), 1);
   int cx = 0, cy = 0;

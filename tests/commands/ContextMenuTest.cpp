@@ -26,8 +26,8 @@ int CountOf(const std::string& text, const std::string& what) {
 int ResourceItemCount(UINT id) {
   CMenu menu;
   if (!menu.LoadMenu(id)) return -1;
-  CMenu* popup = menu.GetSubMenu(0);
-  return popup ? popup->GetMenuItemCount() : -1;
+  const CMenuHandle popup = menu.GetSubMenu(0);
+  return popup.GetSafeHmenu() ? popup.GetMenuItemCount() : -1;
 }
 
 class ContextMenuTest : public CommandsFixture {

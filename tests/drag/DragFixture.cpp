@@ -10,7 +10,7 @@ namespace {
 // derived class reaches them without a cast of the tree object.
 struct DragProbe : CQXTreeCtrl {
   static constexpr int CQXTreeCtrl::*Dragging = &DragProbe::m_dragging;
-  static constexpr CImageList* CQXTreeCtrl::*Image = &DragProbe::m_dragImage;
+  static constexpr std::unique_ptr<CImageList> CQXTreeCtrl::*Image = &DragProbe::m_dragImage;
   static constexpr HTREEITEM CQXTreeCtrl::*Item = &DragProbe::m_dragItem;
   static constexpr int CQXTreeCtrl::*HoverDelay = &DragProbe::m_hoverDelay;
   static constexpr int CQXTreeCtrl::*ScrollInterval = &DragProbe::m_scrollInterval;
@@ -32,7 +32,7 @@ LPARAM Packed(CPoint point) { return MAKELPARAM(point.x, point.y); }
 }  // namespace
 
 int DragFixture::Dragging() { return tree.*DragProbe::Dragging; }
-CImageList* DragFixture::DragImage() { return tree.*DragProbe::Image; }
+CImageList* DragFixture::DragImage() { return (tree.*DragProbe::Image).get(); }
 HTREEITEM DragFixture::DragItem() { return tree.*DragProbe::Item; }
 int DragFixture::HoverDelay() { return tree.*DragProbe::HoverDelay; }
 int DragFixture::ScrollInterval() { return tree.*DragProbe::ScrollInterval; }
