@@ -1,6 +1,6 @@
 // script_runner.h: runs a scenario script against the sandbox host.
 //
-// One command per line (see docs/sandbox.md for the whole language). Each step
+// One command per line (see docs/scripting.md for the whole language). Each step
 // acts on the real windows, prints what it was asked to print and what modal
 // interactions happened, and fails with "FILE:LINE: error: REASON" on
 // standard error; the run stops at the first failure.
