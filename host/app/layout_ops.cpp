@@ -4,33 +4,15 @@
 
 namespace qvxhost {
 
-namespace {
+// The host keeps the path: a load or save that succeeds sets it, a new
+// layout clears it.
+std::string DocumentPath() { return qvx::CurrentLayoutPath(); }
 
-std::string& Path() {
-  static std::string path;
-  return path;
-}
+std::optional<std::string> OpenDocument(const std::string& path) { return qvx::LoadLayout(path); }
 
-}  // namespace
+std::optional<std::string> SaveDocument(const std::string& path) { return qvx::SaveLayout(path); }
 
-const std::string& DocumentPath() { return Path(); }
-
-std::optional<std::string> OpenDocument(const std::string& path) {
-  if (auto error = qvx::LoadLayout(path)) return error;
-  Path() = path;
-  return std::nullopt;
-}
-
-std::optional<std::string> SaveDocument(const std::string& path) {
-  if (auto error = qvx::SaveLayout(path)) return error;
-  Path() = path;
-  return std::nullopt;
-}
-
-void ClearLayout() {
-  qvx::NewLayout();
-  Path().clear();
-}
+void ClearLayout() { qvx::NewLayout(); }
 
 QvxUniqueID DatasetByTitle(const std::string& title) {
   if (!title.empty())

@@ -13,7 +13,7 @@
 namespace qvxhost {
 
 // The file the layout was last loaded from or saved to; empty when untitled.
-const std::string& DocumentPath();
+std::string DocumentPath();
 
 // Each returns the host's message on failure; the layout is unchanged then.
 std::optional<std::string> OpenDocument(const std::string& path);

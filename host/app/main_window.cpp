@@ -4,6 +4,7 @@
 #include "log_caught.h"
 #include "text.h"
 
+#include <model_types.h>
 #include <qvx_control.h>
 
 #include <commctrl.h>
@@ -40,8 +41,6 @@ bool CanZoom(double factor) {
   const double side = std::max(width, height) * qvx::CurrentView().zoom * factor;
   return side >= kMinPaperPixels && side <= kMaxPaperPixels;
 }
-
-const char* const kPlotTypeNames[] = {"", "3D", "2D", "XY", "Sketch", "Polar"};
 
 void Append(HMENU menu, UINT id, const wchar_t* text) { AppendMenuW(menu, MF_STRING, id, text); }
 
@@ -90,7 +89,7 @@ void MainWindow::BuildMenuBar() {
   Append(frame, kFrameRename, L"&Rename...");
   HMENU types = CreatePopupMenu();
   for (int t = QvxPlotType_3D; t <= QvxPlotType_Polar; ++t)
-    Append(types, kPlotTypeFirst + t, Widen(kPlotTypeNames[t]).c_str());
+    Append(types, kPlotTypeFirst + t, Widen(qvx::model::PlotTypeName(t)).c_str());
   AppendMenuW(frame, MF_POPUP, reinterpret_cast<UINT_PTR>(types), L"&Plot Type");
   Append(frame, kFrameLink, L"&Link Group...");
   Append(frame, kFrameDataset, L"&Attach Dataset...");

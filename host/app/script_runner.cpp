@@ -7,32 +7,39 @@
 #include "script_error.h"
 #include "text.h"
 
+#include <model_types.h>
 #include <qvx_control.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <span>
 
 namespace qvxhost {
 
 namespace {
 
-const char* const kTypeNames[] = {"", "3D", "2D", "XY", "Sketch", "Polar"};
-
 std::string TypeName(int type) {
-  return type >= QvxPlotType_3D && type <= QvxPlotType_Polar ? kTypeNames[type] : "type" + std::to_string(type);
+  const char* name = qvx::model::PlotTypeName(type);
+  return name ? name : "type" + std::to_string(type);
 }
 
 int ParseType(const std::string& text) {
+  if (const int type = qvx::model::PlotTypeFromName(text)) return type;
+  std::string names;
   for (int t = QvxPlotType_3D; t <= QvxPlotType_Polar; ++t)
-    if (text == kTypeNames[t]) return t;
-  throw ScriptError("unknown plot type " + Quote(text) + " (3D, 2D, XY, Sketch or Polar)");
+    names += (t == QvxPlotType_3D ? "" : t == QvxPlotType_Polar ? " or " : ", ") +
+             std::string(qvx::model::PlotTypeName(t));
+  throw ScriptError("unknown plot type " + Quote(text) + " (" + names + ")");
 }
 
+[[noreturn]] void UsageError(const char* usage) { throw ScriptError(std::string("usage: ") + usage); }
+
 void Need(const std::vector<Token>& a, size_t n, const char* usage) {
-  if (a.size() != n) throw ScriptError(std::string("usage: ") + usage);
+  if (a.size() != n) UsageError(usage);
 }
 
 const std::string& Text(const std::vector<Token>& a, size_t i, const char* what) {
@@ -201,190 +208,305 @@ void ScriptRunner::Idle() {
   if (!RunUntilIdle()) throw ScriptError("the host never became idle: idle work keeps queueing more");
 }
 
+// ---- The commands ----
+
+namespace {
+
+// The '|'-separated words of a form, in order.
+std::vector<std::string> Split(const char* words) {
+  std::vector<std::string> out;
+  std::string word;
+  for (const char* p = words; *p; ++p) {
+    if (*p == '|') {
+      out.push_back(word);
+      word.clear();
+    } else {
+      word += *p;
+    }
+  }
+  if (!word.empty()) out.push_back(word);
+  return out;
+}
+
+// "a, b or c" (last " or "), or "a, b, or c" (last ", or ").
+std::string Join(const std::vector<std::string>& items, const char* last) {
+  std::string out;
+  for (size_t i = 0; i < items.size(); ++i) out += (i == 0 ? "" : i + 1 == items.size() ? last : ", ") + items[i];
+  return out;
+}
+
+}  // namespace
+
+std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
+  // The order of a verb's forms is the order their words and usages are named in.
+  static const Command kCommands[] = {
+      {"load", "", "load \"FILE\"", &ScriptRunner::Load, true},
+      {"save", "", "save \"FILE\"", &ScriptRunner::Save, true},
+      {"menu", "", "menu \"TEXT\"", &ScriptRunner::Menu, true},
+      {"macro", "", "macro \"ADDON\" \"TEXT\"", &ScriptRunner::Macro, true},
+      {"idle", "", "idle", &ScriptRunner::IdleCommand, true},
+      {"wait", "", "wait MS", &ScriptRunner::Wait, true},
+      {"paper", "", "paper W H", &ScriptRunner::Paper, true},
+      {"workarea", "", "workarea W H", &ScriptRunner::WorkArea, true},
+      {"answer", "yes|no|ok", "answer yes|no|ok", &ScriptRunner::Answer, true},
+      {"answer", "text", "answer text \"TEXT\"", &ScriptRunner::Answer, true},
+      {"answer", "cancel", "answer cancel", &ScriptRunner::Answer, true},
+      {"echo", "", "echo \"TEXT\"", &ScriptRunner::Echo, true},
+      {"screenshot", "", "screenshot \"FILE.png\"", &ScriptRunner::Screenshot, true},
+      {"frame", "activate|delete", "frame activate|delete \"NAME\"", &ScriptRunner::FrameActivateOrDelete, true},
+      {"frame", "move|resize", "frame move \"NAME\" X Y, or frame resize \"NAME\" W H", &ScriptRunner::FrameMoveOrResize,
+       true},
+      {"frame", "set", "frame set \"NAME\" name|type|link|dataset VALUE", &ScriptRunner::FrameSet, true},
+      {"frame", "new", "frame new \"NAME\" TYPE X Y W H", &ScriptRunner::FrameNew, true},
+      {"aux", "set", "aux set \"NAME\" \"ITEM\" \"TEXT\"", &ScriptRunner::AuxSet, true},
+      {"aux", "remove", "aux remove \"NAME\" \"ITEM\"", &ScriptRunner::AuxRemove, true},
+      {"fault", "aux-write|link-group|plot-type|delete|string-alloc|idle-queue",
+       "fault aux-write|link-group|plot-type|delete|string-alloc|idle-queue [times N] [after N]",
+       &ScriptRunner::FaultSet, true},
+      {"fault", "throw", "fault throw \"OPERATION\" [times N] [after N]", &ScriptRunner::FaultSet, true},
+      {"fault", "clear", "fault clear", &ScriptRunner::FaultClear, true},
+      {"dialog", "click", "dialog click \"BUTTON TEXT\"", &ScriptRunner::DialogClick, false},
+      {"dialog", "close", "dialog close", &ScriptRunner::DialogClose, false},
+      {"dialog", "resize", "dialog resize W H", &ScriptRunner::DialogResize, false},
+      {"tree", "click", "tree click PATH [check|label|button]", &ScriptRunner::TreeClick, false},
+      {"tree", "dblclick", "tree dblclick PATH [check|label]", &ScriptRunner::TreeClick, false},
+      {"tree", "rclick", "tree rclick PATH choose \"TEXT\" [\"TEXT\"], cancel, show or picture \"FILE.png\"",
+       &ScriptRunner::TreeRightClick, false},
+      {"tree", "contextkey", "tree contextkey PATH choose \"TEXT\" [\"TEXT\"] or cancel", &ScriptRunner::TreeRightClick,
+       false},
+      {"tree", "key", "tree key NAME [shift]", &ScriptRunner::TreeKey, false},
+      {"tree", "type", "tree type \"CHARS\" [shift]", &ScriptRunner::TreeType, false},
+      {"tree", "drag", "tree drag PATH to PATH [rest MS], or tree drag PATH to below", &ScriptRunner::TreeDrag, false},
+      {"tree", "mouse", "tree mouse down|move|up|rdown|rup X Y, or tree mouse down|move|up at PATH",
+       &ScriptRunner::TreeMouse, false},
+      {"print", "", "print tree|visible|frames|aux \"NAME\"|dialog|menu|audit|window|view|calls|log",
+       &ScriptRunner::Print, true},
+      // expect reads its lines first and completes a pending press after that.
+      {"expect", "", "expect tree|visible|frames|aux \"NAME\"|dialog|menu|audit|window|view|calls|log",
+       &ScriptRunner::Expect, false},
+  };
+  return kCommands;
+}
+
+std::string ScriptRunner::Usages(const std::string& verb, const char* last) {
+  std::vector<std::string> usages;
+  for (const Command& c : Commands())
+    if (verb == c.verb) usages.push_back(c.usage);
+  return "usage: " + Join(usages, last);
+}
+
 void ScriptRunner::Step(const Args& a, const std::vector<std::string>& lines, size_t* next) {
   const std::string& verb = Word(a, 0);
   if (verb.empty()) throw ScriptError("a line must start with a command word, not " + Quote(a[0].text));
-  if (verb == "frame") return FrameCommand(a);
-  if (verb == "aux") return AuxCommand(a);
-  if (verb == "fault") return FaultCommand(a);
-  if (verb == "dialog") return DialogCommand(a);
-  if (verb == "tree") return TreeCommand(a);
-  if (verb == "expect") return Expect(a, lines, next);
-  if (verb == "print") {
-    tree_.FlushPress();
-    for (const std::string& l : Listing(a, 1, "print")) PrintLine(l);
-    return;
+  script_ = &lines;
+  next_ = next;
+  const Command* form = nullptr;
+  bool known = false, flush = true;
+  std::vector<std::string> words;  // of every form of the verb
+  for (const Command& c : Commands()) {
+    if (verb != c.verb) continue;
+    known = true;
+    flush = c.flushFirst;
+    const std::vector<std::string> own = Split(c.words);
+    words.insert(words.end(), own.begin(), own.end());
+    if (!form && (own.empty() || std::find(own.begin(), own.end(), Word(a, 1)) != own.end())) form = &c;
   }
-  HostCommand(a);
-}
-
-void ScriptRunner::HostCommand(const Args& a) {
-  const std::string& verb = Word(a, 0);
-  tree_.FlushPress();
-  if (verb == "load") {
-    Need(a, 2, "load \"FILE\"");
-    if (auto error = OpenDocument(Text(a, 1, "the layout file")))
-      throw ScriptError("cannot load the layout: " + *error);
-    window_.UpdateTitleAndStatus();
-  } else if (verb == "save") {
-    Need(a, 2, "save \"FILE\"");
-    if (auto error = SaveDocument(Text(a, 1, "the layout file")))
-      throw ScriptError("cannot save the layout: " + *error);
-    window_.UpdateTitleAndStatus();
-  } else if (verb == "menu") {
-    Need(a, 2, "menu \"TEXT\"");
-    const std::string& text = Text(a, 1, "the menu option");
-    window_.RefreshAddOnMenus();
-    window_.PrepareMenus();
-    bool grayed = false;
-    const UINT id = window_.FindMenuCommand(text, &grayed);
-    if (!id) throw ScriptError("the host's menus have no option " + Quote(text));
-    if (grayed) throw ScriptError("the menu option " + Quote(text) + " is grayed");
-    SendMessageW(window_.hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
-    DeliverPosted();
-  } else if (verb == "macro") {
-    Need(a, 3, "macro \"ADDON\" \"TEXT\"");
-    const bool ok = qvx::SendMacroCommand(Text(a, 1, "the add-on name"), Text(a, 2, "the macro command"));
-    PrintLine(ok ? "macro: true" : "macro: false");
-    DeliverPosted();
-  } else if (verb == "idle") {
-    Need(a, 1, "idle");
-    Idle();
-  } else if (verb == "wait") {
-    Need(a, 2, "wait MS");
-    PumpFor(Integer(a, 1, "the time to wait", 0, 600000));
-    Idle();
-  } else if (verb == "paper") {
-    Need(a, 3, "paper W H");
-    const double w = Number(a, 1, "the paper width"), h = Number(a, 2, "the paper height");
-    if (w <= 0 || h <= 0) throw ScriptError("the paper's width and height must be more than 0");
-    if (!qvx::SetPaperSize(w, h)) {
-      double ow = 0, oh = 0;
-      qvx::PaperSize(&ow, &oh);
-      if (ow != w || oh != h) throw ScriptError("the host refused the paper size");
-    }
-    window_.UpdateTitleAndStatus();
-  } else if (verb == "workarea") {
-    Need(a, 3, "workarea W H");
-    const int w = Integer(a, 1, "the work area width", 100, 4000);
-    const int h = Integer(a, 2, "the work area height", 100, 4000);
-    window_.SetWorkAreaPixels(w, h);
-    DeliverPosted();
-    int aw = 0, ah = 0;
-    qvx::WorkAreaSize(&aw, &ah);
-    if (aw != w || ah != h)
-      throw ScriptError("the work area could only be made " + std::to_string(aw) + "x" + std::to_string(ah));
-  } else if (verb == "answer") {
+  if (flush) tree_.FlushPress();
+  if (!known) throw ScriptError("unknown command " + Quote(verb));
+  if (form) return (this->*form->run)(a, *form);
+  // No form of the verb has that word.
+  if (verb == "frame")
+    throw ScriptError("unknown frame command " + Quote(a.size() > 1 ? a[1].text : "") + " (" + Join(words, " or ") + ")");
+  if (verb == "fault") {
     const std::string& what = Word(a, 1);
-    if ((what == "yes" || what == "no" || what == "ok") && a.size() == 2) ui_.ArmBox(what, line_);
-    else if (what == "cancel" && a.size() == 2) ui_.ArmCancel(line_);
-    else if (what == "text" && a.size() == 3) ui_.ArmText(Text(a, 2, "the answer"), line_);
-    else throw ScriptError("usage: answer yes|no|ok, answer text \"TEXT\" or answer cancel");
-  } else if (verb == "echo") {
-    Need(a, 2, "echo \"TEXT\"");
-    PrintLine(Text(a, 1, "the text"));
-  } else if (verb == "screenshot") {
-    Need(a, 2, "screenshot \"FILE.png\"");
-    DeliverPosted();
-    if (auto error = WriteScreenshot(Text(a, 1, "the picture's file name"), {window_.hwnd(), TreeDriver::FindDialog()}))
-      throw ScriptError("cannot write the screenshot: " + *error);
-  } else {
-    throw ScriptError("unknown command " + Quote(verb));
+    throw ScriptError(what.empty() ? FaultUsage() : "unknown fault " + Quote(what) + "; " + FaultUsage());
   }
+  if (verb == "dialog" || verb == "tree") throw ScriptError("unknown " + verb + " command (" + Join(words, " or ") + ")");
+  throw ScriptError(Usages(verb, " or "));
 }
 
-void ScriptRunner::FrameCommand(const Args& a) {
-  tree_.FlushPress();
-  const std::string& what = Word(a, 1);
-  if (what == "activate" || what == "delete") {
-    Need(a, 3, "frame activate|delete \"NAME\"");
-    const qvx::Frame f = FrameNamed(Text(a, 2, "the frame name"));
-    if (what == "activate") {
-      qvx::ActivateFrame(f.id);
-    } else if (!qvx::DeleteFrame(f.id)) {
-      throw ScriptError("the host refused to delete " + Quote(f.name) +
-                        (qvx::Frames().size() == 1 ? ": a layout keeps at least one frame" : ""));
-    }
-  } else if (what == "move" || what == "resize") {
-    Need(a, 5, "frame move \"NAME\" X Y, or frame resize \"NAME\" W H");
-    const qvx::Frame f = FrameNamed(Text(a, 2, "the frame name"));
-    const double u = Number(a, 3, what == "move" ? "X" : "W"), v = Number(a, 4, what == "move" ? "Y" : "H");
-    if (what == "move") {
-      if (!qvx::MoveFrame(f.id, u, v) && (f.x != u || f.y != v)) throw ScriptError("the host refused the move");
-    } else {
-      if (u <= 0 || v <= 0) throw ScriptError("a frame's width and height must be more than 0");
-      if (!qvx::ResizeFrame(f.id, u, v) && (f.width != u || f.height != v))
-        throw ScriptError("the host refused the size");
-    }
-  } else if (what == "set") {
-    if (a.size() != 5) throw ScriptError("usage: frame set \"NAME\" name|type|link|dataset VALUE");
-    const qvx::Frame f = FrameNamed(Text(a, 2, "the frame name"));
-    const std::string& field = Word(a, 3);
-    bool ok = true, same = false;
-    if (field == "name") {
-      const std::string& name = Text(a, 4, "the new name");
-      same = name == f.name;
-      ok = qvx::RenameFrame(f.id, name);
-    } else if (field == "type") {
-      const int type = ParseType(a[4].text);
-      same = type == f.plotType;
-      ok = qvx::SetFramePlotType(f.id, type);
-    } else if (field == "link") {
-      const int group = Integer(a, 4, "the link group", 1, 1000000);
-      same = group == f.linkGroup;
-      ok = qvx::SetFrameLinkGroup(f.id, group);
-    } else if (field == "dataset") {
-      QvxUniqueID ds = 0;
-      if (!a[4].quoted && a[4].text == "none") ds = 0;
-      else if ((ds = DatasetByTitle(Text(a, 4, "the dataset title (or none)"))) == 0)
-        throw ScriptError("the host refused the new dataset " + Quote(a[4].text));
-      same = ds == f.dataset;
-      ok = qvx::SetFrameDataset(f.id, ds);
-    } else {
-      throw ScriptError("unknown frame field " + Quote(a[3].text) + " (name, type, link or dataset)");
-    }
-    if (!ok && !same) throw ScriptError("the host refused to set the " + field + " of " + Quote(f.name));
-  } else if (what == "new") {
-    Need(a, 8, "frame new \"NAME\" TYPE X Y W H");
-    qvx::NewFrame f;
-    f.name = Text(a, 2, "the frame name");
-    f.plotType = ParseType(a[3].text);
-    f.x = Number(a, 4, "X");
-    f.y = Number(a, 5, "Y");
-    f.width = Number(a, 6, "W");
-    f.height = Number(a, 7, "H");
-    if (f.width <= 0 || f.height <= 0) throw ScriptError("a frame's width and height must be more than 0");
-    if (!qvx::AddFrame(f)) throw ScriptError("the host refused the new frame");
-  } else {
-    throw ScriptError("unknown frame command " + Quote(a.size() > 1 ? a[1].text : "") +
-                      " (activate, delete, move, resize, set or new)");
+// ---- Host and layout ----
+
+void ScriptRunner::Load(const Args& a, const Command& c) {
+  Need(a, 2, c.usage);
+  if (auto error = OpenDocument(Text(a, 1, "the layout file"))) throw ScriptError("cannot load the layout: " + *error);
+  window_.UpdateTitleAndStatus();
+}
+
+void ScriptRunner::Save(const Args& a, const Command& c) {
+  Need(a, 2, c.usage);
+  if (auto error = SaveDocument(Text(a, 1, "the layout file"))) throw ScriptError("cannot save the layout: " + *error);
+  window_.UpdateTitleAndStatus();
+}
+
+void ScriptRunner::Menu(const Args& a, const Command& c) {
+  Need(a, 2, c.usage);
+  const std::string& text = Text(a, 1, "the menu option");
+  window_.RefreshAddOnMenus();
+  window_.PrepareMenus();
+  bool grayed = false;
+  const UINT id = window_.FindMenuCommand(text, &grayed);
+  if (!id) throw ScriptError("the host's menus have no option " + Quote(text));
+  if (grayed) throw ScriptError("the menu option " + Quote(text) + " is grayed");
+  SendMessageW(window_.hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+  DeliverPosted();
+}
+
+void ScriptRunner::Macro(const Args& a, const Command& c) {
+  Need(a, 3, c.usage);
+  const bool ok = qvx::SendMacroCommand(Text(a, 1, "the add-on name"), Text(a, 2, "the macro command"));
+  PrintLine(ok ? "macro: true" : "macro: false");
+  DeliverPosted();
+}
+
+void ScriptRunner::IdleCommand(const Args& a, const Command& c) {
+  Need(a, 1, c.usage);
+  Idle();
+}
+
+void ScriptRunner::Wait(const Args& a, const Command& c) {
+  Need(a, 2, c.usage);
+  PumpFor(Integer(a, 1, "the time to wait", 0, 600000));
+  Idle();
+}
+
+void ScriptRunner::Paper(const Args& a, const Command& c) {
+  Need(a, 3, c.usage);
+  const double w = Number(a, 1, "the paper width"), h = Number(a, 2, "the paper height");
+  if (w <= 0 || h <= 0) throw ScriptError("the paper's width and height must be more than 0");
+  if (!qvx::SetPaperSize(w, h)) {
+    double ow = 0, oh = 0;
+    qvx::PaperSize(&ow, &oh);
+    if (ow != w || oh != h) throw ScriptError("the host refused the paper size");
   }
   window_.UpdateTitleAndStatus();
 }
 
-void ScriptRunner::AuxCommand(const Args& a) {
-  tree_.FlushPress();
+void ScriptRunner::WorkArea(const Args& a, const Command& c) {
+  Need(a, 3, c.usage);
+  const int w = Integer(a, 1, "the work area width", 100, 4000);
+  const int h = Integer(a, 2, "the work area height", 100, 4000);
+  window_.SetWorkAreaPixels(w, h);
+  DeliverPosted();
+  int aw = 0, ah = 0;
+  qvx::WorkAreaSize(&aw, &ah);
+  if (aw != w || ah != h)
+    throw ScriptError("the work area could only be made " + std::to_string(aw) + "x" + std::to_string(ah));
+}
+
+void ScriptRunner::Answer(const Args& a, const Command&) {
   const std::string& what = Word(a, 1);
-  if (what == "set") {
-    Need(a, 5, "aux set \"NAME\" \"ITEM\" \"TEXT\"");
-    const qvx::Frame f = FrameNamed(Text(a, 2, "the frame name"));
-    qvx::AuxItem item;
-    item.name = Text(a, 3, "the item name");
-    item.value = Text(a, 4, "the item text");
-    if (item.name.empty()) throw ScriptError("an auxiliary data item needs a name");
-    if (!qvx::SetFrameAux(f.id, item)) {
-      bool same = false;
-      for (const auto& i : f.aux) same = same || (i.name == item.name && i.value == item.value && i.type == 0 && i.retain);
-      if (!same) throw ScriptError("the host refused to set " + Quote(item.name));
-    }
-  } else if (what == "remove") {
-    Need(a, 4, "aux remove \"NAME\" \"ITEM\"");
-    const qvx::Frame f = FrameNamed(Text(a, 2, "the frame name"));
-    const std::string& item = Text(a, 3, "the item name");
-    if (!qvx::RemoveFrameAux(f.id, item)) throw ScriptError(Quote(f.name) + " has no item " + Quote(item));
-  } else {
-    throw ScriptError("usage: aux set \"NAME\" \"ITEM\" \"TEXT\" or aux remove \"NAME\" \"ITEM\"");
+  if (a.size() != (what == "text" ? 3u : 2u)) throw ScriptError(Usages("answer", " or "));
+  if (what == "text") ui_.ArmText(Text(a, 2, "the answer"), line_);
+  else if (what == "cancel") ui_.ArmCancel(line_);
+  else ui_.ArmBox(what, line_);
+}
+
+void ScriptRunner::Echo(const Args& a, const Command& c) {
+  Need(a, 2, c.usage);
+  PrintLine(Text(a, 1, "the text"));
+}
+
+void ScriptRunner::Screenshot(const Args& a, const Command& c) {
+  Need(a, 2, c.usage);
+  DeliverPosted();
+  if (auto error = WriteScreenshot(Text(a, 1, "the picture's file name"), {window_.hwnd(), TreeDriver::FindDialog()}))
+    throw ScriptError("cannot write the screenshot: " + *error);
+}
+
+// ---- Frames ----
+
+void ScriptRunner::FrameActivateOrDelete(const Args& a, const Command& c) {
+  Need(a, 3, c.usage);
+  const qvx::Frame f = FrameNamed(Text(a, 2, "the frame name"));
+  if (Word(a, 1) == "activate") {
+    qvx::ActivateFrame(f.id);
+  } else if (!qvx::DeleteFrame(f.id)) {
+    throw ScriptError("the host refused to delete " + Quote(f.name) +
+                      (qvx::Frames().size() == 1 ? ": a layout keeps at least one frame" : ""));
   }
+  window_.UpdateTitleAndStatus();
+}
+
+void ScriptRunner::FrameMoveOrResize(const Args& a, const Command& c) {
+  Need(a, 5, c.usage);
+  const bool move = Word(a, 1) == "move";
+  const qvx::Frame f = FrameNamed(Text(a, 2, "the frame name"));
+  const double u = Number(a, 3, move ? "X" : "W"), v = Number(a, 4, move ? "Y" : "H");
+  if (move) {
+    if (!qvx::MoveFrame(f.id, u, v) && (f.x != u || f.y != v)) throw ScriptError("the host refused the move");
+  } else {
+    if (u <= 0 || v <= 0) throw ScriptError("a frame's width and height must be more than 0");
+    if (!qvx::ResizeFrame(f.id, u, v) && (f.width != u || f.height != v))
+      throw ScriptError("the host refused the size");
+  }
+  window_.UpdateTitleAndStatus();
+}
+
+void ScriptRunner::FrameSet(const Args& a, const Command& c) {
+  Need(a, 5, c.usage);
+  const qvx::Frame f = FrameNamed(Text(a, 2, "the frame name"));
+  const std::string& field = Word(a, 3);
+  bool ok = true, same = false;
+  if (field == "name") {
+    const std::string& name = Text(a, 4, "the new name");
+    same = name == f.name;
+    ok = qvx::RenameFrame(f.id, name);
+  } else if (field == "type") {
+    const int type = ParseType(a[4].text);
+    same = type == f.plotType;
+    ok = qvx::SetFramePlotType(f.id, type);
+  } else if (field == "link") {
+    const int group = Integer(a, 4, "the link group", 1, 1000000);
+    same = group == f.linkGroup;
+    ok = qvx::SetFrameLinkGroup(f.id, group);
+  } else if (field == "dataset") {
+    QvxUniqueID ds = 0;
+    if (!a[4].quoted && a[4].text == "none") ds = 0;
+    else if ((ds = DatasetByTitle(Text(a, 4, "the dataset title (or none)"))) == 0)
+      throw ScriptError("the host refused the new dataset " + Quote(a[4].text));
+    same = ds == f.dataset;
+    ok = qvx::SetFrameDataset(f.id, ds);
+  } else {
+    throw ScriptError("unknown frame field " + Quote(a[3].text) + " (name, type, link or dataset)");
+  }
+  if (!ok && !same) throw ScriptError("the host refused to set the " + field + " of " + Quote(f.name));
+  window_.UpdateTitleAndStatus();
+}
+
+void ScriptRunner::FrameNew(const Args& a, const Command& c) {
+  Need(a, 8, c.usage);
+  qvx::NewFrame f;
+  f.name = Text(a, 2, "the frame name");
+  f.plotType = ParseType(a[3].text);
+  f.x = Number(a, 4, "X");
+  f.y = Number(a, 5, "Y");
+  f.width = Number(a, 6, "W");
+  f.height = Number(a, 7, "H");
+  if (f.width <= 0 || f.height <= 0) throw ScriptError("a frame's width and height must be more than 0");
+  if (!qvx::AddFrame(f)) throw ScriptError("the host refused the new frame");
+  window_.UpdateTitleAndStatus();
+}
+
+void ScriptRunner::AuxSet(const Args& a, const Command& c) {
+  Need(a, 5, c.usage);
+  const qvx::Frame f = FrameNamed(Text(a, 2, "the frame name"));
+  qvx::AuxItem item;
+  item.name = Text(a, 3, "the item name");
+  item.value = Text(a, 4, "the item text");
+  if (item.name.empty()) throw ScriptError("an auxiliary data item needs a name");
+  if (!qvx::SetFrameAux(f.id, item)) {
+    bool same = false;
+    for (const auto& i : f.aux) same = same || (i.name == item.name && i.value == item.value && i.type == 0 && i.retain);
+    if (!same) throw ScriptError("the host refused to set " + Quote(item.name));
+  }
+}
+
+void ScriptRunner::AuxRemove(const Args& a, const Command& c) {
+  Need(a, 4, c.usage);
+  const qvx::Frame f = FrameNamed(Text(a, 2, "the frame name"));
+  const std::string& item = Text(a, 3, "the item name");
+  if (!qvx::RemoveFrameAux(f.id, item)) throw ScriptError(Quote(f.name) + " has no item " + Quote(item));
 }
 
 // ---- Host faults ----
@@ -400,32 +522,27 @@ constexpr FaultName kFaults[] = {
     {"plot-type", qvx::Fault::PlotTypeChangeRefused}, {"delete", qvx::Fault::DeleteRefused},
     {"string-alloc", qvx::Fault::StringAllocFails}, {"idle-queue", qvx::Fault::IdleQueueRefused},
 };
-constexpr const char* kFaultUsage =
-    "usage: fault aux-write|link-group|plot-type|delete|string-alloc|idle-queue [times N] [after N], "
-    "fault throw \"OPERATION\" [times N] [after N], or fault clear";
 
 }  // namespace
 
-void ScriptRunner::FaultCommand(const Args& a) {
-  tree_.FlushPress();
+std::string ScriptRunner::FaultUsage() { return Usages("fault", ", or "); }
+
+void ScriptRunner::FaultClear(const Args& a, const Command& c) {
+  Need(a, 2, c.usage);
+  qvx::ClearFaults();
+}
+
+void ScriptRunner::FaultSet(const Args& a, const Command&) {
   const std::string& what = Word(a, 1);
-  if (what == "clear") {
-    Need(a, 2, "fault clear");
-    qvx::ClearFaults();
-    return;
-  }
   size_t i = 2;
   std::string op;
-  std::optional<qvx::Fault> fault;
+  qvx::Fault fault = qvx::Fault::ThrowFromCall;
   if (what == "throw") {
     op = Text(a, 2, "the operation that throws");
-    fault = qvx::Fault::ThrowFromCall;
     i = 3;
   }
   for (const FaultName& f : kFaults)
     if (what == f.word) fault = f.fault;
-  if (!fault)
-    throw ScriptError(what.empty() ? std::string(kFaultUsage) : "unknown fault " + Quote(what) + "; " + kFaultUsage);
   int times = -1, after = 0;
   bool timesGiven = false, afterGiven = false;
   for (; i < a.size(); i += 2) {
@@ -437,30 +554,33 @@ void ScriptRunner::FaultCommand(const Args& a) {
       after = Integer(a, i + 1, "after", 0, 1000000000);
       afterGiven = true;
     } else {
-      throw ScriptError(kFaultUsage);
+      throw ScriptError(FaultUsage());
     }
   }
-  if (!qvx::InjectFault(*fault, times, op, after))
+  if (!qvx::InjectFault(fault, times, op, after))
     throw ScriptError("the host has no operation " + Quote(op) + " (names as in the call trace, e.g. \"FramePop\")");
 }
 
-void ScriptRunner::DialogCommand(const Args& a) {
-  const std::string& what = Word(a, 1);
-  if (what == "click") {
-    Need(a, 3, "dialog click \"BUTTON TEXT\"");
-    tree_.ClickButton(Text(a, 2, "the button text"));
-  } else if (what == "close") {
-    Need(a, 2, "dialog close");
-    tree_.CloseDialog();
-  } else if (what == "resize") {
-    Need(a, 4, "dialog resize W H");
-    tree_.ResizeDialog(Integer(a, 2, "the width", 1, 4000), Integer(a, 3, "the height", 1, 4000));
-  } else {
-    throw ScriptError("unknown dialog command (click, close or resize)");
-  }
+// ---- The dialog and its tree ----
+
+void ScriptRunner::DialogClick(const Args& a, const Command& c) {
+  Need(a, 3, c.usage);
+  tree_.ClickButton(Text(a, 2, "the button text"));
 }
 
-void ScriptRunner::TreeRightClick(const Args& a, size_t i, bool keyboard) {
+void ScriptRunner::DialogClose(const Args& a, const Command& c) {
+  Need(a, 2, c.usage);
+  tree_.CloseDialog();
+}
+
+void ScriptRunner::DialogResize(const Args& a, const Command& c) {
+  Need(a, 4, c.usage);
+  tree_.ResizeDialog(Integer(a, 2, "the width", 1, 4000), Integer(a, 3, "the height", 1, 4000));
+}
+
+void ScriptRunner::TreeRightClick(const Args& a, const Command& c) {
+  const bool keyboard = Word(a, 1) == "contextkey";
+  size_t i = 2;
   const TreePath path = PathFrom(a, &i);
   const std::string& how = Word(a, i);
   bool show = false;
@@ -479,8 +599,7 @@ void ScriptRunner::TreeRightClick(const Args& a, size_t i, bool keyboard) {
     // The real menu opens, is pictured with the dialog and is dismissed.
     picture.emplace(modal_, Text(a, i + 1, "the picture's file name"));
   } else {
-    throw ScriptError(keyboard ? "usage: tree contextkey PATH choose \"TEXT\" [\"TEXT\"] or cancel"
-                               : "usage: tree rclick PATH choose \"TEXT\" [\"TEXT\"], cancel, show or picture \"FILE.png\"");
+    UsageError(c.usage);
   }
   if (show) printer_.ShowNextMenu();
   const int before = printer_.MenusShown();
@@ -504,80 +623,83 @@ void ScriptRunner::TreeRightClick(const Args& a, size_t i, bool keyboard) {
   if (picture && picture->Error()) throw ScriptError("cannot write the picture of the menu: " + *picture->Error());
 }
 
-void ScriptRunner::TreeCommand(const Args& a) {
-  const std::string& what = Word(a, 1);
-  if (what == "rclick" || what == "contextkey") return TreeRightClick(a, 2, what == "contextkey");
-  if (what == "click" || what == "dblclick") {
-    size_t i = 2;
-    const TreePath path = PathFrom(a, &i);
-    TreeDriver::Part part = TreeDriver::Part::Label;
-    const char* usage = what == "click" ? "usage: tree click PATH [check|label|button]"
-                                        : "usage: tree dblclick PATH [check|label]";
-    if (i < a.size()) {
-      const std::string& p = Word(a, i++);
-      if (p == "check") part = TreeDriver::Part::Check;
-      else if (p == "button" && what == "click") part = TreeDriver::Part::Button;
-      else if (p != "label") throw ScriptError(usage);
-    }
-    if (i != a.size()) throw ScriptError(usage);
-    if (what == "click") tree_.Click(path, part);
-    else tree_.DoubleClick(path, part);
-  } else if (what == "key") {
-    if (a.size() < 3 || a.size() > 4 || (a.size() == 4 && Word(a, 3) != "shift"))
-      throw ScriptError("usage: tree key NAME [shift]");
-    tree_.Key(a[2].text, a.size() == 4);
-  } else if (what == "type") {
-    if (a.size() < 3 || a.size() > 4 || (a.size() == 4 && Word(a, 3) != "shift"))
-      throw ScriptError("usage: tree type \"CHARS\" [shift]");
-    tree_.Type(Widen(Text(a, 2, "the characters")), a.size() == 4);
-  } else if (what == "drag") {
-    size_t i = 2;
-    const TreePath source = PathFrom(a, &i);
-    if (Word(a, i) != "to") throw ScriptError("usage: tree drag PATH to PATH [rest MS], or tree drag PATH to below");
-    ++i;
-    std::optional<TreePath> target;
-    if (Word(a, i) == "below") ++i;
-    else target = PathFrom(a, &i);
-    int rest = 0;
-    if (Word(a, i) == "rest") {
-      rest = Integer(a, i + 1, "the rest time", 0, 600000);
-      i += 2;
-    }
-    if (i != a.size()) throw ScriptError("usage: tree drag PATH to PATH [rest MS], or tree drag PATH to below");
-    tree_.Drag(source, target, rest);
-  } else if (what == "mouse") {
-    const std::string& k = Word(a, 2);
-    TreeDriver::MouseKind kind;
-    if (k == "down") kind = TreeDriver::MouseKind::Down;
-    else if (k == "move") kind = TreeDriver::MouseKind::Move;
-    else if (k == "up") kind = TreeDriver::MouseKind::Up;
-    else if (k == "rdown") kind = TreeDriver::MouseKind::RightDown;
-    else if (k == "rup") kind = TreeDriver::MouseKind::RightUp;
-    else throw ScriptError("usage: tree mouse down|move|up|rdown|rup X Y, or tree mouse down|move|up at PATH");
-    POINT p{};
-    if (Word(a, 3) == "at") {
-      if (kind == TreeDriver::MouseKind::RightDown || kind == TreeDriver::MouseKind::RightUp)
-        throw ScriptError("usage: tree mouse down|move|up at PATH");
-      size_t i = 4;
-      const TreePath path = PathFrom(a, &i);
-      if (i != a.size()) throw ScriptError("usage: tree mouse down|move|up at PATH");
-      p = tree_.LabelCentre(path);
-    } else {
-      Need(a, 5, "tree mouse down|move|up|rdown|rup X Y");
-      p = {Integer(a, 3, "X", -10000, 10000), Integer(a, 4, "Y", -10000, 10000)};
-    }
-    tree_.Mouse(kind, p);
-  } else {
-    throw ScriptError("unknown tree command (click, dblclick, rclick, contextkey, key, type, drag or mouse)");
+void ScriptRunner::TreeClick(const Args& a, const Command& c) {
+  const bool click = Word(a, 1) == "click";
+  size_t i = 2;
+  const TreePath path = PathFrom(a, &i);
+  TreeDriver::Part part = TreeDriver::Part::Label;
+  if (i < a.size()) {
+    const std::string& p = Word(a, i++);
+    if (p == "check") part = TreeDriver::Part::Check;
+    else if (p == "button" && click) part = TreeDriver::Part::Button;
+    else if (p != "label") UsageError(c.usage);
   }
+  if (i != a.size()) UsageError(c.usage);
+  if (click) tree_.Click(path, part);
+  else tree_.DoubleClick(path, part);
 }
 
-std::vector<std::string> ScriptRunner::Listing(const Args& a, size_t at, const char* verb) {
+void ScriptRunner::TreeKey(const Args& a, const Command& c) {
+  if (a.size() < 3 || a.size() > 4 || (a.size() == 4 && Word(a, 3) != "shift")) UsageError(c.usage);
+  tree_.Key(a[2].text, a.size() == 4);
+}
+
+void ScriptRunner::TreeType(const Args& a, const Command& c) {
+  if (a.size() < 3 || a.size() > 4 || (a.size() == 4 && Word(a, 3) != "shift")) UsageError(c.usage);
+  tree_.Type(Widen(Text(a, 2, "the characters")), a.size() == 4);
+}
+
+void ScriptRunner::TreeDrag(const Args& a, const Command& c) {
+  size_t i = 2;
+  const TreePath source = PathFrom(a, &i);
+  if (Word(a, i) != "to") UsageError(c.usage);
+  ++i;
+  std::optional<TreePath> target;
+  if (Word(a, i) == "below") ++i;
+  else target = PathFrom(a, &i);
+  int rest = 0;
+  if (Word(a, i) == "rest") {
+    rest = Integer(a, i + 1, "the rest time", 0, 600000);
+    i += 2;
+  }
+  if (i != a.size()) UsageError(c.usage);
+  tree_.Drag(source, target, rest);
+}
+
+void ScriptRunner::TreeMouse(const Args& a, const Command& c) {
+  // The two halves of the usage, for a message that names only the half that was meant.
+  constexpr const char* kAt = "tree mouse down|move|up at PATH";
+  constexpr const char* kPixel = "tree mouse down|move|up|rdown|rup X Y";
+  const std::string& k = Word(a, 2);
+  TreeDriver::MouseKind kind;
+  if (k == "down") kind = TreeDriver::MouseKind::Down;
+  else if (k == "move") kind = TreeDriver::MouseKind::Move;
+  else if (k == "up") kind = TreeDriver::MouseKind::Up;
+  else if (k == "rdown") kind = TreeDriver::MouseKind::RightDown;
+  else if (k == "rup") kind = TreeDriver::MouseKind::RightUp;
+  else UsageError(c.usage);
+  POINT p{};
+  if (Word(a, 3) == "at") {
+    if (kind == TreeDriver::MouseKind::RightDown || kind == TreeDriver::MouseKind::RightUp) UsageError(kAt);
+    size_t i = 4;
+    const TreePath path = PathFrom(a, &i);
+    if (i != a.size()) UsageError(kAt);
+    p = tree_.LabelCentre(path);
+  } else {
+    Need(a, 5, kPixel);
+    p = {Integer(a, 3, "X", -10000, 10000), Integer(a, 4, "Y", -10000, 10000)};
+  }
+  tree_.Mouse(kind, p);
+}
+
+void ScriptRunner::Print(const Args& a, const Command& c) {
+  for (const std::string& l : Listing(a, c.usage)) PrintLine(l);
+}
+
+std::vector<std::string> ScriptRunner::Listing(const Args& a, const char* usage) {
+  constexpr size_t at = 1;
   const std::string& what = Word(a, at);
-  auto only = [&](size_t n) {
-    if (a.size() != n)
-      throw ScriptError(std::string("usage: ") + verb + " tree|visible|frames|aux \"NAME\"|dialog|menu|audit|window|view|calls|log");
-  };
+  auto only = [&](size_t n) { Need(a, n, usage); };
   if (what == "tree") {
     only(at + 1);
     return TreeLines(tree_.Tree());
@@ -624,7 +746,7 @@ std::vector<std::string> ScriptRunner::Listing(const Args& a, size_t at, const c
     only(at + 1);
     return NewLogLines();
   }
-  throw ScriptError(std::string("usage: ") + verb + " tree|visible|frames|aux \"NAME\"|dialog|menu|audit|window|view|calls|log");
+  UsageError(usage);
 }
 
 std::vector<std::string> ScriptRunner::CallLines() {
@@ -659,7 +781,9 @@ std::vector<std::string> ScriptRunner::NewLogLines() {
   return lines;
 }
 
-void ScriptRunner::Expect(const Args& a, const std::vector<std::string>& lines, size_t* next) {
+void ScriptRunner::Expect(const Args& a, const Command& c) {
+  const std::vector<std::string>& lines = *script_;
+  size_t* next = next_;
   // The expected lines run to a line "end"; they are taken as written (blank
   // lines are skipped, trailing blanks ignored).
   const int startLine = line_;
@@ -677,7 +801,7 @@ void ScriptRunner::Expect(const Args& a, const std::vector<std::string>& lines, 
   }
   if (!ended) throw ScriptError("expect has no line \"end\"");
   tree_.FlushPress();
-  const std::vector<std::string> actual = Listing(a, 1, "expect");
+  const std::vector<std::string> actual = Listing(a, c.usage);
   if (actual == expected) return;
   std::string diff = "the " + a[1].text + " listing differs from what was expected (- expected, + actual):";
   size_t i = 0, j = 0;

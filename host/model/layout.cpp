@@ -10,6 +10,27 @@ namespace {
 // The next identifier to hand out; kLastId + 1 once the sequence is spent.
 QvxUniqueID g_nextId = kFirstId;
 constexpr double kFitShare = 0.95;
+
+// The checks of a frame's own fields, for a frame made in the session and for
+// one read from a file alike. Empty when acceptable, else "FIELD: REASON".
+// The identifier is not checked here: a new frame gets one when it is added.
+template <class DatasetKnown>
+std::string CheckFrameFields(const FrameData& frame, DatasetKnown datasetKnown) {
+  if (std::string reason = CheckText(frame.name, "the name"); !reason.empty()) return "name: " + reason;
+  if (!IsValidPlotType(frame.plotType)) return "plotType: unknown plot type";
+  if (!std::isfinite(frame.x)) return "x: must be a finite number";
+  if (!std::isfinite(frame.y)) return "y: must be a finite number";
+  if (!std::isfinite(frame.width) || frame.width <= 0) return "width: must be a positive finite number";
+  if (!std::isfinite(frame.height) || frame.height <= 0) return "height: must be a positive finite number";
+  if (!IsValidLinkGroup(frame.linkGroup)) return "linkGroup: must be 1 or more";
+  if (frame.dataset != 0 && !datasetKnown(frame.dataset)) return "dataset: no dataset has this identifier";
+  for (const auto& [name, entry] : frame.aux) {
+    std::string reason = CheckAuxItem(name, entry);
+    if (!reason.empty()) return "aux[" + QuotedText(name) + "]: " + reason;
+  }
+  return {};
+}
+
 }  // namespace
 
 Layout::Layout(StateChangeBook& changes) : changes_(changes) { Reset(); }
@@ -133,18 +154,7 @@ bool Layout::WalkEnd() {
 // ---- Frames ----
 
 std::string Layout::CheckFrame(const FrameData& frame) const {
-  if (std::string reason = CheckText(frame.name, "the name"); !reason.empty()) return "name: " + reason;
-  if (!IsValidPlotType(frame.plotType)) return "plotType: unknown plot type";
-  if (!IsValidPosition(frame.x, frame.y)) return "x: position is not a finite number";
-  if (!std::isfinite(frame.width) || frame.width <= 0) return "width: must be a positive finite number";
-  if (!std::isfinite(frame.height) || frame.height <= 0) return "height: must be a positive finite number";
-  if (!IsValidLinkGroup(frame.linkGroup)) return "linkGroup: must be 1 or more";
-  if (frame.dataset != 0 && !FindDataset(frame.dataset)) return "dataset: no dataset has this identifier";
-  for (const auto& [name, entry] : frame.aux) {
-    std::string reason = CheckAuxItem(name, entry);
-    if (!reason.empty()) return "aux: " + reason;
-  }
-  return {};
+  return CheckFrameFields(frame, [this](QvxUniqueID dataset) { return FindDataset(dataset) != nullptr; });
 }
 
 QvxUniqueID Layout::AddFrame(FrameData frame, bool activate) {
@@ -402,19 +412,8 @@ std::string Layout::CheckContents(const LayoutContents& contents) const {
       if (std::string reason = idReason(frame.id); !reason.empty()) return at + "id: " + reason;
       if (!ids.insert(frame.id).second) return at + "id: duplicate identifier";
     }
-    if (std::string reason = CheckText(frame.name, "the name"); !reason.empty()) return at + "name: " + reason;
-    if (!IsValidPlotType(frame.plotType)) return at + "plotType: unknown plot type";
-    if (!std::isfinite(frame.x)) return at + "x: must be a finite number";
-    if (!std::isfinite(frame.y)) return at + "y: must be a finite number";
-    if (!std::isfinite(frame.width) || frame.width <= 0) return at + "width: must be a positive finite number";
-    if (!std::isfinite(frame.height) || frame.height <= 0) return at + "height: must be a positive finite number";
-    if (!IsValidLinkGroup(frame.linkGroup)) return at + "linkGroup: must be 1 or more";
-    if (frame.dataset != 0 && !datasetIds.count(frame.dataset))
-      return at + "dataset: no dataset has this identifier";
-    for (const auto& [name, entry] : frame.aux) {
-      std::string reason = CheckAuxItem(name, entry);
-      if (!reason.empty()) return at + "aux[" + QuotedText(name) + "]: " + reason;
-    }
+    std::string reason = CheckFrameFields(frame, [&](QvxUniqueID dataset) { return datasetIds.count(dataset) != 0; });
+    if (!reason.empty()) return at + reason;
   }
   // Frames without an identifier get new ones above every identifier of the
   // file and of the session; the sequence must not run out on the way.

@@ -2,6 +2,7 @@
 // sequence, and text it could not keep whole or save (not UTF-8, or a NUL).
 #include "host_test_support.h"
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -150,6 +151,42 @@ TEST_F(EntryChecksTest, EveryValidUtf8TextIsKept) {
     ASSERT_EQ(qvx::LoadLayout(path_), std::nullopt) << text;
     EXPECT_EQ(qvx::FindFrame(ids[0])->name, text);
   }
+}
+
+// ---- Frame fields ----
+
+struct BadFrame {
+  const char* what;
+  void (*spoil)(qvx::NewFrame&);
+  const char* logged;  // the log line that names the field
+};
+
+const BadFrame kBadFrames[] = {
+    {"xNotANumber", [](qvx::NewFrame& f) { f.x = std::nan(""); }, "AddFrame: x: must be a finite number"},
+    {"yInfinite", [](qvx::NewFrame& f) { f.y = HUGE_VAL; }, "AddFrame: y: must be a finite number"},
+    {"yNotANumber", [](qvx::NewFrame& f) { f.y = std::nan(""); }, "AddFrame: y: must be a finite number"},
+    {"widthZero", [](qvx::NewFrame& f) { f.width = 0; }, "AddFrame: width: must be a positive finite number"},
+    {"heightInfinite", [](qvx::NewFrame& f) { f.height = HUGE_VAL; },
+     "AddFrame: height: must be a positive finite number"},
+    {"plotType", [](qvx::NewFrame& f) { f.plotType = 9; }, "AddFrame: plotType: unknown plot type"},
+    {"linkGroup", [](qvx::NewFrame& f) { f.linkGroup = 0; }, "AddFrame: linkGroup: must be 1 or more"},
+    {"dataset", [](qvx::NewFrame& f) { f.dataset = 12345; }, "AddFrame: dataset: no dataset has this identifier"},
+};
+
+TEST_F(EntryChecksTest, ANewFrameWithABadFieldIsRefusedNamingThatField) {
+  MakeFrames({"A"});
+  const auto before = qvx::Frames();
+  RecordStateChanges();
+  for (const BadFrame& bad : kBadFrames) {
+    SCOPED_TRACE(bad.what);
+    qvx::NewFrame frame = Named("B");
+    bad.spoil(frame);
+    EXPECT_EQ(qvx::AddFrame(frame), 0u);
+    ASSERT_FALSE(qvx::LogLines().empty());
+    EXPECT_EQ(qvx::LogLines().back(), bad.logged);
+  }
+  EXPECT_EQ(qvx::Frames().size(), before.size());
+  EXPECT_TRUE(Delivered().empty());
 }
 
 }  // namespace
