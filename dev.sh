@@ -9,6 +9,7 @@
 #   ./dev.sh fuzz [SECONDS] run the libFuzzer targets for SECONDS each (fuzz/run.sh)
 #   ./dev.sh bench [ARGS]   build native-release and run the portable benchmarks
 #   ./dev.sh requirements   list each command or file needed, and its package
+#   ./dev.sh soak [EVENTS] [--seed N] [--jobs J]   random sessions of host and add-on
 #
 # Missing packages are installed with apt-get when run as root; otherwise the
 # exact apt-get line is printed and the command stops.
@@ -29,6 +30,8 @@ requirements=(
   "/usr/lib/wine/wine64:wine64"
   "Xvfb:xvfb"
   "python3:python3-minimal"
+  # The rest of Python's standard library (json, subprocess…), for the soak.
+  "/usr/bin/pydoc3:python3"
   "/usr/src/googletest/CMakeLists.txt:googletest"
   "/usr/include/nlohmann/json.hpp:nlohmann-json3-dev"
   "/usr/include/benchmark/benchmark.h:libbenchmark-dev"
@@ -181,6 +184,12 @@ case "$cmd" in
   requirements)
     printf '%s\n' "${requirements[@]}"
     ;;
+  soak)
+    # Random, reproducible sessions checked for invariants (soak/soak.py).
+    ensure_packages
+    build win64
+    exec python3 "$root/soak/soak.py" "$@"
+    ;;
   bench)
     # The portable benchmarks, optimised and without sanitizers; ARGS go to
     # each (e.g. --benchmark_filter=Pop).
@@ -199,7 +208,7 @@ case "$cmd" in
     exec /usr/bin/python3 "$root/docs/make_pictures.py"
     ;;
   *)
-    sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'
     [ -z "$cmd" ] && exit 0
     exit 2
     ;;

@@ -33,6 +33,10 @@ class CQXVarnelAuxData : public CQXAuxData {
   // Writes the "Category" item of frame id; false when no frame has id or the
   // host refused the write.
   bool SetFrameCategory(QvxUniqueID id, const char* text);
+  // Writes the "Category" item of each listed frame, in the list's order; a
+  // frame that is gone or refuses the write is skipped and the others go on.
+  // False when any was skipped.
+  bool SetFramesCategory(const QvxUniqueID* ids, int32_t count, const char* text);
   // Reads the category of frame id; false, with text untouched, when no frame
   // has id or the frame has no category.
   bool GetFrameCategory(QvxUniqueID id, HostString& text);

@@ -196,11 +196,9 @@ void CQXTreeCtrl::OnEditCategory() {
   if (!QvxUtilDialogGetSimpleText(kCategoryPrompt, shownDefault, answer.Receive()) || !answer) {
     return;
   }
-  bool allWritten = true;
-  for (const QvxUniqueID id : list) {
-    // A frame that refused the write is skipped and the others go on; the
-    // user is told once at the end.
-    allWritten = aux.SetFrameCategory(id, answer.Get()) && allWritten;
+  // A frame that refused the write is skipped and the others go on; the user
+  // is told once at the end.
+  if (!aux.SetFramesCategory(list.Ids(), list.Count(), answer.Get())) {
+    MessageBox(CommandMessage::CategoryNotChanged);
   }
-  if (!allWritten) MessageBox(CommandMessage::CategoryNotChanged);
 }

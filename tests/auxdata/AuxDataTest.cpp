@@ -239,7 +239,11 @@ TEST_F(AuxDataTest, CategoryByIdRunsAsOneBracketedPass) {
   EXPECT_EQ(Calls("LockStart"), 2);
   EXPECT_EQ(Calls("LockFinish"), 2);
   EXPECT_EQ(Calls("DrawGraphics"), 2);
-  EXPECT_EQ(Calls("FramePushTop"), 2) << "a counted walk over both frames";
+  // The frame is reached by its identifier: no walk turns the drawing order.
+  // The user's frame is the front one, where the pass leaves the host, so
+  // only the written frame is activated by its identifier.
+  EXPECT_EQ(Calls("FrameActivateByUniqueID"), 1);
+  EXPECT_EQ(Calls("FramePushTop"), 0);
 }
 
 }  // namespace

@@ -241,6 +241,30 @@ TEST_F(GroupCommandsTest, EditCategoryWritesTheAnswerToEveryFrameOfTheGroupOnlyW
   EXPECT_EQ(Category(ids["Q"]), "");
 }
 
+// Each frame of the group is reached by its identifier: the command's host
+// calls grow by the same amount for every frame added, not with the square.
+TEST_F(GroupCommandsTest, EditCategoryCostsHostCallsInProportionToTheGroup) {
+  AddFrame({.name = "F"});
+  Start();
+  GroupByPlotType();
+  long long previous = 0, step = 0;
+  for (int frames = 100; frames <= 300; frames += 100) {
+    SCOPED_TRACE(frames);
+    while (QvxUtilFrameGetCount() < frames) AddFrame({.name = "F"});
+    Refresh();
+    responder.AnswerText("Bulk");
+    qvx::ClearTrace();
+    Choose(Item({"All Frames", "XY"}), {"Edit Category..."});
+    long long calls = 0;
+    for (const qvx::CallCount& c : qvx::CallCounts()) calls += c.count;
+    if (previous != 0 && step != 0) {
+      EXPECT_EQ(calls - previous, step);
+    }
+    if (previous != 0) step = calls - previous;
+    previous = calls;
+  }
+}
+
 TEST_F(GroupCommandsTest, EditCategoryGoesOnPastAFrameThatRefusesTheWrite) {
   auto ids = FramesFrontToBack({Xy("A"), Xy("B")});
   Start();
