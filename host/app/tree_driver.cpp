@@ -51,6 +51,14 @@ UINT ItemState(HWND tree, HTREEITEM item) {
 
 LPARAM Point(POINT p) { return MAKELPARAM(static_cast<short>(p.x), static_cast<short>(p.y)); }
 
+// Whether a move to `to` stays inside the rectangle around a press at `from`
+// that the tree-view's tracking of a press tells a click from a drag by.
+bool WithinDragDistance(POINT from, POINT to) {
+  const int dx = to.x - from.x, dy = to.y - from.y;
+  const int cx = GetSystemMetrics(SM_CXDRAG), cy = GetSystemMetrics(SM_CYDRAG);
+  return dx >= -cx && dx < cx && dy >= -cy && dy < cy;
+}
+
 // Wine's tree-view tracks a press in a loop of its own that ends only at a
 // release, a move beyond the drag distance or the loss of the capture. If a
 // press ever found none of these (it should not: the release is posted first),
@@ -369,12 +377,21 @@ void TreeDriver::Mouse(MouseKind kind, POINT at) {
   const UINT message = kind == MouseKind::Move ? WM_MOUSEMOVE
                        : kind == MouseKind::Up ? WM_LBUTTONUP
                                                : WM_RBUTTONUP;
+  if (pending_ && message == WM_MOUSEMOVE && WithinDragDistance(pending_->at, at)) {
+    // A small move while the button is held, as in any user's click: the
+    // tree's tracking of the press would read it and go on waiting, so the
+    // press waits too, for a move beyond the distance or the release.
+    pending_->heldMoves.push_back(at);
+    PointerTo(at);
+    return;
+  }
   if (pending_) {
-    // The press is sent now, with this message waiting in the queue for the
-    // tree's own tracking of the press.
+    // The press is sent now, with the moves it held and this message waiting
+    // in the queue for the tree's own tracking of the press.
     const Press press = *pending_;
     pending_.reset();
     const WPARAM keys = message == WM_MOUSEMOVE ? (press.message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON) : 0;
+    PostHeldMoves(tree, press);
     SendPress(press.message, press.at, MSG{tree, message, keys, Point(at), 0, {}});
     PointerTo(at);
     DeliverPosted();
@@ -394,8 +411,14 @@ void TreeDriver::FlushPress() {
   HWND tree = FindDialog() ? GetDlgItem(FindDialog(), kTreeId) : nullptr;
   if (!tree) return;  // the tree went away; nothing to release
   const UINT release = press.message == WM_LBUTTONDOWN ? WM_LBUTTONUP : WM_RBUTTONUP;
+  PostHeldMoves(tree, press);
   SendPress(press.message, press.at, MSG{tree, release, 0, Point(press.at), 0, {}});
   DeliverPosted();
+}
+
+void TreeDriver::PostHeldMoves(HWND tree, const Press& press) const {
+  const WPARAM keys = press.message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON;
+  for (const POINT& move : press.heldMoves) PostMessageW(tree, WM_MOUSEMOVE, keys, Point(move));
 }
 
 void TreeDriver::ClickButton(const std::string& text) {

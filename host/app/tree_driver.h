@@ -57,7 +57,11 @@ class TreeDriver {
   struct Press {
     UINT message;
     POINT at;
+    // Moves that stayed within the drag distance of the press: they decide
+    // nothing yet, and wait with it for the message that does.
+    std::vector<POINT> heldMoves = {};
   };
+  void PostHeldMoves(HWND tree, const Press& press) const;
   HTREEITEM Visible(const TreePath& path);  // ensures visible, throws if collapsed
   RECT TextRect(HTREEITEM item) const;
   POINT PartPoint(HTREEITEM item, Part part, const std::string& name) const;
