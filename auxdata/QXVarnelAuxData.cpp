@@ -29,9 +29,7 @@ bool CQXVarnelAuxData::SetFramesCategory(const QvxUniqueID* ids, int32_t count, 
 bool CQXVarnelAuxData::GetFrameCategory(QvxUniqueID id, HostString& text) {
   bool read = false;
   WholeLayoutPass([&] {
-    LightweightWalk([&](QvxUniqueID visited, int) {
-      if (visited == id) read = GetCategory(text);
-    });
+    ActOnFrame(id, FrameWalk::Lightweight, [&] { read = GetCategory(text); });
   });
   return read;
 }

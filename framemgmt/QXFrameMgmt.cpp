@@ -20,8 +20,7 @@ bool CQXFrameMgmt::OverlapsPaper(double x, double y, double width, double height
 bool CQXFrameMgmt::IsFrameShown(QvxUniqueID id) {
   bool shown = true;
   WholeLayoutPass([&] {
-    LightweightWalk([&](QvxUniqueID visited, int) {
-      if (!shown || visited != id) return;
+    ActOnFrame(id, FrameWalk::Lightweight, [&] {
       double x = 0, y = 0, width = 0, height = 0;
       QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
       shown = OverlapsPaper(x, y, width, height);

@@ -15,6 +15,8 @@
 //   GuardedWalk      lock, drawing off, active-frame guard around a walk; the
 //                    remembered frame comes back after the lock is finished.
 //   WholeLayoutPass  a lock start around a GuardedWalk.
+//   ActOnFrame       one of the first two walks, acting only while the frame
+//                    with a given identifier is active.
 #pragma once
 
 #include <qvx.h>
@@ -123,7 +125,13 @@ class RotationScope {
   }
   RotationScope(const RotationScope&) = delete;
   RotationScope& operator=(const RotationScope&) = delete;
-  void StepMade() { --m_remaining; }
+  // Makes one step; counted only once the host made it, so a step that
+  // throws is still owed.
+  void MakeStep() {
+    m_step();
+    --m_remaining;
+  }
+  bool Done() const { return m_remaining == 0; }
 
  private:
   int m_remaining;
@@ -140,8 +148,7 @@ void CountedWalk(Visitor visitor) {
   walk_detail::RotationScope rotation(count, [] { QvxUtilFramePushTop(); });
   for (int visit = 0; visit < count; ++visit) {
     walk_detail::VisitActive(visitor, visit);
-    QvxUtilFramePushTop();
-    rotation.StepMade();
+    rotation.MakeStep();
   }
 }
 
@@ -162,9 +169,27 @@ template <class Visitor>
 void PopWalk(int count, Visitor visitor) {
   walk_detail::RotationScope rotation(count, [] { QvxUtilFramePop(1); });
   for (int visit = 0; visit < count; ++visit) {
-    QvxUtilFramePop(1);
-    rotation.StepMade();
+    rotation.MakeStep();
     walk_detail::VisitActive(visitor, visit);
+  }
+}
+
+// How ActOnFrame steps through the layout: lightly to read a frame, with the
+// counted walk to write one.
+enum class FrameWalk { Lightweight, Counted };
+
+// Calls act() while the frame `id` is active, and not at all when no frame has
+// it. Like the walks it holds no guard: callers run it inside a GuardedWalk or
+// a WholeLayoutPass.
+template <class Act>
+void ActOnFrame(QvxUniqueID id, FrameWalk walk, Act act) {
+  const auto visit = [&](QvxUniqueID visited, int) {
+    if (visited == id) act();
+  };
+  if (walk == FrameWalk::Counted) {
+    CountedWalk(visit);
+  } else {
+    LightweightWalk(visit);
   }
 }
 

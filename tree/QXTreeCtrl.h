@@ -28,6 +28,7 @@
 #pragma once
 
 #include "CheckTree.h"
+#include "DropRules.h"
 #include "ExpansionRecord.h"
 #include "FrameIdList.h"
 #include "FrameTreeOwner.h"
@@ -97,9 +98,6 @@ class CQXTreeCtrl : public CCheckTree {
   // first top-level item and its descendants). Makes the list when null.
   void SaveExpansionState(ExpansionList& list, int& count, HTREEITEM item);
   void FillExpansionRecord(ExpansionRecord& record, HTREEITEM item);
-  // Applies RestoreItemState to the item's descendants in pre-order (with no
-  // item: to the first top-level item and its descendants).
-  void RestoreExpansionState(const ExpansionList& list, int count, HTREEITEM item);
   // Applies the first matching record to one item: expand and/or select. A
   // record matches an item of its own kind only (ExpansionRecord.h). Returns
   // the index of that record, or -1 when none matched.
@@ -118,8 +116,6 @@ class CQXTreeCtrl : public CCheckTree {
   QvxUniqueID GetSelectedFrameId();
   // The frames of the selection in tree order: every leaf below a selected
   // group, the one frame of a selected leaf, nothing without a selection.
-  // `ids` must be null on entry; the caller frees the array with free().
-  void GetSelectedFrameIds(QvxUniqueID*& ids, int32_t& count);
   FrameIdList GetSelectedFrameIds();
   void CollectFrameIds(QvxUniqueID*& ids, int32_t& count, HTREEITEM item);
 
@@ -143,6 +139,13 @@ class CQXTreeCtrl : public CCheckTree {
   int32_t GetCurrentLinkGroup();
   int GetFramePlotType(QvxUniqueID id);      // 255 when no frame has the id
   int32_t GetFrameLinkGroup(QvxUniqueID id);  // -1 when no frame has the id
+  // The effects of an accepted drop (DropRules.h decides). The regroup gives
+  // the frame the group of the target under the grouping mode and tells the
+  // user when the host refused; false then, and the drop goes no further. The
+  // reorder moves the frame in the drawing order next to the target.
+  bool RegroupDroppedFrame(QvxUniqueID frame, HTREEITEM target, HTREEITEM representative,
+                           const DropPlace& place);
+  void ReorderDroppedFrame(QvxUniqueID frame, HTREEITEM target, const DropPlace& place);
 
   // ---- Context menus and grouping (TreeMenus.cpp) --------------------------
 

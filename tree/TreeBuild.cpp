@@ -104,9 +104,7 @@ std::string CQXTreeCtrl::ActiveFrameGroupLabel(HostString* category) {
 char* CQXTreeCtrl::GetFrameGroupLabel(QvxUniqueID id) {
   HostString result;
   GuardedWalk([&] {
-    LightweightWalk([&](QvxUniqueID visited, int) {
-      if (visited == id) result.Reset(GetGroupLabel());
-    });
+    ActOnFrame(id, FrameWalk::Lightweight, [&] { result.Reset(GetGroupLabel()); });
   });
   return result.Release();
 }

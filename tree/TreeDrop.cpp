@@ -17,6 +17,7 @@
 #include "QXTreeCtrl.h"
 
 #include "CommandMessages.h"
+#include "DropRules.h"
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 #include "QXVarnelAuxData.h"
@@ -55,9 +56,7 @@ int32_t CQXTreeCtrl::GetCurrentLinkGroup() {
 int CQXTreeCtrl::GetFramePlotType(QvxUniqueID id) {
   int plotType = 255;
   GuardedWalk([&] {
-    LightweightWalk([&](QvxUniqueID visited, int) {
-      if (visited == id) plotType = QvxUtilFrameGetPlotType();
-    });
+    ActOnFrame(id, FrameWalk::Lightweight, [&] { plotType = QvxUtilFrameGetPlotType(); });
   });
   return plotType;
 }
@@ -65,9 +64,7 @@ int CQXTreeCtrl::GetFramePlotType(QvxUniqueID id) {
 int32_t CQXTreeCtrl::GetFrameLinkGroup(QvxUniqueID id) {
   int32_t linkGroup = -1;
   GuardedWalk([&] {
-    LightweightWalk([&](QvxUniqueID visited, int) {
-      if (visited == id) linkGroup = GetCurrentLinkGroup();
-    });
+    ActOnFrame(id, FrameWalk::Lightweight, [&] { linkGroup = GetCurrentLinkGroup(); });
   });
   return linkGroup;
 }
@@ -87,6 +84,8 @@ HTREEITEM CQXTreeCtrl::CurrentDragItem() {
   return found;
 }
 
+// Gathers where the drop happens, lets DecideDrop judge it, and runs its
+// effects: the regroup, then the move in the drawing order, then the rebuild.
 void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   LockGuard lock;
   CCheckTree::OnLButtonUp(flags, point);
@@ -98,122 +97,121 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
 
   const HTREEITEM dragged = CurrentDragItem();
   m_dragItem = dragged;
-  // The tree may show frames the host no longer has (no refresh yet) or no
-  // longer show the dragged one (a refresh after its deletion). Either frame
-  // gone, nothing is dropped, the user is told why, and the tree catches up.
-  const bool draggedGone =
-      dragged == nullptr || CQXFrameMgmt::GetStackingPosition(m_dragFrame) < 0;
-  const HTREEITEM representative =
-      target == GetRootItem() ? nullptr : (ItemHasChildren(target) ? GetChildItem(target) : target);
-  const bool targetGone =
-      !draggedGone && representative != nullptr &&
-      CQXFrameMgmt::GetStackingPosition(static_cast<QvxUniqueID>(GetItemData(representative))) < 0;
-  if (draggedGone || targetGone) {
-    MessageBox(draggedGone ? "The dragged frame no longer exists; the drop was cancelled."
-                           : "The frame it was dropped on no longer exists; the drop was cancelled.",
-               nullptr, MB_OK);
-    m_dragItem = nullptr;
-    m_dragFrame = 0;
-    RefreshTree(false);
-    return;
-  }
-
   const HTREEITEM root = GetRootItem();
-  const HTREEITEM draggedParent = GetParentItem(dragged);
-  const HTREEITEM targetParent = GetParentItem(target);
-  const bool targetIsGroup = ItemHasChildren(target) != FALSE;
+  // The frame a target stands for: the first of a group, none for the root.
+  const HTREEITEM representative =
+      target == root ? nullptr : (ItemHasChildren(target) ? GetChildItem(target) : target);
 
-  // The refusals, in this order; each changes nothing.
-  const char* refusal = nullptr;
-  if (target == dragged) {
-    refusal = "An item can't be dropped onto itself";
-  } else if (IsAncestor(target, dragged)) {
-    refusal = "An item can't be dropped onto one of its children";
-  } else if (m_groupingMode == GroupingMode::Dataset &&
-             ((targetIsGroup && target != draggedParent) ||
-              (!targetIsGroup && targetParent != draggedParent))) {
-    refusal = "Cannot drop item onto a different parent while arranging by dataset.";
-  } else if (m_groupingMode == GroupingMode::PlotType && target == root) {
-    refusal = "Cannot drop item onto the root item while arranging by plot type.";
-  } else if (m_groupingMode == GroupingMode::LinkGroup && target == root) {
-    refusal = "Cannot drop item onto the root item while arranging by link group.";
+  // The tree may show frames the host no longer has (no refresh yet) or no
+  // longer show the dragged one (a refresh after its deletion). The host is
+  // asked about the target only when the dragged frame is still there.
+  DropPlace place;
+  place.grouping = m_groupingMode;
+  place.draggedGone = dragged == nullptr || CQXFrameMgmt::GetStackingPosition(m_dragFrame) < 0;
+  place.targetGone =
+      !place.draggedGone && representative != nullptr &&
+      CQXFrameMgmt::GetStackingPosition(static_cast<QvxUniqueID>(GetItemData(representative))) < 0;
+  if (!place.draggedGone) {
+    const HTREEITEM draggedParent = GetParentItem(dragged);
+    place.targetIsDragged = target == dragged;
+    place.targetInsideDragged = IsAncestor(target, dragged);
+    place.targetIsRoot = target == root;
+    place.targetIsGroup = ItemHasChildren(target) != FALSE;
+    place.targetIsDraggedGroup = target == draggedParent;
+    place.targetBesideDragged = GetParentItem(target) == draggedParent;
   }
-  if (refusal != nullptr) {
-    MessageBox(refusal, nullptr, MB_OK);
+
+  const DropDecision decision = DecideDrop(place);
+  if (decision.outcome != DropOutcome::Accepted) {
+    MessageBox(decision.message, nullptr, MB_OK);
+    if (decision.outcome == DropOutcome::Cancelled) {
+      m_dragItem = nullptr;
+      m_dragFrame = 0;
+      RefreshTree(false);
+    }
     return;
   }
 
   const QvxUniqueID frame = m_dragFrame;
-  // A drop on the dragged frame's own group counts as a move into it too.
-  if (target == root || targetParent != draggedParent) {
-    const auto representativeFrame = static_cast<QvxUniqueID>(GetItemData(representative));
-    bool regrouped = true;
-    switch (m_groupingMode) {
-      case GroupingMode::PlotType: {
-        const int plotType = GetFramePlotType(representativeFrame);
-        GuardedWalk([&] {
-          CountedWalk([&](QvxUniqueID visited, int) {
-            if (visited != frame) return;
-            // Already of that plot type (its own group, or a leaf of it): no
-            // switch is needed, so none is refused; the drop only reorders.
-            if (QvxUtilFrameGetPlotType() == plotType) return;
-            if (!QvxUtilDataSetIsAvailable()) {
-              MessageBox("The frame you are attempting to move has no dataset, cannot switch plot type.",
-                         nullptr, MB_OK);
-              regrouped = false;
-            } else if (!QvxUtilFrameSetPlotType(plotType)) {
-              // Reordering a frame whose plot type did not change would put
-              // it where the user did not drop it.
-              MessageBox("Failed to change plot type.", nullptr, MB_OK);
-              regrouped = false;
-            }
-          });
-        });
-        break;
-      }
-      case GroupingMode::LinkGroup: {
-        const int32_t linkGroup = GetFrameLinkGroup(representativeFrame);
-        GuardedWalk([&] {
-          CountedWalk([&](QvxUniqueID visited, int) {
-            if (visited != frame) return;
-            if (QvxUtilLinkingSetValue(kLinkAttribute, kLinkGroup, linkGroup) != 0) {
-              MessageBox("Failed to change link group.", nullptr, MB_OK);
-              regrouped = false;
-            }
-          });
-        });
-        break;
-      }
-      case GroupingMode::Category: {
-        // A leaf directly under the root is a frame whose category is empty:
-        // the root's text is no category, the dropped frame takes the empty one.
-        CString category;
-        if (target == root) {
-          category = "Uncategorized";
-        } else if (targetIsGroup) {
-          category = GetItemText(target);
-        } else if (targetParent != root) {
-          category = GetItemText(targetParent);
-        }
-        CQXVarnelAuxData aux;
-        if (!aux.SetFrameCategory(frame, category)) {
-          MessageBox(CommandMessage::CategoryNotChanged, nullptr, MB_OK);
-          regrouped = false;
-        }
-        break;
-      }
-      case GroupingMode::None:
-      case GroupingMode::Dataset:
-        break;
-    }
-    if (!regrouped) return;
-  }
+  if (DropRegroups(place) && !RegroupDroppedFrame(frame, target, representative, place)) return;
+  ReorderDroppedFrame(frame, target, place);
 
-  if (target == root) {
+  RefreshTree(false);
+  m_dragItem = nullptr;
+  m_dragFrame = 0;
+}
+
+bool CQXTreeCtrl::RegroupDroppedFrame(QvxUniqueID frame, HTREEITEM target,
+                                      HTREEITEM representative, const DropPlace& place) {
+  bool regrouped = true;
+  switch (m_groupingMode) {
+    case GroupingMode::PlotType: {
+      const int plotType =
+          GetFramePlotType(static_cast<QvxUniqueID>(GetItemData(representative)));
+      GuardedWalk([&] {
+        ActOnFrame(frame, FrameWalk::Counted, [&] {
+          // Already of that plot type (its own group, or a leaf of it): no
+          // switch is needed, so none is refused; the drop only reorders.
+          if (QvxUtilFrameGetPlotType() == plotType) return;
+          if (!QvxUtilDataSetIsAvailable()) {
+            MessageBox("The frame you are attempting to move has no dataset, cannot switch plot type.",
+                       nullptr, MB_OK);
+            regrouped = false;
+          } else if (!QvxUtilFrameSetPlotType(plotType)) {
+            // Reordering a frame whose plot type did not change would put
+            // it where the user did not drop it.
+            MessageBox("Failed to change plot type.", nullptr, MB_OK);
+            regrouped = false;
+          }
+        });
+      });
+      break;
+    }
+    case GroupingMode::LinkGroup: {
+      const int32_t linkGroup =
+          GetFrameLinkGroup(static_cast<QvxUniqueID>(GetItemData(representative)));
+      GuardedWalk([&] {
+        ActOnFrame(frame, FrameWalk::Counted, [&] {
+          if (QvxUtilLinkingSetValue(kLinkAttribute, kLinkGroup, linkGroup) != 0) {
+            MessageBox("Failed to change link group.", nullptr, MB_OK);
+            regrouped = false;
+          }
+        });
+      });
+      break;
+    }
+    case GroupingMode::Category: {
+      // A leaf directly under the root is a frame whose category is empty:
+      // the root's text is no category, the dropped frame takes the empty one.
+      CString category;
+      if (place.targetIsRoot) {
+        category = "Uncategorized";
+      } else if (place.targetIsGroup) {
+        category = GetItemText(target);
+      } else if (const HTREEITEM parent = GetParentItem(target); parent != GetRootItem()) {
+        category = GetItemText(parent);
+      }
+      CQXVarnelAuxData aux;
+      if (!aux.SetFrameCategory(frame, category)) {
+        MessageBox(CommandMessage::CategoryNotChanged, nullptr, MB_OK);
+        regrouped = false;
+      }
+      break;
+    }
+    case GroupingMode::None:
+    case GroupingMode::Dataset:
+      break;
+  }
+  return regrouped;
+}
+
+void CQXTreeCtrl::ReorderDroppedFrame(QvxUniqueID frame, HTREEITEM target,
+                                      const DropPlace& place) {
+  if (place.targetIsRoot) {
     // To the front; the user's active frame stays active.
     ActiveFrameState active;
     QvxUtilFramePopByUniqueID(frame);
-  } else if (targetIsGroup) {
+  } else if (place.targetIsGroup) {
     // Positions are asked of the host afresh. A frame deleted since the last
     // refresh has none (-1), and placing it would rotate the other frames
     // instead, so then nothing moves.
@@ -232,8 +230,4 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
       CQXFrameMgmt::PlaceAtStackingPosition(frame, std::max(position, 1));
     }
   }
-
-  RefreshTree(false);
-  m_dragItem = nullptr;
-  m_dragFrame = 0;
 }

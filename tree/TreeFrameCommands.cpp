@@ -19,41 +19,10 @@
 
 namespace {
 
-// Steps through the drawing order one frame at a time, making the stepped
-// frame active: the back frame to the front for Move Up, the front frame to
-// the back for Move Back. N steps bring the order back to where it was; when a
-// label look-up throws midway, the destructor makes the steps still owed,
-// without visits, so the exception leaves the order whole.
 enum class Direction { Up, Back };
 
-class Stepper {
- public:
-  Stepper(int count, Direction direction) : m_owed(count), m_direction(direction) {}
-  ~Stepper() {
-    try {
-      while (m_owed > 0) Step();
-    } catch (...) {
-      // Already unwinding and the host refuses to step: nothing more to do.
-    }
-  }
-  Stepper(const Stepper&) = delete;
-  Stepper& operator=(const Stepper&) = delete;
-
-  bool Done() const { return m_owed == 0; }
-  // Counted only once the host made it: a step that throws is still owed.
-  void Step() {
-    if (m_direction == Direction::Up) {
-      QvxUtilFramePop(1);
-    } else {
-      QvxUtilFramePushTop();
-    }
-    --m_owed;
-  }
-
- private:
-  int m_owed;
-  Direction m_direction;
-};
+void BackFrameToFront() { QvxUtilFramePop(1); }
+void FrontFrameToBack() { QvxUtilFramePushTop(); }
 
 // The frame nearest to `id` in `direction` whose group label equals id's
 // (any frame when id has no label), or 0 when there is none.
@@ -63,15 +32,20 @@ QvxUniqueID FindMoveReference(CQXTreeCtrl& tree, QvxUniqueID id, Direction direc
   QvxUniqueID reference = 0;
 
   QvxUtilFrameActivateTop();
-  Stepper stepper(count, direction);
+  // Steps through the drawing order one frame at a time, making the stepped
+  // frame active: the back frame to the front for Move Up, the front frame to
+  // the back for Move Back. N steps bring the order back to where it was; when
+  // a label look-up throws midway, the scope makes the steps still owed.
+  walk_detail::RotationScope stepper(
+      count, direction == Direction::Up ? &BackFrameToFront : &FrontFrameToBack);
   // First pass: bring id to the front. A stale id is never met: all N steps
   // are made here and the second pass is empty.
   while (!stepper.Done() && QvxUtilFrameGetUniqueID() != id) {
-    stepper.Step();
+    stepper.MakeStep();
   }
   // Second pass: the frames beyond id, nearest first.
   while (!stepper.Done()) {
-    stepper.Step();
+    stepper.MakeStep();
     if (reference != 0) {
       continue;
     }

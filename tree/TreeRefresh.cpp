@@ -299,16 +299,6 @@ void CQXTreeCtrl::FillExpansionRecord(ExpansionRecord& record, HTREEITEM item) {
   record.inView = false;
 }
 
-void CQXTreeCtrl::RestoreExpansionState(const ExpansionList& list, int count, HTREEITEM item) {
-  std::vector<HTREEITEM> counterparts(list ? static_cast<size_t>(count) : 0, nullptr);
-  if (item == nullptr) {
-    item = GetRootItem();
-    if (item == nullptr) return;
-    RestoreOne(list, count, item, ItemKind::Root, counterparts);
-  }
-  RestoreChildren(list, count, item, counterparts);
-}
-
 void CQXTreeCtrl::RestoreChildren(const ExpansionList& list, int count, HTREEITEM item,
                                   std::vector<HTREEITEM>& counterparts) {
   for (HTREEITEM child = GetChildItem(item); child != nullptr; child = GetNextSiblingItem(child)) {

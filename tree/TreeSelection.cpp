@@ -1,17 +1,12 @@
 // TreeSelection.cpp: frame identifiers from the tree's selection, in tree
 // order. Reads the tree only: no host call, no lock.
 //
-// With no item selected the list is empty (the array is still made, so the
-// caller frees it as always).
+// With no item selected the list is empty.
 #include "QXTreeCtrl.h"
 
 #include <cstdlib>
 
 QvxUniqueID CQXTreeCtrl::GetSelectedFrameId() { return GetItemData(GetSelectedItem()); }
-
-void CQXTreeCtrl::GetSelectedFrameIds(QvxUniqueID*& ids, int32_t& count) {
-  CollectFrameIds(ids, count, nullptr);
-}
 
 FrameIdList CQXTreeCtrl::GetSelectedFrameIds() {
   FrameIdList list;

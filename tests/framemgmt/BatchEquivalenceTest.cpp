@@ -302,7 +302,9 @@ TEST_F(BatchEquivalenceTest, TheCommandsDoWhatTheEarlierAlgorithmsDid) {
     AddOnID = QvxUtilAddOnRegister(100, "Varnel", "1.0", "Varnel tests");
     const std::vector<QvxUniqueID> ids = MakeLayout(random, 4 + static_cast<int>(random() % 20));
     ASSERT_TRUE(qvx::ActivateFrame(ids[random() % ids.size()]));
-    if (seed % 5 == 0) ASSERT_TRUE(qvx::SetWorkAreaSize(640, 480));  // maximized ones re-fit
+    if (seed % 5 == 0) {
+      ASSERT_TRUE(qvx::SetWorkAreaSize(640, 480));  // maximized ones re-fit
+    }
     ASSERT_FALSE(qvx::SaveLayout(path));
     const std::vector<QvxUniqueID> list = MakeList(random, ids);
     const std::vector<QvxUniqueID> reversed = LastToFirst(list);

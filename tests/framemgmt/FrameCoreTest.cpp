@@ -172,6 +172,21 @@ TEST_F(HostFixture, WalksVisitEveryFrameInTheirOrder) {
   EXPECT_EQ(qvx::DrawingOrder(), order);
 }
 
+// ActOnFrame acts once, with that frame active, under either walk; an
+// identifier no frame has gets no act, and the order is left as it was.
+TEST_F(HostFixture, ActOnFrameActsOnlyOnTheFrameWithThatIdentifier) {
+  const QvxUniqueID a = Add("A"), b = Add("B"), c = Add("C");
+  const std::vector<QvxUniqueID> order{a, b, c};
+  for (const FrameWalk walk : {FrameWalk::Lightweight, FrameWalk::Counted}) {
+    std::vector<QvxUniqueID> acted;
+    ActOnFrame(b, walk, [&] { acted.push_back(QvxUtilFrameGetUniqueID()); });
+    EXPECT_EQ(acted, (std::vector<QvxUniqueID>{b}));
+    ActOnFrame(c + 1000, walk, [&] { acted.push_back(QvxUtilFrameGetUniqueID()); });
+    EXPECT_EQ(acted, (std::vector<QvxUniqueID>{b}));
+    EXPECT_EQ(qvx::DrawingOrder(), order);
+  }
+}
+
 TEST_F(HostFixture, WalksOfAnEmptyLayoutVisitNothing) {
   int visits = 0;
   CountedWalk([&](QvxUniqueID, int) { ++visits; });

@@ -41,17 +41,13 @@ TEST_F(SelectionTest, RootGroupAndLeafSelectionsInTreeOrder) {
   EXPECT_EQ(tree.GetSelectedFrameId(), 0u);
 }
 
-TEST_F(SelectionTest, TheRawFormIsAMallocArrayTheCallerFrees) {
+TEST_F(SelectionTest, TheRootOfOneFrameYieldsThatFrame) {
   const QvxUniqueID only = AddFrame({.name = "only"});
   InitTree();
   tree.SelectItem(tree.GetRootItem());
-  QvxUniqueID* ids = nullptr;
-  int32_t count = -1;
-  tree.GetSelectedFrameIds(ids, count);
-  ASSERT_NE(ids, nullptr);
-  ASSERT_EQ(count, 1);
-  EXPECT_EQ(ids[0], only);
-  std::free(ids);
+  const FrameIdList list = tree.GetSelectedFrameIds();
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list[0], only);
 }
 
 // The root is a group even without frames: it holds none, not a frame 0.
