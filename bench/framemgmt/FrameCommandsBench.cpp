@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "AddOnID.h"
+#include "BenchLayout.h"
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 
@@ -28,17 +28,11 @@ std::string LayoutFile(int count) {
 }
 
 List MakeLayout(int count) {
-  qvx::ResetHost();
-  AddOnID = QvxUtilAddOnRegister(100, "Varnel", "1.0", "Varnel bench");
+  ResetBenchHost();
   List ids;
   ids.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    qvx::NewFrame frame;
-    frame.name = "F";
-    frame.name += std::to_string(i);
-    frame.x = 1 + (i % 7) * 0.5;
-    frame.y = 1 + (i % 5) * 0.5;
-    frame.width = frame.height = 2;
+    qvx::NewFrame frame = BenchFrame(i);
     frame.aux = {{"FramePos.Height", "2.000000"}, {"FramePos.Width", "2.000000"},
                  {"FramePos.X", "1.500000"}, {"FramePos.Y", "1.500000"}};
     if (i % 2 == 1) frame.x = frame.y = -100;

@@ -8,27 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "AddOnID.h"
+#include "BenchLayout.h"
 #include "QXFrameMgmt.h"
 
 namespace {
 
 std::vector<QvxUniqueID> MakeLayout(int count) {
-  qvx::ResetHost();
-  AddOnID = QvxUtilAddOnRegister(100, "Varnel", "1.0", "Varnel bench");
+  ResetBenchHost();
   std::vector<QvxUniqueID> ids;
   ids.reserve(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    qvx::NewFrame frame;
-    // Appended rather than "F" + to_string(i), which g++ 12 at -O3 flags with
-    // a false -Wrestrict.
-    frame.name = "F";
-    frame.name += std::to_string(i);
-    frame.x = 1 + (i % 7) * 0.5;
-    frame.y = 1 + (i % 5) * 0.5;
-    frame.width = frame.height = 2;
-    ids.push_back(qvx::AddFrame(frame));
-  }
+  for (int i = 0; i < count; ++i) ids.push_back(qvx::AddFrame(BenchFrame(i)));
   return ids;
 }
 
