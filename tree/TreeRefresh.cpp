@@ -49,6 +49,12 @@ class RedrawOffScope {
 // reads as 0, as the root of an empty layout carries.
 QvxUniqueID KeyValue(const std::string& key) { return std::strtoull(key.c_str(), nullptr, 10); }
 
+// The root, a group (an item with children) or a leaf.
+ItemKind KindOf(const CTreeCtrl& tree, HTREEITEM item, bool hasChildren) {
+  if (tree.GetParentItem(item) == nullptr) return ItemKind::Root;
+  return hasChildren ? ItemKind::Group : ItemKind::Leaf;
+}
+
 }  // namespace
 
 bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
@@ -291,9 +297,7 @@ void CQXTreeCtrl::FillExpansionRecord(ExpansionRecord& record, HTREEITEM item) {
   record.text = GetItemText(item).Str();
   record.key = hasChildren ? std::string() : std::to_string(GetItemData(item));
   record.state = GetItemState(item, kRecordedStates) & kRecordedStates;
-  record.kind = GetParentItem(item) == nullptr ? ItemKind::Root
-                : hasChildren                  ? ItemKind::Group
-                                               : ItemKind::Leaf;
+  record.kind = KindOf(*this, item, hasChildren);
   record.shown = false;
   record.firstVisible = false;
   record.inView = false;
@@ -317,10 +321,7 @@ void CQXTreeCtrl::RestoreOne(const ExpansionList& list, int count, HTREEITEM ite
 }
 
 int CQXTreeCtrl::RestoreItemState(const ExpansionList& list, int count, HTREEITEM item) {
-  const ItemKind kind = GetParentItem(item) == nullptr ? ItemKind::Root
-                        : ItemHasChildren(item)        ? ItemKind::Group
-                                                       : ItemKind::Leaf;
-  return RestoreItemState(list, count, item, kind);
+  return RestoreItemState(list, count, item, KindOf(*this, item, ItemHasChildren(item) != FALSE));
 }
 
 int CQXTreeCtrl::RestoreItemState(const ExpansionList& list, int count, HTREEITEM item,
