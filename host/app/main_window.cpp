@@ -361,7 +361,7 @@ void MainWindow::SaveLayout(bool askName) {
 }
 
 void MainWindow::NewFrame() {
-  qvx::NewFrame f;
+  qvx::Frame f;
   f.name = "Frame " + std::to_string(++newFrameCount_);
   f.plotType = QvxPlotType_XY;
   // Each new frame a little below and right of the last, so none hides another.

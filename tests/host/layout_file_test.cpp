@@ -68,7 +68,7 @@ class LayoutFileTest : public HostTest {
     ASSERT_TRUE(qvx::SetPaperSize(17, 11));
     QvxUniqueID titled = qvx::AddDataset("Druck \xC3\xBC" "ber Zeit");
     QvxUniqueID untitled = qvx::AddDataset(std::nullopt);
-    qvx::NewFrame a;
+    qvx::Frame a;
     a.name = "Str\xC3\xB6mung \xE4\xB8\xAD \xF0\x9F\x98\x80";
     a.plotType = QvxPlotType_3D;
     a.x = 0.25;
@@ -80,10 +80,10 @@ class LayoutFileTest : public HostTest {
     a.aux = {{"Category", "Flow \"quoted\"\t\\ \xC3\xA9", 0, true},
              {"Scratch", "gone after a save", 0, false},
              {"Count", "7", 1, true}};
-    qvx::NewFrame b;
+    qvx::Frame b;
     b.name = "B";
     b.plotType = QvxPlotType_Polar;
-    qvx::NewFrame c;
+    qvx::Frame c;
     c.name = "";
     c.dataset = untitled;
     ids_ = {qvx::AddFrame(a), qvx::AddFrame(b), qvx::AddFrame(c)};
@@ -112,7 +112,7 @@ TEST_F(LayoutFileTest, ALayoutRoundTripsWithItsIdentifiersAndRetainedItems) {
   EXPECT_EQ(a->aux[0].name, "Category");
   EXPECT_EQ(a->aux[0].value, "Flow \"quoted\"\t\\ \xC3\xA9");
   // New identifiers are made above the loaded ones.
-  qvx::NewFrame d;
+  qvx::Frame d;
   d.name = "D";
   QvxUniqueID newId = qvx::AddFrame(d);
   for (QvxUniqueID id : ids_) EXPECT_GT(newId, id);
