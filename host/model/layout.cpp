@@ -47,10 +47,10 @@ std::string CheckFrameFields(const Frame& frame, DatasetKnown datasetKnown) {
 Layout::Layout(StateChangeBook& changes) : changes_(changes) { Reset(); }
 
 void Layout::Reset() {
-  paperWidth_ = 11;
-  paperHeight_ = 8.5;
-  workWidth_ = 800;
-  workHeight_ = 600;
+  paperWidth_ = kDefaultPaperWidth;
+  paperHeight_ = kDefaultPaperHeight;
+  workWidth_ = kDefaultWorkAreaWidth;
+  workHeight_ = kDefaultWorkAreaHeight;
   datasets_.clear();
   order_.Clear();
   index_.clear();
@@ -414,8 +414,8 @@ std::string Layout::CheckContents(const LayoutContents& contents) const {
   if (!IsValidSize(contents.paperWidth, 1)) return "paper.width: must be a positive finite number";
   if (!IsValidSize(1, contents.paperHeight)) return "paper.height: must be a positive finite number";
   auto idReason = [](QvxUniqueID id) -> std::string {
-    if (id < kFirstId) return "identifier must be above 4294967296";
-    if (id > kLastId) return "identifier must be at most 9223372036854775807";
+    if (id < kFirstId) return "identifier must be above " + std::to_string(kFirstId - 1);
+    if (id > kLastId) return "identifier must be at most " + std::to_string(kLastId);
     return {};
   };
   std::set<QvxUniqueID> ids;

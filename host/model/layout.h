@@ -145,8 +145,8 @@ class Layout {
   void FitBox(double x, double y, double width, double height);
 
   StateChangeBook& changes_;
-  double paperWidth_ = 11, paperHeight_ = 8.5;
-  int workWidth_ = 800, workHeight_ = 600;
+  double paperWidth_ = kDefaultPaperWidth, paperHeight_ = kDefaultPaperHeight;
+  int workWidth_ = kDefaultWorkAreaWidth, workHeight_ = kDefaultWorkAreaHeight;
   qvx::View view_;
   std::vector<Dataset> datasets_;
   std::unordered_map<QvxUniqueID, std::unique_ptr<Frame>> index_;

@@ -14,9 +14,13 @@
 
 namespace qvx::model {
 
+// A fresh host's paper (paper units) and work area (pixels).
+constexpr double kDefaultPaperWidth = 11, kDefaultPaperHeight = 8.5;
+constexpr int kDefaultWorkAreaWidth = 800, kDefaultWorkAreaHeight = 600;
+
 // What a layout file holds: everything but the work area and the view.
 struct LayoutContents {
-  double paperWidth = 11, paperHeight = 8.5;
+  double paperWidth = kDefaultPaperWidth, paperHeight = kDefaultPaperHeight;
   std::vector<Dataset> datasets;
   std::vector<Frame> frames;  // back (stacking position 1) to front
   QvxUniqueID active = 0;     // 0: the front frame, or none without frames
