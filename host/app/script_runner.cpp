@@ -7,6 +7,7 @@
 #include "script_error.h"
 #include "text.h"
 
+#include <classlib/cstring.h>
 #include <model_types.h>
 #include <qvx_control.h>
 
@@ -638,7 +639,7 @@ void ScriptRunner::TreeKey(const Args& a, const Command& c) {
 
 void ScriptRunner::TreeType(const Args& a, const Command& c) {
   if (a.size() < 3 || a.size() > 4 || (a.size() == 4 && Word(a, 3) != "shift")) UsageError(c.usage);
-  tree_.Type(Widen(Text(a, 2, "the characters")), a.size() == 4);
+  tree_.Type(Utf8ToWide(Text(a, 2, "the characters")), a.size() == 4);
 }
 
 void ScriptRunner::TreeDrag(const Args& a, const Command& c) {
