@@ -25,10 +25,11 @@ template <class DatasetKnown>
 std::string CheckFrameFields(const Frame& frame, DatasetKnown datasetKnown) {
   if (std::string reason = CheckText(frame.name, "the name"); !reason.empty()) return "name: " + reason;
   if (!IsValidPlotType(frame.plotType)) return "plotType: unknown plot type";
-  if (!std::isfinite(frame.x)) return "x: must be a finite number";
-  if (!std::isfinite(frame.y)) return "y: must be a finite number";
-  if (!std::isfinite(frame.width) || frame.width <= 0) return "width: must be a positive finite number";
-  if (!std::isfinite(frame.height) || frame.height <= 0) return "height: must be a positive finite number";
+  // One coordinate at a time (the other valid), so that the reason names it.
+  if (!IsValidPosition(frame.x, 0)) return "x: must be a finite number";
+  if (!IsValidPosition(0, frame.y)) return "y: must be a finite number";
+  if (!IsValidSize(frame.width, 1)) return "width: must be a positive finite number";
+  if (!IsValidSize(1, frame.height)) return "height: must be a positive finite number";
   if (!IsValidLinkGroup(frame.linkGroup)) return "linkGroup: must be 1 or more";
   if (frame.dataset != 0 && !datasetKnown(frame.dataset)) return "dataset: no dataset has this identifier";
   for (size_t i = 0; i < frame.aux.size(); ++i) {
