@@ -220,7 +220,7 @@ TEST_F(EntryChecksTest, ANewFrameTakesItsIdentifierFromTheHostAndKeepsItsItemsBy
   EXPECT_EQ(added.height, copy.height);
   std::vector<std::string> listed;
   for (const qvx::AuxItem& item : added.aux) listed.push_back(item.name + "=" + item.value);
-  EXPECT_EQ(listed, (std::vector<std::string>{"Alpha=a", "Count=7", "Zeta=z"}));
+  ASSERT_EQ(listed, (std::vector<std::string>{"Alpha=a", "Count=7", "Zeta=z"}));
   EXPECT_FALSE(added.aux[0].retain);
   EXPECT_EQ(added.aux[1].type, 1);
 

@@ -191,6 +191,36 @@ TEST_F(LayoutFileTest, FramesWithoutIdentifiersGetNewOnesAndTheFrontIsActive) {
   EXPECT_EQ(qvx::FindFrameByName("Back")->plotType, QvxPlotType_2D);
 }
 
+TEST_F(LayoutFileTest, ItemsInAnyOrderInAFileAreKeptAndSavedByName) {
+  std::string path = Write("order.json", R"({"format": "qvx-layout", "version": 1,
+    "paper": {"width": 11, "height": 8.5},
+    "frames": [{"name": "A", "plotType": "XY", "x": 1, "y": 1, "width": 2, "height": 2,
+                "aux": [{"name": "Zeta", "value": "z"}, {"name": "Count", "value": "7", "type": 1},
+                        {"name": "Alpha", "value": "a"}]}]})");
+  ASSERT_EQ(qvx::LoadLayout(path), std::nullopt);
+  std::vector<std::string> names;
+  const std::vector<qvx::Frame> frames = qvx::Frames();
+  ASSERT_EQ(frames.size(), 1u);
+  for (const auto& item : frames[0].aux) names.push_back(item.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Count", "Zeta"}));
+
+  QvxArbParam value = 0;
+  ASSERT_TRUE(QvxUtilAuxDataGetItemByName(QvxUtilAuxDataFrameGetRef(), "Zeta", &value, nullptr, nullptr));
+  char* text = reinterpret_cast<char*>(value);
+  EXPECT_STREQ(text, "z");
+  QvxUtilStringDealloc(&text);
+  ASSERT_TRUE(QvxUtilAuxDataGetItemByName(QvxUtilAuxDataFrameGetRef(), "Count", &value, nullptr, nullptr));
+  EXPECT_EQ(value, 7);
+
+  std::string saved = (dir_ / "saved.json").string();
+  ASSERT_EQ(qvx::SaveLayout(saved), std::nullopt);
+  const std::string written = Read(saved);
+  const auto alpha = written.find("\"Alpha\""), count = written.find("\"Count\""), zeta = written.find("\"Zeta\"");
+  ASSERT_NE(zeta, std::string::npos);
+  EXPECT_LT(alpha, count);
+  EXPECT_LT(count, zeta);
+}
+
 // ---- Bad files ----
 
 std::string Frame(const std::string& extra = {}, const std::string& name = "A") {
