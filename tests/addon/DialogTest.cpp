@@ -513,6 +513,7 @@ TEST_F(DialogTest, AThrowInsideATreeHandlerIsReportedThroughTheHostsLog) {
   ASSERT_TRUE(OpenDialog());
   HWND tree = Control(1000);
   const std::vector<QvxUniqueID> order = qvx::DrawingOrder();
+  const qvx::Frame beta = *qvx::FindFrameByName("Beta");
   const auto logged = [] {
     int count = 0;
     for (const std::string& line : qvx::LogLines()) {
@@ -526,7 +527,7 @@ TEST_F(DialogTest, AThrowInsideATreeHandlerIsReportedThroughTheHostsLog) {
   ChooseFromMenu(tree, Item({"All Frames", "Beta"}), {"Hide Frame"});
   EXPECT_EQ(qvx::TraceCount("FrameSetPosAndSize"), 1) << "the fault struck";
   EXPECT_EQ(logged(), 1);
-  EXPECT_EQ(qvx::DrawingOrder(), order);
+  EXPECT_EQ(qvx::FindFrameByName("Beta")->x, beta.x) << "Beta was not hidden";
   ExpectHostBalanced();
 
   // A drop, struck past the end of the drag, where it asks the host about
@@ -546,7 +547,6 @@ TEST_F(DialogTest, AThrowInsideATreeHandlerIsReportedThroughTheHostsLog) {
   ExpectHostBalanced();
 
   // The tree still works: the same command, without the fault, hides Beta.
-  const qvx::Frame beta = *qvx::FindFrameByName("Beta");
   ChooseFromMenu(tree, Item({"All Frames", "Beta"}), {"Hide Frame"});
   EXPECT_NE(qvx::FindFrameByName("Beta")->x, beta.x);
   EXPECT_EQ(logged(), 2);
