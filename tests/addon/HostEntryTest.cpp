@@ -90,19 +90,22 @@ class HostEntryTest : public AddOnFixture {
  protected:
   void SetUp() override {
     AddOnFixture::SetUp();
-    Redirect("QvxUtilAddOnRegister", &ProbeAddOnRegister, g_hostAddOnRegister);
-    Redirect("QvxUtilEventAddPreDrawCallback", &ProbeEventAddPreDrawCallback, g_hostEventAddPreDrawCallback);
-    Redirect("QvxUtilOnIdleQueueAddCallback", &ProbeOnIdleQueueAddCallback, g_hostOnIdleQueueAddCallback);
-    Redirect("QvxUtilLockStart", &ProbeLockStart, g_hostLockStart);
-    Redirect("QvxUtilLockFinish", &ProbeLockFinish, g_hostLockFinish);
-    Redirect("QvxUtilFrameGetUniqueID", &ProbeFrameGetUniqueID, g_hostFrameGetUniqueID);
-    Redirect("QvxUtilFrameGetCount", &ProbeFrameGetCount, g_hostFrameGetCount);
+    Redirect("AddOnRegister", &ProbeAddOnRegister, g_hostAddOnRegister);
+    Redirect("EventAddPreDrawCallback", &ProbeEventAddPreDrawCallback, g_hostEventAddPreDrawCallback);
+    Redirect("OnIdleQueueAddCallback", &ProbeOnIdleQueueAddCallback, g_hostOnIdleQueueAddCallback);
+    Redirect("LockStart", &ProbeLockStart, g_hostLockStart);
+    Redirect("LockFinish", &ProbeLockFinish, g_hostLockFinish);
+    Redirect("FrameGetUniqueID", &ProbeFrameGetUniqueID, g_hostFrameGetUniqueID);
+    Redirect("FrameGetCount", &ProbeFrameGetCount, g_hostFrameGetCount);
     g_seen.clear();
   }
 
+  // Points the module's import of QvxUtil<op> at the probe, keeping the host's.
   template <typename Function>
-  void Redirect(const char* name, Function probe, Function& host) {
-    host = reinterpret_cast<Function>(RedirectImport(module, "libqvx.dll", name, reinterpret_cast<void*>(probe)));
+  void Redirect(const char* op, Function probe, Function& host) {
+    const std::string name = std::string("QvxUtil") + op;
+    host = reinterpret_cast<Function>(
+        RedirectImport(module, "libqvx.dll", name.c_str(), reinterpret_cast<void*>(probe)));
     ASSERT_NE(host, nullptr) << "varnel.dll does not import " << name;
   }
 
