@@ -30,7 +30,6 @@
 #include "CheckTree.h"
 #include "DropRules.h"
 #include "ExpansionRecord.h"
-#include "FrameIdList.h"
 #include "FrameTreeOwner.h"
 #include "TreeTypes.h"
 
@@ -117,8 +116,9 @@ class CQXTreeCtrl : public CCheckTree {
   QvxUniqueID GetSelectedFrameId();
   // The frames of the selection in tree order: every leaf below a selected
   // group, the one frame of a selected leaf, nothing without a selection.
-  FrameIdList GetSelectedFrameIds();
-  void CollectFrameIds(QvxUniqueID*& ids, int32_t& count, HTREEITEM item);
+  std::vector<QvxUniqueID> GetSelectedFrameIds();
+  // Appends the frames of the leaves below the item, in tree order.
+  void CollectFrameIds(std::vector<QvxUniqueID>& ids, HTREEITEM item);
 
   // ---- Drag mechanics (TreeDrag.cpp) --------------------------------------
 
