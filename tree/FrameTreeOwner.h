@@ -18,10 +18,9 @@ class CFrameTreeOwner {
  public:
   virtual ~CFrameTreeOwner() = default;
 
-  // The saved expansion records (null when there are none) and how many of
-  // them are filled. RefreshTree replaces them unless told to keep them.
+  // The saved expansion records (empty when there are none). RefreshTree
+  // replaces them unless told to keep them.
   virtual ExpansionList& ExpansionState() = 0;
-  virtual int& ExpansionStateCount() = 0;
   // The item that was first visible before the last rebuild (null at first).
   // Only compared and used as a key into the old records, never dereferenced.
   virtual HTREEITEM& FirstVisibleItem() = 0;
