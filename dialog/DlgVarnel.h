@@ -37,7 +37,6 @@ class CDlgVarnel : public CDialog, public CFrameTreeOwner {
 
   // CFrameTreeOwner.
   ExpansionList& ExpansionState() override { return m_expansionState; }
-  HTREEITEM& FirstVisibleItem() override { return m_firstVisibleItem; }
   SortMode GetSortMode() const override;
   void SyncSortButtons() override;
 
@@ -74,7 +73,6 @@ class CDlgVarnel : public CDialog, public CFrameTreeOwner {
   CButton m_sortByFrameOrderButton;
   CQXTreeCtrl m_tree;
   ExpansionList m_expansionState;
-  HTREEITEM m_firstVisibleItem = nullptr;
   int m_sortMode = SortByFrameOrder;  // exchanged with the radio group at 1018
 
   DECLARE_MESSAGE_MAP()

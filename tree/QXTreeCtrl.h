@@ -50,7 +50,6 @@ class CQXTreeCtrl : public CCheckTree {
 
   // The window that holds the saved view state and the sort order; not owned.
   void SetOwner(CFrameTreeOwner* owner) { m_owner = owner; }
-  CFrameTreeOwner* GetOwner() const { return m_owner; }
   GroupingMode GetGroupingMode() const { return m_groupingMode; }
 
   // A group: an item with children, or the root, which holds every frame

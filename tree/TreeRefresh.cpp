@@ -59,17 +59,12 @@ ItemKind KindOf(const CTreeCtrl& tree, HTREEITEM item, bool hasChildren) {
 bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
   // Without an owner the records live for this refresh only.
   ExpansionList ownList;
-  HTREEITEM ownFirstVisible = nullptr;
   ExpansionList& list = m_owner != nullptr ? m_owner->ExpansionState() : ownList;
-  HTREEITEM& firstVisible = m_owner != nullptr ? m_owner->FirstVisibleItem() : ownFirstVisible;
 
   ViewPlacement view;
   {
     RedrawOffScope redraw(*this);
-    if (!keepSaved) {
-      list = SaveExpansionState();
-      firstVisible = GetFirstVisibleItem();
-    }
+    if (!keepSaved) list = SaveExpansionState();
     BuildTree();
     view = RestoreView(list);
     MarkActiveFrame();

@@ -41,11 +41,9 @@ using Clock = std::chrono::steady_clock;
 class BenchOwner : public CFrameTreeOwner {
  public:
   ExpansionList& ExpansionState() override { return records; }
-  HTREEITEM& FirstVisibleItem() override { return first; }
   SortMode GetSortMode() const override { return SortByFrameOrder; }
   void SyncSortButtons() override {}
   ExpansionList records;
-  HTREEITEM first = nullptr;
 };
 
 // Exposes the grouping without the refresh that SetGroupingMode runs.

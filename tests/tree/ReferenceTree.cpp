@@ -141,10 +141,7 @@ bool ReferenceTree::ReferenceRefresh(bool keepSaved) {
   HTREEITEM keepInView = nullptr;
   {
     RedrawOff redraw(*this);
-    if (!keepSaved) {
-      list = ReferenceSave();
-      m_owner->FirstVisibleItem() = GetFirstVisibleItem();
-    }
+    if (!keepSaved) list = ReferenceSave();
     ReferenceBuild();
     const HTREEITEM root = GetRootItem();
     if (root != nullptr) {

@@ -45,12 +45,10 @@
 class TestTreeOwner : public CFrameTreeOwner {
  public:
   ExpansionList& ExpansionState() override { return records; }
-  HTREEITEM& FirstVisibleItem() override { return firstVisible; }
   SortMode GetSortMode() const override { return sortMode; }
   void SyncSortButtons() override { ++syncSortButtonsCalls; }
 
   ExpansionList records;
-  HTREEITEM firstVisible = nullptr;
   SortMode sortMode = SortByFrameOrder;
   int syncSortButtonsCalls = 0;
 };
