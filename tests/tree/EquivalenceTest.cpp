@@ -265,6 +265,31 @@ TEST_F(EquivalenceTest, ReopeningRestoresTheSameTree) {
   }
 }
 
+// A tree that the last build did not make (here the reference's) is recorded
+// and restored item by item: the same records and the same restored tree as
+// the forms that know the build.
+TEST_F(EquivalenceTest, ATreeOfOtherOriginIsRecordedAndRestoredAlike) {
+  for (GroupingMode mode : kModes) {
+    for (unsigned seed = 7; seed <= 9; ++seed) {
+      const std::string what = "mode " + std::to_string(int(mode)) + " seed " + std::to_string(seed);
+      MakeLayout(seed * 13 + static_cast<unsigned>(mode));
+      Configure(mode, seed % 2 == 0 ? SortByName : SortByFrameOrder);
+      Open();
+      ActAsUser(seed);
+      freshOwner.records = fresh.SaveExpansionState();
+      referenceOwner.records = reference.SaveExpansionState();
+      EXPECT_EQ(Records(referenceOwner.records), Records(reference.ReferenceSave())) << what;
+      EXPECT_EQ(Records(freshOwner.records), Records(referenceOwner.records)) << what;
+      qvx::DeleteFrame(qvx::Frames().back().id);
+      fresh.BuildTree();
+      fresh.ApplySavedView();
+      reference.ReferenceBuild();
+      reference.ApplySavedView();
+      EXPECT_EQ(Snapshot(fresh), Snapshot(reference)) << what;
+    }
+  }
+}
+
 // A change of the active frame alone: the marks moved on the same tree are
 // the marks of a full refresh.
 TEST_F(EquivalenceTest, MovedBoldMarksAreThoseOfARefresh) {
