@@ -2,9 +2,10 @@
 //
 // The tree's saved view state (its expansion records) must outlive the tree
 // window, and the sort order is chosen by the owner's radio buttons, so both
-// live in the owner: the add-on's dialog object, or a test's stand-in. The tree keeps a non-owning pointer, set by the owner with
-// CQXTreeCtrl::SetOwner before the first build; without an owner the tree sorts
-// by frame order and keeps no view state across refreshes.
+// live in the owner: the add-on's dialog object, or a test's stand-in. The
+// tree keeps a non-owning pointer, set by the owner with CQXTreeCtrl::SetOwner
+// before the first build; without an owner the tree sorts by frame order and
+// keeps no view state across refreshes.
 #pragma once
 
 #include "ExpansionRecord.h"
