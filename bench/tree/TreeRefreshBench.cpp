@@ -41,13 +41,9 @@ using Clock = std::chrono::steady_clock;
 class BenchOwner : public CFrameTreeOwner {
  public:
   ExpansionList& ExpansionState() override { return records; }
-  int& ExpansionStateCount() override { return count; }
-  HTREEITEM& FirstVisibleItem() override { return first; }
   SortMode GetSortMode() const override { return SortByFrameOrder; }
   void SyncSortButtons() override {}
   ExpansionList records;
-  int count = 0;
-  HTREEITEM first = nullptr;
 };
 
 // Exposes the grouping without the refresh that SetGroupingMode runs.
