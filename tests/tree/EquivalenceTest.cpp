@@ -121,7 +121,7 @@ class EquivalenceTest : public TreeFixture {
                             {11, 1, 3, 2},     {1, -2, 3, 2}};
     const int count = 16 + pick(12);
     for (int i = 0; i < count; ++i) {
-      qvx::NewFrame frame;
+      qvx::Frame frame;
       frame.name = pick(3) == 0 ? names[pick(std::size(names))] : "f" + std::to_string(pick(40));
       frame.plotType = 1 + pick(5);
       frame.linkGroup = 1 + pick(4) + (pick(5) == 0 ? 8 : 0);
@@ -316,7 +316,7 @@ TEST_F(EquivalenceTest, AnEmptyLayoutGivesTheSameRoot) {
     fresh.SelectItem(fresh.GetRootItem());
     reference.SelectItem(reference.GetRootItem());
     RefreshBoth("empty");
-    qvx::NewFrame frame;
+    qvx::Frame frame;
     frame.name = "first";
     frame.x = frame.y = 1;
     qvx::AddFrame(frame);
