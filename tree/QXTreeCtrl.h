@@ -228,6 +228,9 @@ class CQXTreeCtrl : public CCheckTree {
  protected:
   // Removes TVS_DISABLEDRAGDROP, so the tree always raises drag notifications.
   BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
+  // Hands the mouse messages to the tooltip when the tree registered its own
+  // tool (TreeDetailTips.cpp), then dispatches as every window does.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // The members in their declared order, with their initial values.
   int m_hoverDelay = 500;       // first delay of the drag timer, ms
@@ -238,6 +241,7 @@ class CQXTreeCtrl : public CCheckTree {
   HTREEITEM m_dragItem = nullptr;     // the dragged leaf, kept for the drop
   QvxUniqueID m_dragFrame = 0;        // its frame, to find its leaf after a rebuild
   GroupingMode m_groupingMode = GroupingMode::None;
+  bool m_relaysToTips = false;  // the tree's own tool is in its tooltip
 
   CFrameTreeOwner* m_owner = nullptr;  // not owned
 

@@ -20,6 +20,12 @@
 // tree-view would, so both routes end in OnGetInfoTip. While a tip is shown the
 // tool shrinks to the item's rectangle, so leaving the item ends the tip and
 // the next item gets a tip of its own (TTN_POP widens the tool again).
+//
+// The tooltip learns of the pointer from the tree's window procedure, which
+// relays the mouse messages to it (TTM_RELAYEVENT), rather than by subclassing
+// the tree (TTF_SUBCLASS): under Wine a subclass puts two window-property
+// look-ups, each a round trip to the Wine server, in front of every message
+// the tree receives, and a refresh sends it several messages per item.
 #include "QXTreeCtrl.h"
 
 #include "CallbackBoundary.h"
@@ -146,6 +152,7 @@ void SetToolRect(const CQXTreeCtrl& tree, const RECT& rect) {
 }  // namespace
 
 void CQXTreeCtrl::EnableDetailTips() {
+  m_relaysToTips = false;
   if (GetSafeHwnd() == nullptr) return;
   const LONG_PTR style = ::GetWindowLongPtrW(m_hWnd, GWL_STYLE);
   if ((style & TVS_INFOTIP) == 0) ::SetWindowLongPtrW(m_hWnd, GWL_STYLE, style | TVS_INFOTIP);
@@ -155,13 +162,37 @@ void CQXTreeCtrl::EnableDetailTips() {
   if (tips == nullptr || ::SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0) != 0) return;
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
-  tool.uFlags = TTF_SUBCLASS;  // the tooltip sees the tree's mouse messages itself
   tool.hwnd = m_hWnd;
   tool.uId = kDetailTipTool;
   tool.rect = kWholeTree;
   tool.lpszText = LPSTR_TEXTCALLBACKW;
   ::SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
   ::SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
+  m_relaysToTips = true;
+}
+
+LRESULT CQXTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  // The messages a tooltip's own subclass would relay, before the tree acts on
+  // them, as that subclass would.
+  switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+      if (m_relaysToTips) {
+        if (const HWND tips = TooltipOf(*this)) {
+          MSG relayed{m_hWnd, message, wParam, lParam, 0, {0, 0}};
+          ::SendMessageW(tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  return CCheckTree::WindowProc(message, wParam, lParam);
 }
 
 std::string CQXTreeCtrl::GetItemDetails(HTREEITEM item) {

@@ -264,8 +264,38 @@ TEST_F(DetailTipToolTest, TheTreeRegistersOneToolOfItsOwn) {
   InitTree();
   InitTree();
   EXPECT_EQ(::SendMessageW(Tooltip(), TTM_GETTOOLCOUNT, 0, 0), 1);
-  const TTTOOLINFOW tool = ToolInfo();
-  EXPECT_NE(tool.uFlags & TTF_SUBCLASS, 0u);
+  EXPECT_EQ(ToolInfo().uId, CQXTreeCtrl::kDetailTipTool);
+}
+
+// The tooltip hears of the pointer through the tree's mouse messages: resting
+// on an item shows that item's tip.
+TEST_F(DetailTipToolTest, APointerRestingOnAnItemShowsItsTip) {
+  AddFrame({.name = "Pressure"});
+  AddFrame({.name = "Lift"});
+  InitTree();
+  const HTREEITEM lift = Item({"All Frames", "Lift"});
+  ::SendMessageW(Tooltip(), TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+  const CPoint at = TextCentre(lift);
+  PointerAt(at);
+  ASSERT_FALSE(::IsWindowVisible(Tooltip()));
+  ::SendMessageW(tree.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+  // The tooltip's own timer shows the tip; a generous bound only stops a
+  // broken relay from hanging the test.
+  const DWORD start = ::GetTickCount();
+  while (!::IsWindowVisible(Tooltip()) && ::GetTickCount() - start < 5000) {
+    Pump();
+    ::Sleep(5);
+  }
+  ASSERT_TRUE(::IsWindowVisible(Tooltip())) << "no tip after the pointer rested on an item";
+  wchar_t text[INFOTIPSIZE] = {};
+  TTTOOLINFOW current{};
+  current.cbSize = sizeof current;
+  current.lpszText = text;
+  ASSERT_TRUE(::SendMessageW(Tooltip(), TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&current)));
+  EXPECT_EQ(current.uId, CQXTreeCtrl::kDetailTipTool);
+  CRect item;
+  tree.GetItemRect(lift, &item, FALSE);
+  EXPECT_EQ(CRect(current.rect), item) << "the tool is the item while its tip shows";
 }
 
 TEST_F(DetailTipToolTest, TheTooltipGetsTheTipOfTheItemUnderThePointerInEitherCharacterSet) {
