@@ -22,6 +22,7 @@
 #include <qvx.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CQXFrameMgmt {
@@ -90,6 +91,17 @@ class CQXFrameMgmt {
                               double& cellWidth, double& cellHeight);
 
   // Drawing order; stacking position 1 is the back frame, N the front one.
+  // FindNearestFrame gives the frame nearest to id on that side for which
+  // accept() holds, asked with that frame active, nearest first; 0 when there
+  // is none, or no frame has id. It steps once round the drawing order (N
+  // steps, one accept() per frame until one holds) and leaves the order as it
+  // was, also when accept() throws. For the front frame and InFront it looks
+  // at every frame from the back, id itself last, and so may name a frame
+  // behind id or id itself: MoveFrameInFrontOf then changes nothing, as
+  // MoveFrameBehind does for what it names behind the back frame.
+  enum class Side { InFront, Behind };
+  static QvxUniqueID FindNearestFrame(QvxUniqueID id, Side side,
+                                      const std::function<bool()>& accept);
   void MoveFrameInFrontOf(QvxUniqueID id, QvxUniqueID referenceId);
   void MoveFrameBehind(QvxUniqueID id, QvxUniqueID referenceId);
   static int GetStackingPosition(QvxUniqueID id);  // -1: no frame has id

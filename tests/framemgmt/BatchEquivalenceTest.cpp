@@ -30,11 +30,27 @@ namespace {
 
 namespace before {
 
+// The shown test as a lightweight walk over all frames.
+bool IsFrameShown(QvxUniqueID id) {
+  bool shown = true;
+  WholeLayoutPass([&] {
+    LightweightWalk([&](QvxUniqueID visited, int) {
+      if (visited != id) return;
+      double x = 0, y = 0, width = 0, height = 0;
+      QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
+      double paperWidth = 0, paperHeight = 0;
+      QvxUtilPaperGetDimensions(&paperWidth, &paperHeight);
+      shown = CQXFrameMgmt::OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
+    });
+  });
+  return shown;
+}
+
 void ShowFrame(QvxUniqueID id) {
   CQXFrameMgmt frames;
   WholeLayoutPass([&] {
     CountedWalk([&](QvxUniqueID visited, int) {
-      if (visited != id || frames.IsFrameShown(id)) return;
+      if (visited != id || IsFrameShown(id)) return;
       double x = 0, y = 0, width = 0, height = 0;
       if (frames.GetSavedRect(id, x, y, width, height)) {
         QvxUtilFrameSetPosAndSize(x, y, width, height);
@@ -48,7 +64,7 @@ bool RememberFramePosition(QvxUniqueID id) {
   LockGuard lock;
   ActiveFrameState active;
   if (!QvxUtilFrameActivateByUniqueID(id)) return true;
-  if (!frames.IsFrameShown(id) || frames.IsFrameMaximized(id)) return true;
+  if (!IsFrameShown(id) || frames.IsFrameMaximized(id)) return true;
   double x = 0, y = 0, width = 0, height = 0;
   QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
   return frames.SetSavedRect(id, x, y, width, height);
@@ -85,7 +101,7 @@ bool HideAllFrames() {
 std::vector<QvxUniqueID> ShownFrames(const std::vector<QvxUniqueID>& ids) {
   std::vector<QvxUniqueID> shown;
   for (QvxUniqueID id : ids) {
-    if (CQXFrameMgmt().IsFrameShown(id)) shown.push_back(id);
+    if (IsFrameShown(id)) shown.push_back(id);
   }
   return shown;
 }
@@ -94,7 +110,7 @@ void FitFramesToWorkArea(const std::vector<QvxUniqueID>& ids) {
   BusyScope busy;
   QvxUtilPickDeselectAll();
   for (QvxUniqueID id : ids) {
-    if (CQXFrameMgmt().IsFrameShown(id)) QvxUtilPickAddFrameByUniqueID(true, id);
+    if (IsFrameShown(id)) QvxUtilPickAddFrameByUniqueID(true, id);
   }
   QvxUtilWorkViewFitSelectFrames();
   QvxUtilPickDeselectAll();
@@ -110,7 +126,7 @@ bool MaximizeFrame(QvxUniqueID id) {
   QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
   if (!wasMaximized) {
     double sx = 0, sy = 0, sw = 0, sh = 0;
-    const bool keepSaved = !frames.IsFrameShown(id) && frames.GetSavedRect(id, sx, sy, sw, sh);
+    const bool keepSaved = !IsFrameShown(id) && frames.GetSavedRect(id, sx, sy, sw, sh);
     if (!keepSaved && !frames.SetSavedRect(id, x, y, width, height)) return false;
   }
   int areaWidth = 0, areaHeight = 0;
@@ -246,7 +262,9 @@ class BatchEquivalenceTest : public HostFixture {
  protected:
   void SetUp() override {
     HostFixture::SetUp();
-    path = ::testing::TempDir() + "varnel_batch_equivalence.json";
+    // A name of its own: runs of this test in other builds may share the folder.
+    path = ::testing::TempDir() + "varnel_batch_equivalence_" +
+           std::to_string(std::random_device{}()) + ".json";
   }
   void TearDown() override {
     std::remove(path.c_str());
