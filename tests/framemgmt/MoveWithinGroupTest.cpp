@@ -136,7 +136,8 @@ std::vector<QvxUniqueID> MakeLayout(std::mt19937& random, int count) {
   std::vector<QvxUniqueID> ids;
   for (int i = 0; i < count; ++i) {
     qvx::NewFrame frame;
-    frame.name = "F" + std::to_string(i);
+    frame.name = "F";
+    frame.name += std::to_string(i);
     frame.x = frame.y = 1;
     frame.width = frame.height = 2;
     frame.plotType = plotTypes[random() % 3];
@@ -240,8 +241,10 @@ TEST(MoveWithinGroupHostCalls, GrowInProportionToTheFrames) {
       for (int i = 0; i < n; ++i) {
         qvx::NewFrame frame;
         frame.name = "F";
-        const bool end = i == 0 || i == n - 1;
-        frame.aux = {{"Category", end ? "Ends" : "C" + std::to_string(i)}};
+        std::string category = "C";
+        category += std::to_string(i);
+        if (i == 0 || i == n - 1) category = "Ends";
+        frame.aux = {{"Category", category}};
         ids.push_back(qvx::AddFrame(frame));
       }
       const QvxUniqueID moved = side == Side::InFront ? ids.front() : ids.back();
