@@ -33,7 +33,6 @@ void FrontFrameToBack() { QvxUtilFramePushTop(); }
 
 QvxUniqueID CQXFrameMgmt::FindNearestFrame(QvxUniqueID id, Side side,
                                            const std::function<bool()>& accept) {
-  LockGuard lock;
   const int count = QvxUtilFrameGetCount();
   QvxUtilFrameActivateTop();
   // Steps through the drawing order one frame at a time, making the stepped

@@ -4,9 +4,10 @@
 // The host is the only store of geometry and drawing order; the facts the
 // add-on remembers per frame (saved rectangle, maximized flag) live in the
 // frame's auxiliary data. Every operation that calls the host takes the host
-// lock itself (locks nest), except IsFrameMaximized and ComputeCellSize, whose
-// callers hold it. Frames are visited with drawing suspended and the user's
-// active frame given back afterwards, unless an operation says otherwise.
+// lock itself (locks nest), except IsFrameMaximized, ComputeCellSize and
+// FindNearestFrame, whose callers hold it. Frames are visited with drawing
+// suspended and the user's active frame given back afterwards, unless an
+// operation says otherwise.
 //
 // A frame is shown when its rectangle overlaps the open rectangle of the
 // paper; hidden frames stand at X = Y = -100.

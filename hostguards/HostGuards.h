@@ -142,6 +142,18 @@ class RotationScope {
   Step m_step;
 };
 
+// Leaves the front frame active on every path, as a walk over all frames
+// leaves the host.
+class FrontFrameActiveScope {
+ public:
+  FrontFrameActiveScope() = default;
+  ~FrontFrameActiveScope() {
+    ReleaseNoThrow([] { QvxUtilFrameActivateTop(); });
+  }
+  FrontFrameActiveScope(const FrontFrameActiveScope&) = delete;
+  FrontFrameActiveScope& operator=(const FrontFrameActiveScope&) = delete;
+};
+
 }  // namespace walk_detail
 
 // visitor(QvxUniqueID id, int visit)
@@ -196,22 +208,6 @@ void WholeLayoutPass(Walk walk) {
   LockGuard lock;
   GuardedWalk(std::move(walk));
 }
-
-namespace walk_detail {
-
-// Leaves the front frame active on every path, as a walk over all frames
-// leaves the host.
-class FrontFrameActiveScope {
- public:
-  FrontFrameActiveScope() = default;
-  ~FrontFrameActiveScope() {
-    ReleaseNoThrow([] { QvxUtilFrameActivateTop(); });
-  }
-  FrontFrameActiveScope(const FrontFrameActiveScope&) = delete;
-  FrontFrameActiveScope& operator=(const FrontFrameActiveScope&) = delete;
-};
-
-}  // namespace walk_detail
 
 // act(QvxUniqueID id) for each listed identifier that a frame has, in list
 // order, with that frame active; an identifier no frame has is skipped, and one
