@@ -5,15 +5,21 @@
 #   NAME.status  the expected exit status (0 when there is no such file)
 #   NAME.err     the expected standard error (empty when there is no such file)
 # The script runs in a fresh folder of its own, where the files of fixtures/
-# are copied first, so that messages name files relative to it.
+# that it names (in its text or its arguments) are copied first, so that
+# messages name files relative to it.
 #
 # Variables: LAUNCHER, HOST, SOURCE_DIR, WORK_DIR, NAME, ARGS (a ;-list)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
+file(READ "${SOURCE_DIR}/${NAME}.qvs" script)
 file(GLOB fixtures "${SOURCE_DIR}/fixtures/*")
-if(fixtures)
-  file(COPY ${fixtures} DESTINATION "${WORK_DIR}")
-endif()
+foreach(fixture IN LISTS fixtures)
+  get_filename_component(fixture_name "${fixture}" NAME)
+  string(FIND "${script}" "${fixture_name}" at)
+  if(NOT at EQUAL -1)
+    file(COPY "${fixture}" DESTINATION "${WORK_DIR}")
+  endif()
+endforeach()
 file(COPY "${SOURCE_DIR}/${NAME}.qvs" DESTINATION "${WORK_DIR}")
 
 execute_process(
