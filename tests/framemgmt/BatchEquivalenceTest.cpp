@@ -23,6 +23,7 @@
 #include "HostFixture.h"
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
+#include "QXVarnelAuxData.h"
 
 namespace {
 
@@ -44,6 +45,18 @@ bool IsFrameShown(QvxUniqueID id) {
     });
   });
   return shown;
+}
+
+// The category read as a lightweight walk over all frames.
+std::string FrameCategory(QvxUniqueID id) {
+  bool read = false;
+  HostString text;
+  WholeLayoutPass([&] {
+    LightweightWalk([&](QvxUniqueID visited, int) {
+      if (visited == id) read = CQXVarnelAuxData().GetCategory(text);
+    });
+  });
+  return std::to_string(read) + text.CStr();
 }
 
 void ShowFrame(QvxUniqueID id) {
@@ -320,6 +333,14 @@ TEST_F(BatchEquivalenceTest, TheCommandsDoWhatTheEarlierAlgorithmsDid) {
     AddOnID = QvxUtilAddOnRegister(100, "Varnel", "1.0", "Varnel tests");
     const std::vector<QvxUniqueID> ids = MakeLayout(random, 4 + static_cast<int>(random() % 20));
     ASSERT_TRUE(qvx::ActivateFrame(ids[random() % ids.size()]));
+    // Categories on a third of the frames, "ChartID" alone on another third.
+    for (size_t k = 0; k < ids.size(); ++k) {
+      qvx::AuxItem item{"Category", k % 2 ? "Odd" : "Even"};
+      if (k % 3 == 1) item = {"ChartID", "Chart"};
+      if (k % 3 != 2) {
+        ASSERT_TRUE(qvx::SetFrameAux(ids[k], item));
+      }
+    }
     if (seed % 5 == 0) {
       ASSERT_TRUE(qvx::SetWorkAreaSize(640, 480));  // maximized ones re-fit
     }
@@ -424,6 +445,29 @@ TEST_F(BatchEquivalenceTest, TheCommandsDoWhatTheEarlierAlgorithmsDid) {
         LockGuard lock;
         return arrange(CQXFrameMgmt().ShownFrames(list.data(), count));
       }, refuseAfter);
+    }
+
+    // The look-ups by identifier, locked by their caller or not.
+    for (const bool locked : {false, true}) {
+      const auto lockedIf = [locked](const std::function<std::string()>& read) {
+        std::optional<LockGuard> lock;
+        if (locked) lock.emplace();
+        return read();
+      };
+      ExpectSame("Shown test",
+                 [&] { return lockedIf([&] { return Flag(before::IsFrameShown(one)); }); },
+                 [&] { return lockedIf([&] { return Flag(CQXFrameMgmt().IsFrameShown(one)); }); },
+                 -1);
+      ExpectSame("Category of a frame",
+                 [&] { return lockedIf([&] { return before::FrameCategory(one); }); },
+                 [&] {
+                   return lockedIf([&] {
+                     HostString text;
+                     const bool read = CQXVarnelAuxData().GetFrameCategory(one, text);
+                     return std::to_string(read) + text.CStr();
+                   });
+                 },
+                 -1);
     }
 
     ExpectSame("Remember", [&] { return Flag(before::RememberFramePosition(one)); },
