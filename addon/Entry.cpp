@@ -63,9 +63,16 @@ void RegisterWithCurrentHost() {
   }
 }
 
+// What classlib catches in this module's windows (a handler of the tree or
+// the dialog that let an exception out) goes to the host's log, as every
+// failure caught at the add-on's entries does.
+void ReportWindowFailure(const char* where, const char* what) noexcept { ReportFailure(where, what); }
+
 }  // namespace
 
 extern "C" __declspec(dllexport) void InitQvxAddOn113() {
+  // Before any window of the module exists: they all report through it.
+  AfxGetStaticModuleState()->m_pfnReportFailure = &ReportWindowFailure;
   std::optional<HostLockOn> lockOn;  // held to the end, over both parts
   AtHostEntry("InitQvxAddOn113", [&lockOn] {
     lockOn.emplace();

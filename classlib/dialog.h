@@ -73,7 +73,7 @@ class CLASSLIB_API CDialog : public CWnd {
   virtual void OnCancel();
 
   // Runs DoDataExchange in the given direction; FALSE when an exchange
-  // failed (reported to OutputDebugString and stderr).
+  // failed (reported as classlib reports what it catches, see wnd.h).
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
   UINT m_nIDTemplate = 0;

@@ -33,7 +33,8 @@ class MsgScope {
 
 MsgFrame* CurrentFrame() noexcept;
 
-// Writes "classlib: <where>: <what>" to OutputDebugString and stderr.
+// Hands the failure to the current module state's report hook; without one,
+// writes "classlib: <where>: <what>" to OutputDebugString and stderr.
 void Report(const char* where, const char* what) noexcept;
 // Reports the exception in flight (call from a catch block).
 void ReportCurrentException(const char* where) noexcept;

@@ -25,6 +25,10 @@
 
 class CWinApp;
 
+// Receives a failure classlib caught on its own (an exception that a window's
+// handler let out, "window procedure", with its text).
+using AFX_REPORT_HOOK = void (*)(const char* where, const char* what) noexcept;
+
 class CLASSLIB_API AFX_MODULE_STATE {
  public:
   explicit AFX_MODULE_STATE(HINSTANCE module) noexcept;
@@ -35,6 +39,11 @@ class CLASSLIB_API AFX_MODULE_STATE {
   HINSTANCE m_hCurrentInstanceHandle;  // the module itself
   HINSTANCE m_hCurrentResourceHandle;  // where its resources are looked up
   CWinApp* m_pCurrentWinApp = nullptr; // set by the module's CWinApp
+  // Where a failure caught while this state is current is reported; null:
+  // to OutputDebugString and standard error. A window's messages run with
+  // the state of the module that made the window, so a module that sets it
+  // hears of every failure in its own windows' handlers.
+  AFX_REPORT_HOOK m_pfnReportFailure = nullptr;
 };
 
 // Inline on purpose: each module gets its own copy and so its own state.

@@ -38,6 +38,10 @@ MsgScope::~MsgScope() { t_frame = frame_.previous; }
 MsgFrame* CurrentFrame() noexcept { return t_frame; }
 
 void Report(const char* where, const char* what) noexcept {
+  if (AFX_REPORT_HOOK hook = AfxGetModuleState()->m_pfnReportFailure) {
+    hook(where ? where : "", what ? what : "");
+    return;
+  }
   try {
     std::string line = std::string("classlib: ") + (where ? where : "") + ": " + (what ? what : "") + "\n";
     ::OutputDebugStringW(Utf8ToWide(line).c_str());

@@ -9,8 +9,9 @@
 // module state that was current at binding time current, dispatches through
 // the object's message map (WindowProc -> OnWndMsg), and runs the window's
 // original procedure (Default) for what no entry handles. No exception leaves
-// it: one is reported to OutputDebugString and stderr, and the message gets
-// its default processing if it had not had it yet.
+// it: one is reported through the window's module state (its report hook, or
+// OutputDebugString and stderr without one), and the message gets its default
+// processing if it had not had it yet.
 //
 // At WM_NCDESTROY the object is unbound (m_hWnd = null) and PostNcDestroy is
 // called. Destroying a bound object destroys its window.

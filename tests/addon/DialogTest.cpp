@@ -147,6 +147,20 @@ class DialogTest : public AddOnFixture {
     CallEntry();
     RunIdle();
   }
+
+  // A right click on the item's text, choosing `path` in the menu it opens.
+  // The tree asks where the click was from the pointer: it is put there first.
+  void ChooseFromMenu(HWND tree, HTREEITEM item, std::vector<std::string> path) {
+    modal.ChooseMenuItem(std::move(path));
+    const POINT at = TextPoint(tree, item);
+    POINT screen = at;
+    ::ClientToScreen(tree, &screen);
+    ::SetCursorPos(screen.x, screen.y);
+    Pump();
+    ::PostMessageW(tree, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    ::SendMessageW(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    Pump();
+  }
 };
 
 TEST_F(DialogTest, Template129IsTheDialogOfTheTable) {
@@ -489,5 +503,52 @@ TEST_F(DialogTest, AHostFailureWhileOpeningIsReportedAndTheWindowStaysUsable) {
 
   Click(1018);
   EXPECT_NE(Item({"All Frames", "Alpha"}), nullptr);
+  ExpectHostBalanced();
+}
+
+// A host call that throws inside one of the tree's handlers is stopped in the
+// window procedure and reported through the host's log, as the add-on's other
+// failures are; the frames stay as they were and the tree goes on working.
+TEST_F(DialogTest, AThrowInsideATreeHandlerIsReportedThroughTheHostsLog) {
+  ASSERT_TRUE(OpenDialog());
+  HWND tree = Control(1000);
+  const std::vector<QvxUniqueID> order = qvx::DrawingOrder();
+  const qvx::Frame beta = *qvx::FindFrameByName("Beta");
+  const auto logged = [] {
+    int count = 0;
+    for (const std::string& line : qvx::LogLines()) {
+      count += line == "Varnel: window procedure failed: injected host fault";
+    }
+    return count;
+  };
+
+  // A command of the frame menu.
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "FrameSetPosAndSize");
+  ChooseFromMenu(tree, Item({"All Frames", "Beta"}), {"Hide Frame"});
+  EXPECT_EQ(qvx::TraceCount("FrameSetPosAndSize"), 1) << "the fault struck";
+  EXPECT_EQ(logged(), 1);
+  EXPECT_EQ(qvx::FindFrameByName("Beta")->x, beta.x) << "Beta was not hidden";
+  ExpectHostBalanced();
+
+  // A drop, struck past the end of the drag, where it asks the host about
+  // the frames.
+  qvx::ClearTrace();
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "FrameGetCount");
+  BeginDrag(tree, Item({"All Frames", "Gamma"}));
+  ASSERT_EQ(::GetCapture(), tree) << "the drag did not start";
+  const POINT onAlpha = TextPoint(tree, Item({"All Frames", "Alpha"}));
+  ::SendMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onAlpha.x, onAlpha.y));
+  ::SendMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(onAlpha.x, onAlpha.y));
+  Pump();
+  EXPECT_EQ(qvx::TraceCount("FrameGetCount"), 1) << "the fault struck";
+  EXPECT_EQ(logged(), 2);
+  EXPECT_EQ(qvx::DrawingOrder(), order);
+  EXPECT_NE(::GetCapture(), tree);
+  ExpectHostBalanced();
+
+  // The tree still works: the same command, without the fault, hides Beta.
+  ChooseFromMenu(tree, Item({"All Frames", "Beta"}), {"Hide Frame"});
+  EXPECT_NE(qvx::FindFrameByName("Beta")->x, beta.x);
+  EXPECT_EQ(logged(), 2);
   ExpectHostBalanced();
 }

@@ -166,6 +166,40 @@ TEST_F(MessageMapTest, ExceptionInHandlerIsContainedAndDefaultRunsOnce) {
   EXPECT_EQ(probe.log.back(), "key 32 1 0");
 }
 
+// What the window procedure catches goes to the report hook of the module
+// whose window it is, whatever state is current when the message is sent.
+namespace {
+std::vector<std::string> g_reported;
+void RecordReport(const char* where, const char* what) noexcept {
+  g_reported.push_back(std::string(where) + ": " + what);
+}
+void RecordOtherReport(const char* where, const char*) noexcept {
+  g_reported.push_back(std::string("other module's hook: ") + where);
+}
+}  // namespace
+
+TEST_F(MessageMapTest, AnExceptionInAHandlerGoesToTheReportHookOfTheWindowsModule) {
+  g_reported.clear();
+  AFX_MODULE_STATE* own = AfxGetStaticModuleState();
+  own->m_pfnReportFailure = &RecordReport;
+  AFX_MODULE_STATE other(::GetModuleHandleW(L"classlib.dll"));
+  other.m_pfnReportFailure = &RecordOtherReport;
+  probe.throwOnChar = true;
+  probe.SendMessage(WM_CHAR, 'x', 1);
+  {
+    AFX_MANAGE_STATE(&other);
+    probe.SendMessage(WM_CHAR, 'y', 1);
+  }
+  own->m_pfnReportFailure = nullptr;
+  EXPECT_EQ(g_reported, (std::vector<std::string>{"window procedure: handler failed",
+                                                   "window procedure: handler failed"}));
+  // Contained as without a hook: the default ran once each, the window works.
+  EXPECT_EQ(g_defaultSeen, (std::vector<UINT>{WM_CHAR, WM_CHAR}));
+  probe.throwOnChar = false;
+  probe.SendMessage(WM_KEYDOWN, VK_SPACE, 1);
+  EXPECT_EQ(probe.log.back(), "key 32 1 0");
+}
+
 TEST_F(MessageMapTest, DestroyingTheWindowUnbindsTheObject) {
   HWND hwnd = probe.m_hWnd;
   EXPECT_EQ(CWnd::FromHandlePermanent(hwnd), &probe);
