@@ -178,4 +178,22 @@ TEST_P(MoveEquivalenceTest, MoveUpAndBackDoWhatTheEarlierSearchDid) {
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MoveEquivalenceTest, ::testing::Range(1u, 13u));
 
+// The labels of the frames met are read as text, so a host that cannot hand
+// out strings no longer makes them look like frames of another group (the
+// earlier search then moved nothing).
+TEST_F(TreeFixture, MoveUpFindsItsGroupWhenTheHostHandsOutNoStrings) {
+  const QvxUniqueID c = AddFrame({.name = "C", .plotType = QvxPlotType_XY});
+  const QvxUniqueID b = AddFrame({.name = "B", .plotType = QvxPlotType_2D});
+  const QvxUniqueID a = AddFrame({.name = "A", .plotType = QvxPlotType_XY});
+  InitTree();
+  tree.SetGroupingMode(GroupingMode::PlotType);
+  tree.SelectItem(Item({"All Frames", "XY", "C"}));
+  // The moved frame's own label is the last string the host hands out.
+  qvx::InjectFault(qvx::Fault::StringAllocFails, -1, {}, 1);
+  tree.OnMoveFrameUp();
+  qvx::ClearFaults();
+  EXPECT_EQ(qvx::DrawingOrder(), (std::vector<QvxUniqueID>{b, a, c}));
+  EXPECT_EQ(qvx::ActiveFrame(), a);
+}
+
 }  // namespace
