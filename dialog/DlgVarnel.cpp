@@ -15,8 +15,6 @@ CDlgVarnel::~CDlgVarnel() {
     m_controlPos.reset();
     DestroyWindow();
   }
-  m_expansionState.reset();
-  m_expansionStateCount = 0;
 }
 
 void CDlgVarnel::DoDataExchange(CDataExchange* pDX) {
@@ -84,12 +82,9 @@ void CDlgVarnel::CloseDialog() {
   if (GetSafeHwnd() == nullptr || !::IsWindow(GetSafeHwnd())) {
     return;
   }
-  m_expansionState.reset();
-  m_expansionStateCount = 0;
   m_controlPos.reset();
-  if (m_tree.GetSafeHwnd() != nullptr) {
-    m_tree.SaveExpansionState(m_expansionState, m_expansionStateCount, nullptr);
-  }
+  m_expansionState =
+      m_tree.GetSafeHwnd() != nullptr ? m_tree.SaveExpansionState() : ExpansionList();
   UpdateData(TRUE);
   GetWindowRect(&m_savedWindowRect);
   m_hasSavedWindowRect = true;

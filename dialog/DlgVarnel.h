@@ -37,8 +37,6 @@ class CDlgVarnel : public CDialog, public CFrameTreeOwner {
 
   // CFrameTreeOwner.
   ExpansionList& ExpansionState() override { return m_expansionState; }
-  int& ExpansionStateCount() override { return m_expansionStateCount; }
-  HTREEITEM& FirstVisibleItem() override { return m_firstVisibleItem; }
   SortMode GetSortMode() const override;
   void SyncSortButtons() override;
 
@@ -75,8 +73,6 @@ class CDlgVarnel : public CDialog, public CFrameTreeOwner {
   CButton m_sortByFrameOrderButton;
   CQXTreeCtrl m_tree;
   ExpansionList m_expansionState;
-  int m_expansionStateCount = 0;
-  HTREEITEM m_firstVisibleItem = nullptr;
   int m_sortMode = SortByFrameOrder;  // exchanged with the radio group at 1018
 
   DECLARE_MESSAGE_MAP()

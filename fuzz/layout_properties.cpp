@@ -62,11 +62,11 @@ void MakeBaseline() {
   // Inputs with identifiers at the end of the range would spend the
   // sequence for every later input of the process.
   qvx::RestartIdentifiersForTesting();
-  qvx::NewFrame a;
+  qvx::Frame a;
   a.name = "Base A";
   a.dataset = qvx::AddDataset(std::string("Run"));
   a.aux = {{"Category", "Flow", 0, true}, {"Scratch", "x", 0, false}};
-  qvx::NewFrame b;
+  qvx::Frame b;
   b.name = "Base B";
   b.plotType = QvxPlotType_Polar;
   b.x = -100;

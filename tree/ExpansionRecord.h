@@ -3,13 +3,13 @@
 // A refresh records every item before the rebuild and matches the new items
 // against the records afterwards. A record matches only an item of its own
 // kind: the root the root, a group a group by its text, a frame leaf a leaf by
-// its text and frame identifier (key). The list is a heap array owned by the
-// tree's owner, so it outlives the tree window.
+// its text and frame identifier (key). The list is kept by the tree's owner,
+// so it outlives the tree window.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <vector>
 
 enum class ItemKind : uint8_t {
   Root,   // the top-level item, "All Frames"
@@ -33,6 +33,6 @@ struct ExpansionRecord {
   bool inView = false;
 };
 
-// The owning pointer to the array; its capacity is the tree's item count when
-// it was made.
-using ExpansionList = std::unique_ptr<ExpansionRecord[]>;
+// One record per item of the recorded tree, in pre-order; empty when nothing
+// was recorded.
+using ExpansionList = std::vector<ExpansionRecord>;

@@ -1,30 +1,23 @@
 // FrameTreeOwner.h: what the frame tree needs from the window that holds it.
 //
-// The tree's saved view state (expansion records and the first visible item)
-// must outlive the tree window, and the sort order is chosen by the owner's
-// radio buttons, so both live in the owner: the add-on's dialog object, or a
-// test's stand-in. The tree keeps a non-owning pointer, set by the owner with
-// CQXTreeCtrl::SetOwner before the first build; without an owner the tree sorts
-// by frame order and keeps no view state across refreshes.
+// The tree's saved view state (its expansion records) must outlive the tree
+// window, and the sort order is chosen by the owner's radio buttons, so both
+// live in the owner: the add-on's dialog object, or a test's stand-in. The
+// tree keeps a non-owning pointer, set by the owner with CQXTreeCtrl::SetOwner
+// before the first build; without an owner the tree sorts by frame order and
+// keeps no view state across refreshes.
 #pragma once
 
 #include "ExpansionRecord.h"
 #include "TreeTypes.h"
 
-#include <windows.h>
-#include <commctrl.h>
-
 class CFrameTreeOwner {
  public:
   virtual ~CFrameTreeOwner() = default;
 
-  // The saved expansion records (null when there are none) and how many of
-  // them are filled. RefreshTree replaces them unless told to keep them.
+  // The saved expansion records (empty when there are none). RefreshTree
+  // replaces them unless told to keep them.
   virtual ExpansionList& ExpansionState() = 0;
-  virtual int& ExpansionStateCount() = 0;
-  // The item that was first visible before the last rebuild (null at first).
-  // Only compared and used as a key into the old records, never dereferenced.
-  virtual HTREEITEM& FirstVisibleItem() = 0;
 
   // The current sort order (SortByFrameOrder until the user chooses).
   virtual SortMode GetSortMode() const = 0;

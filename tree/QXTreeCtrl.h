@@ -30,7 +30,6 @@
 #include "CheckTree.h"
 #include "DropRules.h"
 #include "ExpansionRecord.h"
-#include "FrameIdList.h"
 #include "FrameTreeOwner.h"
 #include "TreeTypes.h"
 
@@ -51,7 +50,6 @@ class CQXTreeCtrl : public CCheckTree {
 
   // The window that holds the saved view state and the sort order; not owned.
   void SetOwner(CFrameTreeOwner* owner) { m_owner = owner; }
-  CFrameTreeOwner* GetOwner() const { return m_owner; }
   GroupingMode GetGroupingMode() const { return m_groupingMode; }
 
   // A group: an item with children, or the root, which holds every frame
@@ -95,14 +93,8 @@ class CQXTreeCtrl : public CCheckTree {
   // What RefreshTree(true) does after its build, for a tree that was just
   // built: the owner's saved view applied, the active frame in bold.
   void ApplySavedView();
-  // Appends records for the item's descendants in pre-order (with no item: the
-  // first top-level item and its descendants). Makes the list when null.
-  void SaveExpansionState(ExpansionList& list, int& count, HTREEITEM item);
-  void FillExpansionRecord(ExpansionRecord& record, HTREEITEM item);
-  // Applies the first matching record to one item: expand and/or select. A
-  // record matches an item of its own kind only (ExpansionRecord.h). Returns
-  // the index of that record, or -1 when none matched.
-  int RestoreItemState(const ExpansionList& list, int count, HTREEITEM item);
+  // A record of every item of the tree, in pre-order from the root.
+  ExpansionList SaveExpansionState();
   // Bold for the active frame's leaf and its ancestors, nowhere else.
   void MarkActiveFrame();
   // Removes bold from the item's subtree; with no item, from the whole tree.
@@ -117,8 +109,9 @@ class CQXTreeCtrl : public CCheckTree {
   QvxUniqueID GetSelectedFrameId();
   // The frames of the selection in tree order: every leaf below a selected
   // group, the one frame of a selected leaf, nothing without a selection.
-  FrameIdList GetSelectedFrameIds();
-  void CollectFrameIds(QvxUniqueID*& ids, int32_t& count, HTREEITEM item);
+  std::vector<QvxUniqueID> GetSelectedFrameIds();
+  // Appends the frames of the leaves below the item, in tree order.
+  void CollectFrameIds(std::vector<QvxUniqueID>& ids, HTREEITEM item);
 
   // ---- Drag mechanics (TreeDrag.cpp) --------------------------------------
 
@@ -268,20 +261,18 @@ class CQXTreeCtrl : public CCheckTree {
  private:
   // Pre-order helpers behind the public recursive operations.
   struct SaveContext {
-    int capacity = 0;
     HTREEITEM firstVisible = nullptr;
     HTREEITEM selected = nullptr;
   };
-  void SaveChildren(ExpansionList& list, int& count, const SaveContext& context, HTREEITEM item,
-                    bool shown);
-  void SaveOne(ExpansionList& list, int& count, const SaveContext& context, HTREEITEM item,
-               bool shown);
+  void SaveChildren(ExpansionList& list, const SaveContext& context, HTREEITEM item, bool shown);
+  void SaveOne(ExpansionList& list, const SaveContext& context, HTREEITEM item, bool shown);
+  // The first record that matches the item (one of its own kind only,
+  // ExpansionRecord.h) is applied to it: expand and/or select.
   // counterparts[i] receives the new item that took record i.
-  void RestoreChildren(const ExpansionList& list, int count, HTREEITEM item,
+  void RestoreChildren(const ExpansionList& list, HTREEITEM item,
                        std::vector<HTREEITEM>& counterparts);
-  void RestoreOne(const ExpansionList& list, int count, HTREEITEM item, ItemKind kind,
+  void RestoreOne(const ExpansionList& list, HTREEITEM item, ItemKind kind,
                   std::vector<HTREEITEM>& counterparts);
-  int RestoreItemState(const ExpansionList& list, int count, HTREEITEM item, ItemKind kind);
   // Where the view goes after a rebuild: the item at its top, and the
   // selection to keep in view (null: none).
   struct ViewPlacement {
@@ -290,17 +281,16 @@ class CQXTreeCtrl : public CCheckTree {
   };
   // Expansion and selection from the records on a tree just built; returns
   // where the view is to go.
-  ViewPlacement RestoreView(const ExpansionList& list, int count);
+  ViewPlacement RestoreView(const ExpansionList& list);
   // Scrolls there; needs redrawing on, for the item geometry.
   void PlaceView(const ViewPlacement& view);
   // The forms of the record and the restore for a tree the last build made
   // (BuiltItemsValid): no item is read back from the control.
-  void SaveBuilt(ExpansionList& list, int& count, int capacity);
-  void RestoreBuilt(const ExpansionList& list, int count, std::vector<HTREEITEM>& counterparts);
+  void SaveBuilt(ExpansionList& list);
+  void RestoreBuilt(const ExpansionList& list, std::vector<HTREEITEM>& counterparts);
   // The item to bring to the top of the view after a restore (see
   // TreeRefresh.cpp); the root when no record names one.
-  HTREEITEM TopOfView(const ExpansionList& list, int count,
-                      const std::vector<HTREEITEM>& counterparts);
+  HTREEITEM TopOfView(const ExpansionList& list, const std::vector<HTREEITEM>& counterparts);
   // Every ancestor of the item is expanded.
   bool IsOnALine(HTREEITEM item);
   // The item on a line lies at least partly inside the client area.

@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include <commctrl.h>
 
@@ -170,9 +171,9 @@ std::string CQXTreeCtrl::GetItemDetails(HTREEITEM item) {
   std::unordered_set<QvxUniqueID> members;
   QvxUniqueID frame = 0;
   if (group) {
-    FrameIdList list;
-    CollectFrameIds(list.ArrayRef(), list.CountRef(), item);
-    members.insert(list.begin(), list.end());
+    std::vector<QvxUniqueID> ids;
+    CollectFrameIds(ids, item);
+    members.insert(ids.begin(), ids.end());
   } else {
     frame = static_cast<QvxUniqueID>(GetItemData(item));
     if (frame == 0) return {};  // the root of an empty layout

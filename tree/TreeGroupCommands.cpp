@@ -1,7 +1,7 @@
 // TreeGroupCommands.cpp: the group menu's commands and the category editor.
 //
 // A group command acts on every frame below the selected item, in tree order
-// (the FrameIdList of the selection); the category editor also runs on a
+// (the frame identifiers of the selection); the category editor also runs on a
 // selected leaf, as a list of one. Like the frame commands they never touch
 // the tree: it follows the host's state changes at the next idle refresh.
 //
@@ -17,7 +17,7 @@
 #include "QXVarnelAuxData.h"
 
 #include <cstring>
-#include <iterator>
+#include <ranges>
 #include <vector>
 
 namespace {
@@ -25,15 +25,18 @@ namespace {
 constexpr const char* kUncategorized = "Uncategorized";
 constexpr const char* kCategoryPrompt = "Enter the new Category name for this frame.";
 
+// A list's length as the frame operations take it.
+int32_t CountOf(const std::vector<QvxUniqueID>& list) { return static_cast<int32_t>(list.size()); }
+
 enum class Arrangement { Cascade, TileVertically, TileHorizontally };
 
 // Cascade and tile act on the shown frames of the selection only, in tree
 // order; with none shown the user is told why nothing moved.
 void ArrangeShownFrames(CQXTreeCtrl& tree, Arrangement arrangement) {
   LockGuard lock;
-  const FrameIdList list = tree.GetSelectedFrameIds();
+  const std::vector<QvxUniqueID> list = tree.GetSelectedFrameIds();
   CQXFrameMgmt frames;
-  const std::vector<QvxUniqueID> shown = frames.ShownFrames(list.Ids(), list.Count());
+  const std::vector<QvxUniqueID> shown = frames.ShownFrames(list.data(), CountOf(list));
   if (shown.empty()) {
     tree.MessageBox(arrangement == Arrangement::Cascade
                         ? "No frames from this group are shown. Cascading only operates on "
@@ -42,7 +45,7 @@ void ArrangeShownFrames(CQXTreeCtrl& tree, Arrangement arrangement) {
                           "frames.");
     return;
   }
-  const auto count = static_cast<int32_t>(shown.size());
+  const int32_t count = CountOf(shown);
   CQXFrameMgmt::ArrangeResult result = CQXFrameMgmt::ArrangeResult::Arranged;
   switch (arrangement) {
     case Arrangement::Cascade:
@@ -64,9 +67,8 @@ void ArrangeShownFrames(CQXTreeCtrl& tree, Arrangement arrangement) {
 }
 
 // The group's frames are shown from the last to the first.
-std::vector<QvxUniqueID> LastToFirst(const FrameIdList& list) {
-  return std::vector<QvxUniqueID>(std::make_reverse_iterator(list.end()),
-                                  std::make_reverse_iterator(list.begin()));
+std::vector<QvxUniqueID> LastToFirst(const std::vector<QvxUniqueID>& list) {
+  return std::vector<QvxUniqueID>(list.rbegin(), list.rend());
 }
 
 // The prompt's default: the first frame's category ("Category", else
@@ -96,7 +98,7 @@ void CQXTreeCtrl::OnDeleteGroup() {
   bool allDeleted = true;
   {
     DrawingBracket drawing;
-    const FrameIdList list = GetSelectedFrameIds();
+    const std::vector<QvxUniqueID> list = GetSelectedFrameIds();
     CQXFrameMgmt frames;
     for (const QvxUniqueID id : list) {
       allDeleted = frames.DeleteFrame(id) && allDeleted;
@@ -115,9 +117,9 @@ void CQXTreeCtrl::OnShowOnlyGroup() {
   {
     DrawingBracket drawing;
     allHidden = frames.HideAllFrames();
-    const FrameIdList list = GetSelectedFrameIds();
+    const std::vector<QvxUniqueID> list = GetSelectedFrameIds();
     const std::vector<QvxUniqueID> lastToFirst = LastToFirst(list);
-    frames.ShowFrames(lastToFirst.data(), list.Count());
+    frames.ShowFrames(lastToFirst.data(), CountOf(lastToFirst));
   }
   if (!allHidden) MessageBox(CommandMessage::FramesNotHidden);
 }
@@ -125,9 +127,9 @@ void CQXTreeCtrl::OnShowOnlyGroup() {
 void CQXTreeCtrl::OnShowGroup() {
   LockGuard lock;
   DrawingBracket drawing;
-  const FrameIdList list = GetSelectedFrameIds();
+  const std::vector<QvxUniqueID> list = GetSelectedFrameIds();
   const std::vector<QvxUniqueID> lastToFirst = LastToFirst(list);
-  CQXFrameMgmt().ShowFrames(lastToFirst.data(), list.Count());
+  CQXFrameMgmt().ShowFrames(lastToFirst.data(), CountOf(lastToFirst));
 }
 
 void CQXTreeCtrl::OnHideGroup() {
@@ -135,28 +137,28 @@ void CQXTreeCtrl::OnHideGroup() {
   bool allHidden = true;
   {
     DrawingBracket drawing;
-    const FrameIdList list = GetSelectedFrameIds();
-    allHidden = CQXFrameMgmt().HideFrames(list.Ids(), list.Count());
+    const std::vector<QvxUniqueID> list = GetSelectedFrameIds();
+    allHidden = CQXFrameMgmt().HideFrames(list.data(), CountOf(list));
   }
   if (!allHidden) MessageBox(CommandMessage::FramesNotHidden);
 }
 
 void CQXTreeCtrl::OnFitShownFrames() {
   LockGuard lock;
-  const FrameIdList list = GetSelectedFrameIds();
+  const std::vector<QvxUniqueID> list = GetSelectedFrameIds();
   // The operation picks only the shown ones and has its own busy scope.
-  CQXFrameMgmt().FitFramesToWorkArea(list.Ids(), list.Count());
+  CQXFrameMgmt().FitFramesToWorkArea(list.data(), CountOf(list));
 }
 
 void CQXTreeCtrl::OnPopGroupToFront() {
   LockGuard lock;
   BusyScope busy;
   ActiveFrameState active;
-  const FrameIdList list = GetSelectedFrameIds();
+  const std::vector<QvxUniqueID> list = GetSelectedFrameIds();
   // Last to first: the list's first frame ends frontmost, the list's order
   // kept from front to back.
-  for (int32_t i = list.Count() - 1; i >= 0; --i) {
-    QvxUtilFramePopByUniqueID(list[i]);
+  for (const QvxUniqueID id : std::views::reverse(list)) {
+    QvxUtilFramePopByUniqueID(id);
   }
 }
 
@@ -164,7 +166,7 @@ void CQXTreeCtrl::OnPushGroupToBack() {
   LockGuard lock;
   BusyScope busy;
   ActiveFrameState active;
-  const FrameIdList list = GetSelectedFrameIds();
+  const std::vector<QvxUniqueID> list = GetSelectedFrameIds();
   // First to last: the list's last frame ends at the very back.
   for (const QvxUniqueID id : list) {
     QvxUtilFramePushByUniqueID(id);
@@ -183,8 +185,8 @@ void CQXTreeCtrl::OnTileShownFramesHorizontally() {
 
 void CQXTreeCtrl::OnEditCategory() {
   LockGuard lock;
-  const FrameIdList list = GetSelectedFrameIds();
-  if (list.Empty()) {
+  const std::vector<QvxUniqueID> list = GetSelectedFrameIds();
+  if (list.empty()) {
     return;  // nothing selected: there is no frame to ask about
   }
   CQXVarnelAuxData aux;
@@ -198,7 +200,7 @@ void CQXTreeCtrl::OnEditCategory() {
   }
   // A frame that refused the write is skipped and the others go on; the user
   // is told once at the end.
-  if (!aux.SetFramesCategory(list.Ids(), list.Count(), answer.Get())) {
+  if (!aux.SetFramesCategory(list.data(), CountOf(list), answer.Get())) {
     MessageBox(CommandMessage::CategoryNotChanged);
   }
 }

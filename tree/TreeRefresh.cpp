@@ -17,13 +17,12 @@
 // asks the control only for the states of the root and the groups and for the
 // selection, the restore finds each item's record through a hash of the
 // records, and the bold marks move without a walk. The item-by-item forms
-// remain for a tree of other origin and for a part of a tree.
+// remain for a tree of other origin.
 #include "QXTreeCtrl.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -60,23 +59,14 @@ ItemKind KindOf(const CTreeCtrl& tree, HTREEITEM item, bool hasChildren) {
 bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
   // Without an owner the records live for this refresh only.
   ExpansionList ownList;
-  int ownCount = 0;
-  HTREEITEM ownFirstVisible = nullptr;
   ExpansionList& list = m_owner != nullptr ? m_owner->ExpansionState() : ownList;
-  int& count = m_owner != nullptr ? m_owner->ExpansionStateCount() : ownCount;
-  HTREEITEM& firstVisible = m_owner != nullptr ? m_owner->FirstVisibleItem() : ownFirstVisible;
 
   ViewPlacement view;
   {
     RedrawOffScope redraw(*this);
-    if (!keepSaved) {
-      list.reset();
-      count = 0;
-      SaveExpansionState(list, count, nullptr);
-      firstVisible = GetFirstVisibleItem();
-    }
+    if (!keepSaved) list = SaveExpansionState();
     BuildTree();
-    view = RestoreView(list, count);
+    view = RestoreView(list);
     MarkActiveFrame();
   }
   // With redrawing off the control keeps no item geometry, so the view is
@@ -87,13 +77,12 @@ bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
 }
 
 void CQXTreeCtrl::ApplySavedView() {
-  ExpansionList none;
+  const ExpansionList none;
   const ExpansionList& list = m_owner != nullptr ? m_owner->ExpansionState() : none;
-  const int count = m_owner != nullptr ? m_owner->ExpansionStateCount() : 0;
   ViewPlacement view;
   {
     RedrawOffScope redraw(*this);
-    view = RestoreView(list, count);
+    view = RestoreView(list);
     MarkActiveFrame();
   }
   PlaceView(view);
@@ -120,12 +109,11 @@ struct MatchKeyHash {
 
 }  // namespace
 
-void CQXTreeCtrl::RestoreBuilt(const ExpansionList& list, int count,
-                               std::vector<HTREEITEM>& counterparts) {
+void CQXTreeCtrl::RestoreBuilt(const ExpansionList& list, std::vector<HTREEITEM>& counterparts) {
   // The first record of each key, as a scan from the first record finds it.
-  std::unordered_map<MatchKey, int, MatchKeyHash> first;
-  first.reserve(static_cast<size_t>(count));
-  for (int i = 0; list && i < count; ++i) {
+  std::unordered_map<MatchKey, size_t, MatchKeyHash> first;
+  first.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
     const ExpansionRecord& record = list[i];
     const QvxUniqueID id = record.kind == ItemKind::Leaf ? KeyValue(record.key) : 0;
     first.try_emplace(MatchKey{record.kind, record.text, id}, i);
@@ -138,19 +126,19 @@ void CQXTreeCtrl::RestoreBuilt(const ExpansionList& list, int count,
     const ExpansionRecord& record = list[found->second];
     if ((record.state & TVIS_EXPANDED) != 0) Expand(built.item, TVE_EXPAND);
     if ((record.state & TVIS_SELECTED) != 0) Select(built.item, TVGN_CARET);
-    HTREEITEM& counterpart = counterparts[static_cast<size_t>(found->second)];
+    HTREEITEM& counterpart = counterparts[found->second];
     if (counterpart == nullptr) counterpart = built.item;
   }
 }
 
-void CQXTreeCtrl::SaveBuilt(ExpansionList& list, int& count, int capacity) {
+void CQXTreeCtrl::SaveBuilt(ExpansionList& list) {
   const HTREEITEM firstVisible = GetFirstVisibleItem();
   const HTREEITEM selected = GetSelectedItem();
   // Whether each item's children stand on lines: its own line and expansion.
   std::vector<bool> childrenShown(m_built.size(), false);
-  for (size_t i = 0; i < m_built.size() && count < capacity; ++i) {
+  for (size_t i = 0; i < m_built.size(); ++i) {
     const BuiltItem& built = m_built[i];
-    ExpansionRecord& record = list[count++];
+    ExpansionRecord& record = list.emplace_back();
     record.text = built.text;
     const bool shown = built.parent < 0 || childrenShown[static_cast<size_t>(built.parent)];
     if (built.kind == ItemKind::Leaf) {
@@ -173,23 +161,23 @@ void CQXTreeCtrl::SaveBuilt(ExpansionList& list, int& count, int capacity) {
   }
 }
 
-CQXTreeCtrl::ViewPlacement CQXTreeCtrl::RestoreView(const ExpansionList& list, int count) {
+CQXTreeCtrl::ViewPlacement CQXTreeCtrl::RestoreView(const ExpansionList& list) {
   ViewPlacement view;
   const HTREEITEM root = GetRootItem();
   if (root == nullptr) return view;
   // counterparts[i]: the new item that took record i.
-  std::vector<HTREEITEM> counterparts(list ? static_cast<size_t>(count) : 0, nullptr);
+  std::vector<HTREEITEM> counterparts(list.size(), nullptr);
   if (BuiltItemsValid()) {
-    RestoreBuilt(list, count, counterparts);
+    RestoreBuilt(list, counterparts);
   } else {
-    RestoreOne(list, count, root, ItemKind::Root, counterparts);
-    RestoreChildren(list, count, root, counterparts);
+    RestoreOne(list, root, ItemKind::Root, counterparts);
+    RestoreChildren(list, root, counterparts);
   }
 
-  view.top = TopOfView(list, count, counterparts);
+  view.top = TopOfView(list, counterparts);
   const HTREEITEM selected = GetSelectedItem();
-  for (int i = 0; selected != nullptr && i < count; ++i) {
-    if (counterparts[static_cast<size_t>(i)] == selected) {
+  for (size_t i = 0; selected != nullptr && i < list.size(); ++i) {
+    if (counterparts[i] == selected) {
       view.keepInView = list[i].inView ? selected : nullptr;
       break;
     }
@@ -205,26 +193,21 @@ void CQXTreeCtrl::PlaceView(const ViewPlacement& view) {
   if (view.keepInView != nullptr && !IsInView(view.keepInView)) EnsureVisible(view.keepInView);
 }
 
-HTREEITEM CQXTreeCtrl::TopOfView(const ExpansionList& list, int count,
+HTREEITEM CQXTreeCtrl::TopOfView(const ExpansionList& list,
                                  const std::vector<HTREEITEM>& counterparts) {
-  int top = -1;
-  for (int i = 0; list && i < count; ++i) {
-    if (list[i].firstVisible) {
-      top = i;
-      break;
-    }
-  }
-  if (top < 0) return GetRootItem();
-  auto usable = [&](int i) {
-    const HTREEITEM item = counterparts[static_cast<size_t>(i)];
-    return item != nullptr && list[i].shown && IsOnALine(item);
+  const auto first = std::find_if(list.begin(), list.end(),
+                                  [](const ExpansionRecord& record) { return record.firstVisible; });
+  if (first == list.end()) return GetRootItem();
+  const auto top = static_cast<size_t>(first - list.begin());
+  auto usable = [&](size_t i) {
+    return counterparts[i] != nullptr && list[i].shown && IsOnALine(counterparts[i]);
   };
-  if (usable(top)) return counterparts[static_cast<size_t>(top)];
-  for (int i = top + 1; i < count; ++i) {
-    if (usable(i)) return counterparts[static_cast<size_t>(i)];
+  if (usable(top)) return counterparts[top];
+  for (size_t i = top + 1; i < list.size(); ++i) {
+    if (usable(i)) return counterparts[i];
   }
-  for (int i = top - 1; i >= 0; --i) {
-    if (usable(i)) return counterparts[static_cast<size_t>(i)];
+  for (size_t i = top; i-- > 0;) {
+    if (usable(i)) return counterparts[i];
   }
   return GetRootItem();
 }
@@ -246,100 +229,70 @@ bool CQXTreeCtrl::IsInView(HTREEITEM item) {
   return rect.bottom > client.top && rect.top < client.bottom;
 }
 
-void CQXTreeCtrl::SaveExpansionState(ExpansionList& list, int& count, HTREEITEM item) {
-  // The tree does not change while it is recorded, so its item count now is
-  // the capacity of a list made now, and a bound for one passed in.
-  const int capacity = static_cast<int>(GetCount());
-  if (!list) {
-    count = 0;
-    list.reset(new (std::nothrow) ExpansionRecord[static_cast<size_t>(capacity)]);
-    if (!list) return;
+ExpansionList CQXTreeCtrl::SaveExpansionState() {
+  ExpansionList list;
+  list.reserve(GetCount());
+  if (BuiltItemsValid()) {
+    SaveBuilt(list);
+    return list;
   }
-  if (item == nullptr && BuiltItemsValid()) {
-    SaveBuilt(list, count, capacity);
-    return;
-  }
-  const SaveContext context{capacity, GetFirstVisibleItem(), GetSelectedItem()};
-  bool shown = true;
-  if (item == nullptr) {
-    item = GetRootItem();
-    if (item == nullptr) return;
-    SaveOne(list, count, context, item, true);
-  } else {
-    shown = IsOnALine(item);
-  }
-  SaveChildren(list, count, context, item, shown);
+  const HTREEITEM root = GetRootItem();
+  if (root == nullptr) return list;
+  const SaveContext context{GetFirstVisibleItem(), GetSelectedItem()};
+  SaveOne(list, context, root, true);
+  SaveChildren(list, context, root, true);
+  return list;
 }
 
-void CQXTreeCtrl::SaveOne(ExpansionList& list, int& count, const SaveContext& context,
-                          HTREEITEM item, bool shown) {
-  if (count >= context.capacity) return;
-  ExpansionRecord& record = list[count++];
-  FillExpansionRecord(record, item);
+void CQXTreeCtrl::SaveOne(ExpansionList& list, const SaveContext& context, HTREEITEM item,
+                          bool shown) {
+  const bool hasChildren = ItemHasChildren(item) != FALSE;
+  ExpansionRecord& record = list.emplace_back();
+  record.text = GetItemText(item).Str();
+  record.key = hasChildren ? std::string() : std::to_string(GetItemData(item));
+  record.state = GetItemState(item, kRecordedStates) & kRecordedStates;
+  record.kind = KindOf(*this, item, hasChildren);
   record.shown = shown;
   record.firstVisible = item == context.firstVisible;
   record.inView = item == context.selected && shown && IsInView(item);
 }
 
-void CQXTreeCtrl::SaveChildren(ExpansionList& list, int& count, const SaveContext& context,
-                               HTREEITEM item, bool shown) {
+void CQXTreeCtrl::SaveChildren(ExpansionList& list, const SaveContext& context, HTREEITEM item,
+                               bool shown) {
   // The children stand on lines when the item does and is expanded.
   const bool childrenShown =
       shown && (GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
   for (HTREEITEM child = GetChildItem(item); child != nullptr; child = GetNextSiblingItem(child)) {
-    SaveOne(list, count, context, child, childrenShown);
-    SaveChildren(list, count, context, child, childrenShown);
+    SaveOne(list, context, child, childrenShown);
+    SaveChildren(list, context, child, childrenShown);
   }
 }
 
-void CQXTreeCtrl::FillExpansionRecord(ExpansionRecord& record, HTREEITEM item) {
-  const bool hasChildren = ItemHasChildren(item) != FALSE;
-  record.text = GetItemText(item).Str();
-  record.key = hasChildren ? std::string() : std::to_string(GetItemData(item));
-  record.state = GetItemState(item, kRecordedStates) & kRecordedStates;
-  record.kind = KindOf(*this, item, hasChildren);
-  record.shown = false;
-  record.firstVisible = false;
-  record.inView = false;
-}
-
-void CQXTreeCtrl::RestoreChildren(const ExpansionList& list, int count, HTREEITEM item,
+void CQXTreeCtrl::RestoreChildren(const ExpansionList& list, HTREEITEM item,
                                   std::vector<HTREEITEM>& counterparts) {
   for (HTREEITEM child = GetChildItem(item); child != nullptr; child = GetNextSiblingItem(child)) {
-    RestoreOne(list, count, child, ItemHasChildren(child) ? ItemKind::Group : ItemKind::Leaf,
+    RestoreOne(list, child, ItemHasChildren(child) ? ItemKind::Group : ItemKind::Leaf,
                counterparts);
-    RestoreChildren(list, count, child, counterparts);
+    RestoreChildren(list, child, counterparts);
   }
 }
 
-void CQXTreeCtrl::RestoreOne(const ExpansionList& list, int count, HTREEITEM item, ItemKind kind,
+void CQXTreeCtrl::RestoreOne(const ExpansionList& list, HTREEITEM item, ItemKind kind,
                              std::vector<HTREEITEM>& counterparts) {
-  const int matched = RestoreItemState(list, count, item, kind);
-  if (matched >= 0 && counterparts[static_cast<size_t>(matched)] == nullptr) {
-    counterparts[static_cast<size_t>(matched)] = item;
-  }
-}
-
-int CQXTreeCtrl::RestoreItemState(const ExpansionList& list, int count, HTREEITEM item) {
-  return RestoreItemState(list, count, item, KindOf(*this, item, ItemHasChildren(item) != FALSE));
-}
-
-int CQXTreeCtrl::RestoreItemState(const ExpansionList& list, int count, HTREEITEM item,
-                                  ItemKind kind) {
-  if (!list) return -1;
+  if (list.empty()) return;
   // Read the item once; it is compared with every record.
   const std::string text = GetItemText(item).Str();
   const QvxUniqueID data = kind == ItemKind::Leaf ? GetItemData(item) : 0;
-  for (int i = 0; i < count; ++i) {
+  for (size_t i = 0; i < list.size(); ++i) {
     const ExpansionRecord& record = list[i];
     if (record.kind != kind || record.text != text) continue;
     if (kind == ItemKind::Leaf && KeyValue(record.key) != data) continue;
     // Restores only ever expand and select; nothing is collapsed here.
     if ((record.state & TVIS_EXPANDED) != 0) Expand(item, TVE_EXPAND);
     if ((record.state & TVIS_SELECTED) != 0) Select(item, TVGN_CARET);
-    return i;
+    if (counterparts[i] == nullptr) counterparts[i] = item;
+    return;
   }
-  return -1;
 }
 
 void CQXTreeCtrl::MarkActiveFrame() {

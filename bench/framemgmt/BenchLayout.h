@@ -15,8 +15,8 @@ inline void ResetBenchHost() {
 }
 
 // The i-th frame: "F<i>", 2 x 2, placed on a small grid of the paper.
-inline qvx::NewFrame BenchFrame(int i) {
-  qvx::NewFrame frame;
+inline qvx::Frame BenchFrame(int i) {
+  qvx::Frame frame;
   // Appended rather than "F" + to_string(i), which g++ 12 at -O3 flags with a
   // false -Wrestrict.
   frame.name = "F";

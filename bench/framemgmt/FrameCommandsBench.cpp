@@ -37,7 +37,7 @@ List MakeLayout(int count) {
   List ids;
   ids.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    qvx::NewFrame frame = BenchFrame(i);
+    qvx::Frame frame = BenchFrame(i);
     frame.aux = {{"FramePos.Height", "2.000000"}, {"FramePos.Width", "2.000000"},
                  {"FramePos.X", "1.500000"}, {"FramePos.Y", "1.500000"}};
     if (i % 2 == 1) frame.x = frame.y = -100;
@@ -133,7 +133,7 @@ std::string MoveLayoutFile(int count) {
 void MakeMoveLayout(int count) {
   ResetBenchHost();
   for (int i = 0; i < count; ++i) {
-    qvx::NewFrame frame = BenchFrame(i);
+    qvx::Frame frame = BenchFrame(i);
     // Appended, as BenchFrame's name is, against g++'s false -Wrestrict.
     std::string category = "C";
     category += std::to_string(i);

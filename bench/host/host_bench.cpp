@@ -20,7 +20,7 @@ constexpr int kFrames = 1000;
 QvxAddOnID Prepare(int frames = kFrames) {
   qvx::ResetHost();
   for (int i = 0; i < frames; ++i) {
-    qvx::NewFrame frame;
+    qvx::Frame frame;
     frame.name = "Frame " + std::to_string(i);
     frame.x = 0.5 + (i % 10) * 0.1;
     frame.y = 0.5 + (i % 7) * 0.1;

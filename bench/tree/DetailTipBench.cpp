@@ -31,7 +31,7 @@ std::vector<QvxUniqueID> MakeLayout(int frames) {
   AddOnID = QvxUtilAddOnRegister(1, "Varnel", "1.0", "bench");
   std::vector<QvxUniqueID> ids;
   for (int i = 0; i < frames; ++i) {
-    qvx::NewFrame frame;
+    qvx::Frame frame;
     frame.name = "Frame " + std::to_string(i);
     frame.x = (i % 3 == 0) ? -100.0 : 1.0;  // a third hidden
     frame.y = frame.x;

@@ -41,13 +41,9 @@ using Clock = std::chrono::steady_clock;
 class BenchOwner : public CFrameTreeOwner {
  public:
   ExpansionList& ExpansionState() override { return records; }
-  int& ExpansionStateCount() override { return count; }
-  HTREEITEM& FirstVisibleItem() override { return first; }
   SortMode GetSortMode() const override { return SortByFrameOrder; }
   void SyncSortButtons() override {}
   ExpansionList records;
-  int count = 0;
-  HTREEITEM first = nullptr;
 };
 
 // Exposes the grouping without the refresh that SetGroupingMode runs.
@@ -85,7 +81,7 @@ void MakeLayout(int frames) {
                                                   : std::optional<std::string>("Data " + std::to_string(d))));
   }
   for (int i = 0; i < frames; ++i) {
-    qvx::NewFrame frame;
+    qvx::Frame frame;
     frame.name = "Frame " + std::to_string(i % 3 == 2 ? i - 1 : i);
     frame.x = (i % 3 == 0) ? -100.0 : 1.0;
     frame.y = frame.x;

@@ -1,6 +1,6 @@
 #include "addon_loader.h"
 
-#include "text.h"
+#include <classlib/cstring.h>
 
 #include <windows.h>
 
@@ -20,7 +20,7 @@ std::string SystemMessage(DWORD code) {
   if (text.empty()) return "system error " + std::to_string(code);
   // Messages with an insert ("... for %1") are formatted without arguments.
   for (size_t at; (at = text.find(L"%1")) != std::wstring::npos;) text.replace(at, 2, L"the module");
-  return Narrow(text);
+  return WideToUtf8(text);
 }
 
 }  // namespace
@@ -36,13 +36,13 @@ std::string ProgramFolder() {
     buf.resize(buf.size() * 2);
   }
   const size_t slash = buf.find_last_of(L"\\/");
-  return Narrow(slash == std::wstring::npos ? std::wstring() : buf.substr(0, slash + 1));
+  return WideToUtf8(slash == std::wstring::npos ? std::wstring() : buf.substr(0, slash + 1));
 }
 
 AddOnLoadResult LoadAddOn(const std::string& path) {
   AddOnLoadResult r;
   r.path = path;
-  const std::wstring wide = Widen(path);
+  const std::wstring wide = Utf8ToWide(path);
   const DWORD attrs = GetFileAttributesW(wide.c_str());
   if (attrs == INVALID_FILE_ATTRIBUTES || (attrs & FILE_ATTRIBUTE_DIRECTORY)) {
     r.error = "no such module";

@@ -40,7 +40,7 @@ void BuildDemoLayout() {
   qvx::WorkAreaSize(&areaW, &areaH);
   const qvx::View view = qvx::CurrentView();
   const double zoom = view.zoom > 0 ? view.zoom : 1.0;
-  qvx::NewFrame overview;
+  qvx::Frame overview;
   overview.name = "Overview";
   overview.plotType = QvxPlotType_3D;
   overview.x = (1.0 - view.offsetX) / zoom;
@@ -71,7 +71,7 @@ void BuildDemoLayout() {
       {"Sketch notes", QvxPlotType_Sketch, 0.5, 5.8, 4.5, 2.2, 3, 0, "Notes", nullptr},
   };
   for (const Plain& p : frames) {
-    qvx::NewFrame f;
+    qvx::Frame f;
     f.name = p.name;
     f.plotType = p.type;
     f.x = p.x;
@@ -87,7 +87,7 @@ void BuildDemoLayout() {
 
   // Hidden the way the add-on hides: off the paper at (-100, -100), with the
   // rectangle it stood at kept in its auxiliary data.
-  qvx::NewFrame hidden;
+  qvx::Frame hidden;
   hidden.name = "Hidden spectrum";
   hidden.plotType = QvxPlotType_XY;
   hidden.x = -100.0;

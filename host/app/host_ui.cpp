@@ -1,7 +1,8 @@
 #include "host_ui.h"
 
 #include "log_caught.h"
-#include "text.h"
+
+#include <classlib/cstring.h>
 
 #include <commdlg.h>
 
@@ -112,7 +113,7 @@ bool WindowsUi::MessageBox(const std::string& text, int kind) {
   if (kind == QvxMessageBox_Error) type = MB_OK | MB_ICONERROR;
   if (kind == QvxMessageBox_Warning) type = MB_OK | MB_ICONWARNING;
   if (kind == QvxMessageBox_YesNo) type = MB_YESNO | MB_ICONQUESTION;
-  const int r = MessageBoxW(owner_, Widen(text).c_str(), L"Quorvix", type);
+  const int r = MessageBoxW(owner_, Utf8ToWide(text).c_str(), L"Quorvix", type);
   return kind == QvxMessageBox_YesNo ? r == IDYES : true;
 }
 
@@ -122,17 +123,17 @@ bool WindowsUi::GetSimpleText(const std::string& prompt, const std::string& defa
   t.Control(L"EDIT", L"", kPromptEdit, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 27, 206, 12);
   t.Control(L"BUTTON", L"OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 109, 45, 50, 14);
   t.Control(L"BUTTON", L"Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 163, 45, 50, 14);
-  PromptState state{Widen(prompt), Widen(defaultText)};
+  PromptState state{Utf8ToWide(prompt), Utf8ToWide(defaultText)};
   const INT_PTR r = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), t.Get(), owner_, PromptProc,
                                             reinterpret_cast<LPARAM>(&state));
   if (r != IDOK) return false;
-  *answer = Narrow(state.text);
+  *answer = WideToUtf8(state.text);
   return true;
 }
 
 bool WindowsUi::ChooseFile(bool forSaving, const std::string& current, std::string* path) {
   std::wstring buf(MAX_PATH * 4, L'\0');
-  const std::wstring start = Widen(current);
+  const std::wstring start = Utf8ToWide(current);
   if (start.size() < buf.size()) start.copy(buf.data(), start.size());
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
@@ -144,7 +145,7 @@ bool WindowsUi::ChooseFile(bool forSaving, const std::string& current, std::stri
   ofn.Flags = OFN_NOCHANGEDIR | (forSaving ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
   const BOOL ok = forSaving ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
   if (!ok) return false;
-  *path = Narrow(buf.c_str());
+  *path = WideToUtf8(buf.c_str());
   return true;
 }
 

@@ -16,10 +16,10 @@
 #include "screenshot.h"
 #include "script_runner.h"
 #include "script_ui.h"
-#include "text.h"
 #include "tree_driver.h"
 
 #include <qvx_control.h>
+#include <classlib/cstring.h>
 #include <classlib/modal.h>
 
 #include <windows.h>
@@ -39,13 +39,13 @@ std::vector<std::string> Arguments() {
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) args.push_back(Narrow(argv[i]));
+  for (int i = 1; i < argc; ++i) args.push_back(WideToUtf8(argv[i]));
   LocalFree(argv);
   return args;
 }
 
 bool ReadFile(const std::string& path, std::string* text) {
-  FILE* f = path == "-" ? stdin : _wfopen(Widen(path).c_str(), L"rb");
+  FILE* f = path == "-" ? stdin : _wfopen(Utf8ToWide(path).c_str(), L"rb");
   if (!f) return false;
   char buf[65536];
   size_t n;

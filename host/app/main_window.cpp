@@ -4,6 +4,7 @@
 #include "log_caught.h"
 #include "text.h"
 
+#include <classlib/cstring.h>
 #include <model_types.h>
 #include <qvx_control.h>
 
@@ -89,7 +90,7 @@ void MainWindow::BuildMenuBar() {
   Append(frame, kFrameRename, L"&Rename...");
   HMENU types = CreatePopupMenu();
   for (int t = QvxPlotType_3D; t <= QvxPlotType_Polar; ++t)
-    Append(types, kPlotTypeFirst + t, Widen(qvx::model::PlotTypeName(t)).c_str());
+    Append(types, kPlotTypeFirst + t, Utf8ToWide(qvx::model::PlotTypeName(t)).c_str());
   AppendMenuW(frame, MF_POPUP, reinterpret_cast<UINT_PTR>(types), L"&Plot Type");
   Append(frame, kFrameLink, L"&Link Group...");
   Append(frame, kFrameDataset, L"&Attach Dataset...");
@@ -135,7 +136,7 @@ void MainWindow::RefreshAddOnMenus() {
     HMENU popup = popups_[m];
     if (GetMenuItemCount(popup) > 0) AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
     for (const auto& o : options) {
-      Append(popup, kAddOnFirst + static_cast<UINT>(addOnItems_.size()), Widen(o.text).c_str());
+      Append(popup, kAddOnFirst + static_cast<UINT>(addOnItems_.size()), Utf8ToWide(o.text).c_str());
       addOnItems_.push_back({m, o.text});
     }
   }
@@ -163,7 +164,7 @@ UINT MainWindow::FindMenuCommand(const std::string& text, bool* grayed) const {
           continue;
         }
         if (info.fType & MFT_SEPARATOR) continue;
-        const std::string item = Narrow(buf);
+        const std::string item = WideToUtf8(buf);
         const bool match = pass == 0 ? item == text : PlainMenuText(item) == PlainMenuText(text);
         if (match) {
           *grayed = (info.fState & MFS_GRAYED) != 0;
@@ -220,7 +221,7 @@ void MainWindow::UpdateTitleAndStatus() {
   if (!hwnd_) return;
   const std::string path = DocumentPath();
   const std::string title = "Quorvix - " + (path.empty() ? std::string("Untitled") : FileName(path));
-  SetWindowTextW(hwnd_, Widen(title).c_str());
+  SetWindowTextW(hwnd_, Utf8ToWide(title).c_str());
   std::string active = "No active frame";
   if (auto f = qvx::FindFrame(qvx::ActiveFrame())) active = "Active: " + f->name;
   const size_t count = qvx::Frames().size();
@@ -229,9 +230,9 @@ void MainWindow::UpdateTitleAndStatus() {
   qvx::PaperSize(&w, &h);
   char paper[64];
   std::snprintf(paper, sizeof paper, "Paper %g x %g", w, h);
-  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Widen(active).c_str()));
-  SendMessageW(status_, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(Widen(frames).c_str()));
-  SendMessageW(status_, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(Widen(paper).c_str()));
+  SendMessageW(status_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(Utf8ToWide(active).c_str()));
+  SendMessageW(status_, SB_SETTEXTW, 1, reinterpret_cast<LPARAM>(Utf8ToWide(frames).c_str()));
+  SendMessageW(status_, SB_SETTEXTW, 2, reinterpret_cast<LPARAM>(Utf8ToWide(paper).c_str()));
 }
 
 void MainWindow::Redraw() {
@@ -361,7 +362,7 @@ void MainWindow::SaveLayout(bool askName) {
 }
 
 void MainWindow::NewFrame() {
-  qvx::NewFrame f;
+  qvx::Frame f;
   f.name = "Frame " + std::to_string(++newFrameCount_);
   f.plotType = QvxPlotType_XY;
   // Each new frame a little below and right of the last, so none hides another.

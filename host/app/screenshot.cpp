@@ -1,6 +1,6 @@
 #include "screenshot.h"
 
-#include "text.h"
+#include <classlib/cstring.h>
 
 #include <objbase.h>
 #include <wincodec.h>
@@ -57,7 +57,7 @@ std::optional<std::string> EncodePng(const std::string& path, int width, int hei
   ComPtr<IWICStream> stream;
   if (FAILED(hr = factory->CreateStream(stream.Out()))) return "cannot make a stream (" + Hex(hr) + ")";
   // The picture goes to a temporary name and replaces the file only when complete.
-  const std::wstring target = Widen(path), temp = target + L".tmp";
+  const std::wstring target = Utf8ToWide(path), temp = target + L".tmp";
   if (FAILED(hr = stream->InitializeFromFilename(temp.c_str(), GENERIC_WRITE)))
     return "cannot write " + path + " (" + Hex(hr) + ")";
   ComPtr<IWICBitmapEncoder> encoder;
@@ -139,7 +139,7 @@ std::optional<std::string> WriteScreenshot(const std::string& path, const std::v
   DeleteObject(dib);
   ReleaseDC(nullptr, screenDc);
   if (!error) {
-    const std::wstring target = Widen(path), temp = target + L".tmp";
+    const std::wstring target = Utf8ToWide(path), temp = target + L".tmp";
     if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
       DeleteFileW(temp.c_str());
       error = "cannot write " + path;

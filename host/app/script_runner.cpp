@@ -7,6 +7,7 @@
 #include "script_error.h"
 #include "text.h"
 
+#include <classlib/cstring.h>
 #include <model_types.h>
 #include <qvx_control.h>
 
@@ -29,11 +30,7 @@ std::string TypeName(int type) {
 
 int ParseType(const std::string& text) {
   if (const int type = qvx::model::PlotTypeFromName(text)) return type;
-  std::string names;
-  for (int t = QvxPlotType_3D; t <= QvxPlotType_Polar; ++t)
-    names += (t == QvxPlotType_3D ? "" : t == QvxPlotType_Polar ? " or " : ", ") +
-             std::string(qvx::model::PlotTypeName(t));
-  throw ScriptError("unknown plot type " + Quote(text) + " (" + names + ")");
+  throw ScriptError("unknown plot type " + Quote(text) + " (" + qvx::model::PlotTypeNameList() + ")");
 }
 
 [[noreturn]] void UsageError(const char* usage) { throw ScriptError(std::string("usage: ") + usage); }
@@ -110,12 +107,8 @@ std::vector<std::string> FrameLines() {
 }
 
 std::vector<std::string> AuxLines(const std::string& name) {
-  std::vector<qvx::AuxItem> items = FrameNamed(name).aux;
-  std::sort(items.begin(), items.end(), [](const qvx::AuxItem& x, const qvx::AuxItem& y) {
-    return x.name < y.name;
-  });
   std::vector<std::string> lines;
-  for (const auto& item : items) {
+  for (const qvx::AuxItem& item : FrameNamed(name).aux) {  // sorted by name
     std::string line = item.name + "=" + Quote(item.value);
     if (item.type != QvxAuxDataType_Text) line += " (type " + std::to_string(item.type) + ")";
     if (!item.retain) line += " (not retained)";
@@ -476,7 +469,7 @@ void ScriptRunner::FrameSet(const Args& a, const Command& c) {
 
 void ScriptRunner::FrameNew(const Args& a, const Command& c) {
   Need(a, 8, c.usage);
-  qvx::NewFrame f;
+  qvx::Frame f;
   f.name = Text(a, 2, "the frame name");
   f.plotType = ParseType(a[3].text);
   f.x = Number(a, 4, "X");
@@ -646,7 +639,7 @@ void ScriptRunner::TreeKey(const Args& a, const Command& c) {
 
 void ScriptRunner::TreeType(const Args& a, const Command& c) {
   if (a.size() < 3 || a.size() > 4 || (a.size() == 4 && Word(a, 3) != "shift")) UsageError(c.usage);
-  tree_.Type(Widen(Text(a, 2, "the characters")), a.size() == 4);
+  tree_.Type(Utf8ToWide(Text(a, 2, "the characters")), a.size() == 4);
 }
 
 void ScriptRunner::TreeDrag(const Args& a, const Command& c) {

@@ -1,15 +1,14 @@
 // text.h: the few text helpers the sandbox host needs.
 //
-// UTF-8 inside, UTF-16 only at the Win32 calls; texts printed by scripts are
-// quoted with \" \\ and \n escaped so that one printed item stays on one line.
+// UTF-8 inside, UTF-16 only at the Win32 calls (converted there with the
+// class library's Utf8ToWide and WideToUtf8, classlib/cstring.h); texts
+// printed by scripts are quoted with \" \\ and \n escaped so that one
+// printed item stays on one line.
 #pragma once
 
 #include <string>
 
 namespace qvxhost {
-
-std::wstring Widen(const std::string& utf8);
-std::string Narrow(const std::wstring& utf16);
 
 // "TEXT" with \" \\ and \n escaped.
 std::string Quote(const std::string& text);

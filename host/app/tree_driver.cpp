@@ -4,6 +4,8 @@
 #include "script_error.h"
 #include "text.h"
 
+#include <classlib/cstring.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -31,7 +33,7 @@ std::string WindowText(HWND hwnd) {
   std::wstring text(static_cast<size_t>(n) + 1, L'\0');
   GetWindowTextW(hwnd, text.data(), n + 1);
   text.resize(wcslen(text.c_str()));
-  return Narrow(text);
+  return WideToUtf8(text);
 }
 
 std::string ItemText(HWND tree, HTREEITEM item) {
@@ -42,7 +44,7 @@ std::string ItemText(HWND tree, HTREEITEM item) {
   tv.pszText = buf;
   tv.cchTextMax = 1023;
   TreeView_GetItem(tree, &tv);
-  return Narrow(buf);
+  return WideToUtf8(buf);
 }
 
 UINT ItemState(HWND tree, HTREEITEM item) {

@@ -1,8 +1,8 @@
 #include "work_area.h"
 
 #include "log_caught.h"
-#include "text.h"
 
+#include <classlib/cstring.h>
 #include <qvx_control.h>
 
 #include <windowsx.h>
@@ -107,7 +107,7 @@ void DrawFrame(HDC dc, const qvx::Frame& f, const RECT& r, bool active) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, active ? RGB(255, 255, 255) : RGB(0, 0, 0));
   RECT text = {band.left + 4, band.top + 1, band.right - 4, band.bottom};
-  const std::wstring name = Widen(f.name);
+  const std::wstring name = Utf8ToWide(f.name);
   DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
             DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
   DrawGlyph(dc, r, f.plotType);

@@ -4,31 +4,12 @@
 
 #include <layout_file.h>
 
+#include <set>
+#include <string_view>
+
 namespace qvx {
 
-namespace {
-
 using lib::Host;
-
-model::AuxEntry EntryOf(const AuxItem& item) { return {item.value, item.type, item.retain}; }
-
-Frame FrameOf(const model::FrameData& data) {
-  Frame frame;
-  frame.id = data.id;
-  frame.name = data.name;
-  frame.plotType = data.plotType;
-  frame.x = data.x;
-  frame.y = data.y;
-  frame.width = data.width;
-  frame.height = data.height;
-  frame.linkGroup = data.linkGroup;
-  frame.dataset = data.dataset;
-  for (const auto& [name, entry] : data.aux)
-    frame.aux.push_back({name, entry.value, entry.type, entry.retain});
-  return frame;
-}
-
-}  // namespace
 
 void ResetHost() { Host().Reset(); }
 void RestartIdentifiersForTesting() { model::Layout::RestartIdsForTesting(); }
@@ -44,30 +25,23 @@ QvxUniqueID AddDataset(std::optional<std::string> title) {
   return id;
 }
 
-QvxUniqueID AddFrame(const NewFrame& frame) {
+QvxUniqueID AddFrame(const Frame& frame) {
   auto& host = Host();
-  model::FrameData data;
-  data.name = frame.name;
-  data.plotType = frame.plotType;
-  data.x = frame.x;
-  data.y = frame.y;
-  data.width = frame.width;
-  data.height = frame.height;
-  data.linkGroup = frame.linkGroup;
-  data.dataset = frame.dataset;
+  std::set<std::string_view> names;
   for (const AuxItem& item : frame.aux) {
-    if (data.aux.count(item.name)) {
+    if (!names.insert(item.name).second) {
       host.Log("AddFrame: duplicate auxiliary item \"" + item.name + "\"");
       return 0;
     }
-    data.aux[item.name] = EntryOf(item);
   }
-  std::string reason = host.layout.CheckFrame(data);
+  Frame added = frame;
+  model::SortAux(added.aux);
+  std::string reason = host.layout.CheckFrame(added);
   if (!reason.empty()) {
     host.Log("AddFrame: " + reason);
     return 0;
   }
-  QvxUniqueID id = host.layout.AddFrame(std::move(data), true);
+  QvxUniqueID id = host.layout.AddFrame(std::move(added), true);
   if (id == 0) host.Log("AddFrame: no identifier is left for a new frame");
   return id;
 }
@@ -92,9 +66,7 @@ bool SetFramePlotType(QvxUniqueID id, int plotType) { return Host().layout.SetPl
 bool SetFrameLinkGroup(QvxUniqueID id, int linkGroup) { return Host().layout.SetLinkGroup(id, linkGroup); }
 bool SetFrameDataset(QvxUniqueID id, QvxUniqueID dataset) { return Host().layout.SetDataset(id, dataset); }
 
-bool SetFrameAux(QvxUniqueID id, const AuxItem& item) {
-  return Host().layout.SetAux(id, item.name, EntryOf(item));
-}
+bool SetFrameAux(QvxUniqueID id, const AuxItem& item) { return Host().layout.SetAux(id, item); }
 
 bool RemoveFrameAux(QvxUniqueID id, const std::string& name) { return Host().layout.RemoveAux(id, name); }
 bool SetPaperSize(double width, double height) { return Host().layout.SetPaper(width, height); }
@@ -104,30 +76,26 @@ std::vector<Frame> Frames() {
   const auto& layout = Host().layout;
   std::vector<Frame> result;
   result.reserve(layout.Count());
-  for (int position = layout.Count(); position >= 1; --position) result.push_back(FrameOf(layout.At(position)));
+  for (int position = layout.Count(); position >= 1; --position) result.push_back(layout.At(position));
   return result;
 }
 
 std::vector<QvxUniqueID> DrawingOrder() { return Host().layout.Order(); }
 
 std::optional<Frame> FindFrame(QvxUniqueID id) {
-  const auto* frame = Host().layout.Find(id);
+  const Frame* frame = Host().layout.Find(id);
   if (!frame) return std::nullopt;
-  return FrameOf(*frame);
+  return *frame;
 }
 
 std::optional<Frame> FindFrameByName(const std::string& name) {
   const auto& layout = Host().layout;
   for (int position = layout.Count(); position >= 1; --position)
-    if (layout.At(position).name == name) return FrameOf(layout.At(position));
+    if (layout.At(position).name == name) return layout.At(position);
   return std::nullopt;
 }
 
-std::vector<Dataset> Datasets() {
-  std::vector<Dataset> result;
-  for (const auto& dataset : Host().layout.Datasets()) result.push_back({dataset.id, dataset.title});
-  return result;
-}
+std::vector<Dataset> Datasets() { return Host().layout.Datasets(); }
 
 QvxUniqueID ActiveFrame() { return Host().layout.ActiveId(); }
 std::vector<QvxUniqueID> PickedFrames() { return Host().layout.Picked(); }
@@ -142,12 +110,8 @@ void WorkAreaSize(int* width, int* height) {
   if (height) *height = Host().layout.WorkAreaHeight();
 }
 
-View CurrentView() {
-  const auto& view = Host().layout.View();
-  return {view.zoom, view.offsetX, view.offsetY};
-}
-
-bool SetView(const View& view) { return Host().layout.SetView({view.zoom, view.offsetX, view.offsetY}); }
+View CurrentView() { return Host().layout.View(); }
+bool SetView(const View& view) { return Host().layout.SetView(view); }
 bool ZoomView(double factor) { return Host().layout.ZoomAboutCentre(factor); }
 
 std::optional<std::string> LoadLayout(const std::string& path) {

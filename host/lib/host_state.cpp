@@ -69,7 +69,7 @@ void HostState::Reset() {
   standardMenus[QvxStandardMenu_Help]->option.text = "Help";
   macros.clear();
   for (Registration& registration : registrations) registration.current = false;
-  version = 1200000;
+  version = kDefaultVersion;
   batch = false;
   responder = nullptr;
   redrawHandler = nullptr;

@@ -100,7 +100,8 @@ struct HostState {
 
   std::deque<Registration> registrations;
 
-  int version = 1200000;
+  static constexpr int kDefaultVersion = 1200000;
+  int version = kDefaultVersion;
   bool batch = false;
 
   DefaultResponder defaultResponder;

@@ -9,6 +9,7 @@
 // libqvx (libqvx.dll / libqvx.so), next to the operations of qvx.h.
 #pragma once
 
+#include <layout_data.h>  // Frame, AuxItem, Dataset, View: the layout's own types
 #include <qvx.h>
 
 #include <functional>
@@ -19,43 +20,6 @@
 namespace qvx {
 
 // ---- Layout as the user sees it ----------------------------------------------
-
-struct AuxItem {
-  std::string name;
-  std::string value;  // the text (other types keep their number in decimal)
-  int type = QvxAuxDataType_Text;
-  bool retain = true;
-};
-
-struct Dataset {
-  QvxUniqueID id = 0;
-  std::optional<std::string> title;  // none: a dataset without a title
-};
-
-struct Frame {
-  QvxUniqueID id = 0;
-  std::string name;
-  int plotType = QvxPlotType_XY;
-  double x = 0, y = 0, width = 1, height = 1;  // paper units
-  int linkGroup = 1;
-  QvxUniqueID dataset = 0;  // 0: no dataset
-  std::vector<AuxItem> aux;  // sorted by name
-};
-
-struct NewFrame {
-  std::string name;
-  int plotType = QvxPlotType_XY;
-  double x = 0, y = 0, width = 1, height = 1;
-  int linkGroup = 1;
-  QvxUniqueID dataset = 0;
-  std::vector<AuxItem> aux;
-};
-
-struct View {
-  double zoom = 1;        // pixels per paper unit
-  double offsetX = 0;     // work-area pixel of paper X = 0
-  double offsetY = 0;     // work-area pixel of paper Y = 0
-};
 
 // Forgets everything: layout, add-on registrations, callbacks, menus added by
 // add-ons, idle queue, audit, trace, faults and responder. Paper 11 x 8.5, work
@@ -91,7 +55,11 @@ QVX_API void SetBatchMode(bool on);
 // 2^63 - 1 and never wraps), AddFrame and AddDataset refuse too (0). Both log
 // the reason (LogLines).
 QVX_API QvxUniqueID AddDataset(std::optional<std::string> title);  // nothing
-QVX_API QvxUniqueID AddFrame(const NewFrame& frame);  // in front, becomes active: 5, and 6
+// The new frame stands in front and becomes active: 5, and 6. Its identifier
+// is the host's to give: frame.id is ignored, and the result is the new one.
+// Its items may come in any order (they are kept sorted by name); two with
+// one name are refused ("duplicate auxiliary item").
+QVX_API QvxUniqueID AddFrame(const Frame& frame);
 // The only frame is kept (false). Deleting the active frame makes the front
 // frame active; deleting another leaves the active frame as it was. 5, and 6
 // when the active frame changed. The deleted frame leaves the picked set.

@@ -96,19 +96,16 @@ bool QvxUtilAuxDataGetItemByName(QvxAuxDataRef ref, const char* name, QvxArbPara
                                  int* type, bool* retain) {
   Call(Op::AuxDataGetItemByName).Ptr(ref).Text(name).Go();
   auto& host = Host();
-  const auto* frame = host.layout.Find(FrameOf(ref));
-  if (!frame || !name) return false;
-  auto it = frame->aux.find(name);
-  if (it == frame->aux.end()) return false;
-  const auto& entry = it->second;
-  if (type) *type = entry.type;
-  if (retain) *retain = entry.retain;
+  const qvx::AuxItem* item = name ? host.layout.FindAux(FrameOf(ref), name) : nullptr;
+  if (!item) return false;
+  if (type) *type = item->type;
+  if (retain) *retain = item->retain;
   if (value) {
-    if (entry.type == QvxAuxDataType_Text) {
-      *value = reinterpret_cast<QvxArbParam>(host.HandOut(entry.value));
+    if (item->type == QvxAuxDataType_Text) {
+      *value = reinterpret_cast<QvxArbParam>(host.HandOut(item->value));
     } else {
       long long number = 0;
-      std::from_chars(entry.value.data(), entry.value.data() + entry.value.size(), number);
+      std::from_chars(item->value.data(), item->value.data() + item->value.size(), number);
       *value = static_cast<QvxArbParam>(number);
     }
   }
@@ -121,11 +118,7 @@ bool QvxUtilAuxDataSetStrItem(QvxAuxDataRef ref, const char* name, const char* v
   QvxUniqueID id = FrameOf(ref);
   if (!host.layout.Find(id) || !name || !value || !*name) return false;
   if (host.faults.Strike(static_cast<int>(qvx::Fault::AuxWriteRefused))) return false;
-  qvx::model::AuxEntry entry;
-  entry.value = value;
-  entry.type = QvxAuxDataType_Text;
-  entry.retain = retain;
-  return host.layout.SetAux(id, name, entry);
+  return host.layout.SetAux(id, {name, value, QvxAuxDataType_Text, retain});
 }
 
 }  // extern "C"

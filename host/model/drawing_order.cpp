@@ -17,9 +17,9 @@ void DrawingOrder::Clear() {
   lastPosition_ = 0;
 }
 
-FrameData* DrawingOrder::At(int position) const { return slots_[SlotAt(position)].frame; }
+Frame* DrawingOrder::At(int position) const { return slots_[SlotAt(position)].frame; }
 
-FrameData* DrawingOrder::Front() const { return nodes_.empty() ? nullptr : slots_[hi_ - 1].frame; }
+Frame* DrawingOrder::Front() const { return nodes_.empty() ? nullptr : slots_[hi_ - 1].frame; }
 
 int DrawingOrder::PositionOf(QvxUniqueID id) const {
   auto it = nodes_.find(id);
@@ -103,7 +103,7 @@ void DrawingOrder::Rebuild() {
   }
 }
 
-void DrawingOrder::AddFront(FrameData* frame) {
+void DrawingOrder::AddFront(Frame* frame) {
   if (nodes_.empty() || hi_ == static_cast<int>(slots_.size())) Rebuild();
   const int at = nodes_.empty() ? lo_ : hi_;
   int* home = &nodes_.emplace(frame->id, 0).first->second;

@@ -28,12 +28,12 @@ class DrawingOrder {
   bool Empty() const { return nodes_.empty(); }
   void Clear();
 
-  FrameData* At(int position) const;     // 1..Count()
-  FrameData* Front() const;              // null when empty
+  Frame* At(int position) const;         // 1..Count()
+  Frame* Front() const;                  // null when empty
   int PositionOf(QvxUniqueID id) const;  // 1..Count(), 0 when absent
 
-  void AddFront(FrameData* frame);  // frame->id must not be in the order yet
-  bool Remove(QvxUniqueID id);      // false when absent
+  void AddFront(Frame* frame);  // frame->id must not be in the order yet
+  bool Remove(QvxUniqueID id);  // false when absent
   // Moves the frame at a valid position (1..Count()) to the front or the
   // back; the others keep their relative order.
   void MoveToFront(int position);
@@ -51,7 +51,7 @@ class DrawingOrder {
   // slot is free or a hole. The frame is held here, not behind the index, so
   // that reading the front frame or walking costs no look-up.
   struct Slot {
-    FrameData* frame = nullptr;
+    Frame* frame = nullptr;
     int* home = nullptr;
   };
   int SlotAt(int position) const;

@@ -11,22 +11,34 @@ namespace {
 QvxUniqueID g_nextId = kFirstId;
 constexpr double kFitShare = 0.95;
 
+// Where the item of that name stands, or would stand, among a frame's items
+// (sorted by name).
+template <class Items>
+auto AuxPlace(Items& aux, const std::string& name) {
+  return std::ranges::lower_bound(aux, name, {}, &AuxItem::name);
+}
+
 // The checks of a frame's own fields, for a frame made in the session and for
 // one read from a file alike. Empty when acceptable, else "FIELD: REASON".
 // The identifier is not checked here: a new frame gets one when it is added.
 template <class DatasetKnown>
-std::string CheckFrameFields(const FrameData& frame, DatasetKnown datasetKnown) {
+std::string CheckFrameFields(const Frame& frame, DatasetKnown datasetKnown) {
   if (std::string reason = CheckText(frame.name, "the name"); !reason.empty()) return "name: " + reason;
   if (!IsValidPlotType(frame.plotType)) return "plotType: unknown plot type";
-  if (!std::isfinite(frame.x)) return "x: must be a finite number";
-  if (!std::isfinite(frame.y)) return "y: must be a finite number";
-  if (!std::isfinite(frame.width) || frame.width <= 0) return "width: must be a positive finite number";
-  if (!std::isfinite(frame.height) || frame.height <= 0) return "height: must be a positive finite number";
+  // One coordinate at a time (the other valid), so that the reason names it.
+  if (!IsValidPosition(frame.x, 0)) return "x: must be a finite number";
+  if (!IsValidPosition(0, frame.y)) return "y: must be a finite number";
+  if (!IsValidSize(frame.width, 1)) return "width: must be a positive finite number";
+  if (!IsValidSize(1, frame.height)) return "height: must be a positive finite number";
   if (!IsValidLinkGroup(frame.linkGroup)) return "linkGroup: must be 1 or more";
   if (frame.dataset != 0 && !datasetKnown(frame.dataset)) return "dataset: no dataset has this identifier";
-  for (const auto& [name, entry] : frame.aux) {
-    std::string reason = CheckAuxItem(name, entry);
-    if (!reason.empty()) return "aux[" + QuotedText(name) + "]: " + reason;
+  for (size_t i = 0; i < frame.aux.size(); ++i) {
+    const AuxItem& item = frame.aux[i];
+    std::string reason = CheckAuxItem(item);
+    // Look-ups by name rely on the order, and SortAux gives it.
+    if (reason.empty() && i > 0 && !(frame.aux[i - 1].name < item.name))
+      reason = frame.aux[i - 1].name == item.name ? "duplicate item name" : "items are not sorted by name";
+    if (!reason.empty()) return "aux[" + QuotedText(item.name) + "]: " + reason;
   }
   return {};
 }
@@ -36,10 +48,10 @@ std::string CheckFrameFields(const FrameData& frame, DatasetKnown datasetKnown) 
 Layout::Layout(StateChangeBook& changes) : changes_(changes) { Reset(); }
 
 void Layout::Reset() {
-  paperWidth_ = 11;
-  paperHeight_ = 8.5;
-  workWidth_ = 800;
-  workHeight_ = 600;
+  paperWidth_ = kDefaultPaperWidth;
+  paperHeight_ = kDefaultPaperHeight;
+  workWidth_ = kDefaultWorkAreaWidth;
+  workHeight_ = kDefaultWorkAreaHeight;
   datasets_.clear();
   order_.Clear();
   index_.clear();
@@ -61,19 +73,26 @@ void Layout::ReserveIdsThrough(QvxUniqueID id) {
   if (id >= g_nextId) g_nextId = std::min(id, kLastId) + 1;
 }
 
-const FrameData* Layout::Find(QvxUniqueID id) const {
+const Frame* Layout::Find(QvxUniqueID id) const {
   auto it = index_.find(id);
   return it == index_.end() ? nullptr : it->second.get();
 }
 
-FrameData* Layout::FindMutable(QvxUniqueID id) {
-  return const_cast<FrameData*>(static_cast<const Layout*>(this)->Find(id));
+Frame* Layout::FindMutable(QvxUniqueID id) {
+  return const_cast<Frame*>(static_cast<const Layout*>(this)->Find(id));
+}
+
+const AuxItem* Layout::FindAux(QvxUniqueID id, const std::string& name) const {
+  const Frame* frame = Find(id);
+  if (!frame) return nullptr;
+  auto it = AuxPlace(frame->aux, name);
+  return it != frame->aux.end() && it->name == name ? &*it : nullptr;
 }
 
 int Layout::PositionOf(QvxUniqueID id) const { return order_.PositionOf(id); }
 
-const DatasetData* Layout::FindDataset(QvxUniqueID id) const {
-  for (const DatasetData& dataset : datasets_)
+const Dataset* Layout::FindDataset(QvxUniqueID id) const {
+  for (const Dataset& dataset : datasets_)
     if (dataset.id == id) return &dataset;
   return nullptr;
 }
@@ -81,7 +100,7 @@ const DatasetData* Layout::FindDataset(QvxUniqueID id) const {
 std::vector<QvxUniqueID> Layout::Order() const {
   std::vector<QvxUniqueID> order;
   order.reserve(order_.Count());
-  order_.ForEach([&](const FrameData& frame) { order.push_back(frame.id); });
+  order_.ForEach([&](const Frame& frame) { order.push_back(frame.id); });
   return order;
 }
 
@@ -153,15 +172,15 @@ bool Layout::WalkEnd() {
 
 // ---- Frames ----
 
-std::string Layout::CheckFrame(const FrameData& frame) const {
+std::string Layout::CheckFrame(const Frame& frame) const {
   return CheckFrameFields(frame, [this](QvxUniqueID dataset) { return FindDataset(dataset) != nullptr; });
 }
 
-QvxUniqueID Layout::AddFrame(FrameData frame, bool activate) {
+QvxUniqueID Layout::AddFrame(Frame frame, bool activate) {
   frame.id = NewId();
   QvxUniqueID id = frame.id;
   if (id == 0) return 0;
-  auto owned = std::make_unique<FrameData>(std::move(frame));
+  auto owned = std::make_unique<Frame>(std::move(frame));
   changes_.OrderAboutToChange();
   order_.AddFront(owned.get());
   index_[id] = std::move(owned);
@@ -182,7 +201,7 @@ bool Layout::Delete(QvxUniqueID id) {
 }
 
 bool Layout::SetGeometry(QvxUniqueID id, double x, double y, double width, double height) {
-  FrameData* frame = FindMutable(id);
+  Frame* frame = FindMutable(id);
   if (!frame || !IsValidPosition(x, y) || !IsValidSize(width, height)) return false;
   if (frame->x == x && frame->y == y && frame->width == width && frame->height == height)
     return true;
@@ -195,7 +214,7 @@ bool Layout::SetGeometry(QvxUniqueID id, double x, double y, double width, doubl
 }
 
 bool Layout::SetName(QvxUniqueID id, const std::string& name) {
-  FrameData* frame = FindMutable(id);
+  Frame* frame = FindMutable(id);
   if (!frame || !CheckText(name).empty()) return false;
   if (frame->name != name) {
     frame->name = name;
@@ -205,7 +224,7 @@ bool Layout::SetName(QvxUniqueID id, const std::string& name) {
 }
 
 bool Layout::SetPlotType(QvxUniqueID id, int plotType) {
-  FrameData* frame = FindMutable(id);
+  Frame* frame = FindMutable(id);
   if (!frame || !IsValidPlotType(plotType)) return false;
   if (frame->plotType != plotType) {
     frame->plotType = plotType;
@@ -215,7 +234,7 @@ bool Layout::SetPlotType(QvxUniqueID id, int plotType) {
 }
 
 bool Layout::SetLinkGroup(QvxUniqueID id, int linkGroup) {
-  FrameData* frame = FindMutable(id);
+  Frame* frame = FindMutable(id);
   if (!frame || !IsValidLinkGroup(linkGroup)) return false;
   if (frame->linkGroup != linkGroup) {
     frame->linkGroup = linkGroup;
@@ -225,7 +244,7 @@ bool Layout::SetLinkGroup(QvxUniqueID id, int linkGroup) {
 }
 
 bool Layout::SetDataset(QvxUniqueID id, QvxUniqueID dataset) {
-  FrameData* frame = FindMutable(id);
+  Frame* frame = FindMutable(id);
   if (!frame || (dataset != 0 && !FindDataset(dataset))) return false;
   if (frame->dataset != dataset) {
     frame->dataset = dataset;
@@ -234,21 +253,26 @@ bool Layout::SetDataset(QvxUniqueID id, QvxUniqueID dataset) {
   return true;
 }
 
-bool Layout::SetAux(QvxUniqueID id, const std::string& name, const AuxEntry& entry) {
-  FrameData* frame = FindMutable(id);
-  if (!frame || !CheckAuxItem(name, entry).empty()) return false;
-  auto it = frame->aux.find(name);
-  if (it != frame->aux.end() && it->second.value == entry.value &&
-      it->second.type == entry.type && it->second.retain == entry.retain)
-    return true;
-  frame->aux[name] = entry;
+bool Layout::SetAux(QvxUniqueID id, const AuxItem& item) {
+  Frame* frame = FindMutable(id);
+  if (!frame || !CheckAuxItem(item).empty()) return false;
+  auto it = AuxPlace(frame->aux, item.name);
+  if (it == frame->aux.end() || it->name != item.name) {
+    frame->aux.insert(it, item);
+  } else {
+    if (it->value == item.value && it->type == item.type && it->retain == item.retain) return true;
+    *it = item;
+  }
   changes_.Record(QvxStateChange_FrameAuxData);
   return true;
 }
 
 bool Layout::RemoveAux(QvxUniqueID id, const std::string& name) {
-  FrameData* frame = FindMutable(id);
-  if (!frame || frame->aux.erase(name) == 0) return false;
+  Frame* frame = FindMutable(id);
+  if (!frame) return false;
+  auto it = AuxPlace(frame->aux, name);
+  if (it == frame->aux.end() || it->name != name) return false;
+  frame->aux.erase(it);
   changes_.Record(QvxStateChange_FrameAuxData);
   return true;
 }
@@ -297,7 +321,7 @@ void Layout::FitPicked() {
   bool any = false;
   double left = 0, top = 0, right = 0, bottom = 0;
   for (QvxUniqueID id : picked_) {
-    const FrameData* frame = Find(id);
+    const Frame* frame = Find(id);
     if (!frame) continue;
     if (!any) {
       left = frame->x, top = frame->y;
@@ -319,7 +343,7 @@ void Layout::FitPicked() {
   changes_.Record(QvxStateChange_View);
 }
 
-bool Layout::SetView(const ViewData& view) {
+bool Layout::SetView(const qvx::View& view) {
   if (!std::isnormal(view.zoom) || view.zoom <= 0 || !IsValidPosition(view.offsetX, view.offsetY))
     return false;
   if (view.zoom == view_.zoom && view.offsetX == view_.offsetX && view.offsetY == view_.offsetY)
@@ -332,7 +356,7 @@ bool Layout::SetView(const ViewData& view) {
 bool Layout::ZoomAboutCentre(double factor) {
   if (!std::isfinite(factor) || factor <= 0) return false;
   const double centreX = workWidth_ / 2.0, centreY = workHeight_ / 2.0;
-  ViewData zoomed;
+  qvx::View zoomed;
   zoomed.zoom = view_.zoom * factor;
   zoomed.offsetX = centreX - (centreX - view_.offsetX) * factor;
   zoomed.offsetY = centreY - (centreY - view_.offsetY) * factor;
@@ -379,9 +403,9 @@ LayoutContents Layout::Contents() const {
   contents.paperWidth = paperWidth_;
   contents.paperHeight = paperHeight_;
   contents.datasets = datasets_;
-  order_.ForEach([&](const FrameData& frame) {
+  order_.ForEach([&](const Frame& frame) {
     contents.frames.push_back(frame);
-    std::erase_if(contents.frames.back().aux, [](const auto& item) { return !item.second.retain; });
+    std::erase_if(contents.frames.back().aux, [](const AuxItem& item) { return !item.retain; });
   });
   contents.active = active_;
   return contents;
@@ -391,13 +415,13 @@ std::string Layout::CheckContents(const LayoutContents& contents) const {
   if (!IsValidSize(contents.paperWidth, 1)) return "paper.width: must be a positive finite number";
   if (!IsValidSize(1, contents.paperHeight)) return "paper.height: must be a positive finite number";
   auto idReason = [](QvxUniqueID id) -> std::string {
-    if (id < kFirstId) return "identifier must be above 4294967296";
-    if (id > kLastId) return "identifier must be at most 9223372036854775807";
+    if (id < kFirstId) return "identifier must be above " + std::to_string(kFirstId - 1);
+    if (id > kLastId) return "identifier must be at most " + std::to_string(kLastId);
     return {};
   };
   std::set<QvxUniqueID> ids;
   for (size_t i = 0; i < contents.datasets.size(); ++i) {
-    const DatasetData& dataset = contents.datasets[i];
+    const Dataset& dataset = contents.datasets[i];
     std::string at = "datasets[" + std::to_string(i) + "].";
     if (std::string reason = idReason(dataset.id); !reason.empty()) return at + "id: " + reason;
     if (!ids.insert(dataset.id).second) return at + "id: duplicate identifier";
@@ -406,7 +430,7 @@ std::string Layout::CheckContents(const LayoutContents& contents) const {
   }
   std::set<QvxUniqueID> datasetIds = ids;
   for (size_t i = 0; i < contents.frames.size(); ++i) {
-    const FrameData& frame = contents.frames[i];
+    const Frame& frame = contents.frames[i];
     std::string at = "frames[" + std::to_string(i) + "].";
     if (frame.id != 0) {
       if (std::string reason = idReason(frame.id); !reason.empty()) return at + "id: " + reason;
@@ -426,16 +450,16 @@ std::string Layout::CheckContents(const LayoutContents& contents) const {
   }
   if (contents.active != 0) {
     bool found = false;
-    for (const FrameData& frame : contents.frames) found = found || frame.id == contents.active;
+    for (const Frame& frame : contents.frames) found = found || frame.id == contents.active;
     if (!found) return "active: no frame has this identifier";
   }
   return {};
 }
 
 void Layout::Replace(LayoutContents contents) {
-  for (const DatasetData& dataset : contents.datasets) ReserveIdsThrough(dataset.id);
-  for (const FrameData& frame : contents.frames) ReserveIdsThrough(frame.id);
-  for (FrameData& frame : contents.frames)
+  for (const Dataset& dataset : contents.datasets) ReserveIdsThrough(dataset.id);
+  for (const Frame& frame : contents.frames) ReserveIdsThrough(frame.id);
+  for (Frame& frame : contents.frames)
     if (frame.id == 0) frame.id = NewId();
   paperWidth_ = contents.paperWidth;
   paperHeight_ = contents.paperHeight;
@@ -443,8 +467,8 @@ void Layout::Replace(LayoutContents contents) {
   changes_.OrderAboutToChange();
   order_.Clear();
   index_.clear();
-  for (FrameData& frame : contents.frames) {
-    auto owned = std::make_unique<FrameData>(std::move(frame));
+  for (Frame& frame : contents.frames) {
+    auto owned = std::make_unique<Frame>(std::move(frame));
     order_.AddFront(owned.get());
     index_[owned->id] = std::move(owned);
   }

@@ -52,14 +52,15 @@ class Layout {
   static void RestartIdsForTesting();  // the sequence from kFirstId again
 
   // ---- Reading ----
-  const FrameData& At(int position) const { return *order_.At(position); }  // 1..Count()
-  const std::vector<DatasetData>& Datasets() const { return datasets_; }
+  const Frame& At(int position) const { return *order_.At(position); }  // 1..Count()
+  const std::vector<Dataset>& Datasets() const { return datasets_; }
   int Count() const { return order_.Count(); }
-  const FrameData* Find(QvxUniqueID id) const;
-  const FrameData* ActiveFrame() const { return Find(active_); }
+  const Frame* Find(QvxUniqueID id) const;
+  const Frame* ActiveFrame() const { return Find(active_); }
+  const AuxItem* FindAux(QvxUniqueID id, const std::string& name) const;  // null: no such frame or item
   QvxUniqueID ActiveId() const { return active_; }
   int PositionOf(QvxUniqueID id) const;  // 1..N, 0 when no frame has id
-  const DatasetData* FindDataset(QvxUniqueID id) const;
+  const Dataset* FindDataset(QvxUniqueID id) const;
   std::vector<QvxUniqueID> Order() const;  // back to front
 
   // ---- Active frame and drawing order ----
@@ -78,11 +79,13 @@ class Layout {
   int OpenWalks() const { return static_cast<int>(walks_.size()); }
 
   // ---- Frames ----
-  // Empty when the frame is acceptable, else the reason (field: reason).
-  std::string CheckFrame(const FrameData& frame) const;
-  // In front; becomes active when activate. The frame's id is assigned here;
-  // 0 (nothing added) when no identifier is left.
-  QvxUniqueID AddFrame(FrameData frame, bool activate);
+  // Empty when the frame is acceptable, else the reason (field: reason). Its
+  // id is not looked at, and its aux items must be sorted by name, each name
+  // once (SortAux).
+  std::string CheckFrame(const Frame& frame) const;
+  // In front; becomes active when activate. The frame's id is ignored: a new
+  // one is assigned here; 0 (nothing added) when no identifier is left.
+  QvxUniqueID AddFrame(Frame frame, bool activate);
   // Refuses the only frame. When the deleted frame was active, the front
   // frame becomes active; otherwise the active frame stays.
   bool Delete(QvxUniqueID id);
@@ -91,7 +94,7 @@ class Layout {
   bool SetPlotType(QvxUniqueID id, int plotType);
   bool SetLinkGroup(QvxUniqueID id, int linkGroup);
   bool SetDataset(QvxUniqueID id, QvxUniqueID dataset);  // 0 detaches
-  bool SetAux(QvxUniqueID id, const std::string& name, const AuxEntry& entry);
+  bool SetAux(QvxUniqueID id, const AuxItem& item);  // adds or replaces the item of its name
   bool RemoveAux(QvxUniqueID id, const std::string& name);
 
   // 0 (nothing added) for a title CheckText refuses, or when no identifier is left.
@@ -102,7 +105,7 @@ class Layout {
   double PaperHeight() const { return paperHeight_; }
   int WorkAreaWidth() const { return workWidth_; }
   int WorkAreaHeight() const { return workHeight_; }
-  const ViewData& View() const { return view_; }
+  const qvx::View& View() const { return view_; }
   bool SetPaper(double width, double height);
   bool SetWorkArea(int width, int height);
   // The box (paper units) is centred in the work area at 95% of the zoom that
@@ -113,7 +116,7 @@ class Layout {
   // zoom is not a positive normal number (a subnormal one has no finite
   // inverse, and the conversions from pixels divide by it) or an offset is
   // not finite; the same view again records nothing. Records 8 otherwise.
-  bool SetView(const ViewData& view);
+  bool SetView(const qvx::View& view);
   // Scales the zoom by factor about the centre of the work area, so the paper
   // point under the centre stays there. Refused like SetView for a factor that
   // is not finite and positive, or one whose result would leave that range.
@@ -137,16 +140,16 @@ class Layout {
   void Replace(LayoutContents contents);
 
  private:
-  FrameData* FindMutable(QvxUniqueID id);
+  Frame* FindMutable(QvxUniqueID id);
   void SetActive(QvxUniqueID id);  // records 6 when it changes
   void FitBox(double x, double y, double width, double height);
 
   StateChangeBook& changes_;
-  double paperWidth_ = 11, paperHeight_ = 8.5;
-  int workWidth_ = 800, workHeight_ = 600;
-  ViewData view_;
-  std::vector<DatasetData> datasets_;
-  std::unordered_map<QvxUniqueID, std::unique_ptr<FrameData>> index_;
+  double paperWidth_ = kDefaultPaperWidth, paperHeight_ = kDefaultPaperHeight;
+  int workWidth_ = kDefaultWorkAreaWidth, workHeight_ = kDefaultWorkAreaHeight;
+  qvx::View view_;
+  std::vector<Dataset> datasets_;
+  std::unordered_map<QvxUniqueID, std::unique_ptr<Frame>> index_;
   DrawingOrder order_;
   QvxUniqueID active_ = 0;
   std::vector<QvxUniqueID> picked_;

@@ -107,17 +107,17 @@ const json& Array(const json& value, const std::string& field) {
   return value;
 }
 
-FrameData ReadFrame(const json& value, const std::string& at) {
+Frame ReadFrame(const json& value, const std::string& at) {
   Object(value, at);
   CheckKeys(value, at,
             {"id", "name", "plotType", "x", "y", "width", "height", "linkGroup", "dataset", "aux"});
-  FrameData frame;
+  Frame frame;
   if (value.contains("id")) frame.id = Identifier(value["id"], Join(at, "id"));
   frame.name = Text(Required(value, at, "name"), Join(at, "name"));
   std::string type = Text(Required(value, at, "plotType"), Join(at, "plotType"));
   frame.plotType = PlotTypeFromName(type);
   if (frame.plotType == 0)
-    Fail(Join(at, "plotType"), "unknown plot type " + QuotedText(type) + " (3D, 2D, XY, Sketch or Polar)");
+    Fail(Join(at, "plotType"), "unknown plot type " + QuotedText(type) + " (" + PlotTypeNameList() + ")");
   frame.x = Number(Required(value, at, "x"), Join(at, "x"));
   frame.y = Number(Required(value, at, "y"), Join(at, "y"));
   frame.width = Number(Required(value, at, "width"), Join(at, "width"));
@@ -127,20 +127,23 @@ FrameData ReadFrame(const json& value, const std::string& at) {
     frame.dataset = Identifier(value["dataset"], Join(at, "dataset"));
   if (value.contains("aux")) {
     const json& items = Array(value["aux"], Join(at, "aux"));
+    std::set<std::string> names;
     for (size_t k = 0; k < items.size(); ++k) {
       std::string itemAt = Join(at, "aux") + "[" + std::to_string(k) + "]";
       const json& item = Object(items[k], itemAt);
       CheckKeys(item, itemAt, {"name", "type", "value"});
-      std::string name = Text(Required(item, itemAt, "name"), Join(itemAt, "name"));
-      AuxEntry entry;
+      AuxItem entry;
+      entry.name = Text(Required(item, itemAt, "name"), Join(itemAt, "name"));
       entry.value = Text(Required(item, itemAt, "value"), Join(itemAt, "value"));
       if (item.contains("type")) entry.type = Integer(item["type"], Join(itemAt, "type"));
       entry.retain = true;  // only retained items are ever saved
-      if (frame.aux.count(name)) Fail(Join(itemAt, "name"), "duplicate item name " + QuotedText(name));
-      std::string reason = CheckAuxItem(name, entry);
+      if (!names.insert(entry.name).second)
+        Fail(Join(itemAt, "name"), "duplicate item name " + QuotedText(entry.name));
+      std::string reason = CheckAuxItem(entry);
       if (!reason.empty()) Fail(itemAt, reason);
-      frame.aux.emplace(std::move(name), std::move(entry));
+      frame.aux.push_back(std::move(entry));
     }
+    SortAux(frame.aux);
   }
   return frame;
 }
@@ -165,7 +168,7 @@ void ReadDocument(const json& root, LayoutContents* out) {
       std::string at = "datasets[" + std::to_string(i) + "]";
       const json& item = Object(datasets[i], at);
       CheckKeys(item, at, {"id", "title"});
-      DatasetData dataset;
+      Dataset dataset;
       dataset.id = Identifier(Required(item, at, "id"), at + ".id");
       if (item.contains("title") && !item["title"].is_null())
         dataset.title = Text(item["title"], at + ".title");
@@ -391,7 +394,7 @@ std::optional<std::string> FormatLayout(const LayoutContents& contents, std::str
     root["paper"] = {{"width", contents.paperWidth}, {"height", contents.paperHeight}};
     json datasets = json::array();
     for (size_t i = 0; i < contents.datasets.size(); ++i) {
-      const DatasetData& dataset = contents.datasets[i];
+      const Dataset& dataset = contents.datasets[i];
       json item = {{"id", dataset.id}};
       if (dataset.title) {
         RequireText(*dataset.title, "datasets[" + std::to_string(i) + "].title");
@@ -402,12 +405,12 @@ std::optional<std::string> FormatLayout(const LayoutContents& contents, std::str
     root["datasets"] = std::move(datasets);
     json frames = json::array();
     for (size_t i = 0; i < contents.frames.size(); ++i) {
-      const FrameData& frame = contents.frames[i];
+      const Frame& frame = contents.frames[i];
       std::string at = "frames[" + std::to_string(i) + "]";
       RequireText(frame.name, at + ".name");
       json item = {{"id", frame.id},
                    {"name", frame.name},
-                   {"plotType", PlotTypeName(frame.plotType) ? PlotTypeName(frame.plotType) : "XY"},
+                   {"plotType", PlotTypeName(IsValidPlotType(frame.plotType) ? frame.plotType : QvxPlotType_XY)},
                    {"x", frame.x},
                    {"y", frame.y},
                    {"width", frame.width},
@@ -415,11 +418,11 @@ std::optional<std::string> FormatLayout(const LayoutContents& contents, std::str
                    {"linkGroup", frame.linkGroup}};
       if (frame.dataset != 0) item["dataset"] = frame.dataset;
       json aux = json::array();
-      for (const auto& [name, entry] : frame.aux) {
+      for (const AuxItem& entry : frame.aux) {
         if (!entry.retain) continue;
-        RequireText(name, at + ".aux[" + QuotedText(name) + "].name");
-        RequireText(entry.value, at + ".aux[" + QuotedText(name) + "].value");
-        json auxItem = {{"name", name}, {"value", entry.value}};
+        RequireText(entry.name, at + ".aux[" + QuotedText(entry.name) + "].name");
+        RequireText(entry.value, at + ".aux[" + QuotedText(entry.name) + "].value");
+        json auxItem = {{"name", entry.name}, {"value", entry.value}};
         if (entry.type != QvxAuxDataType_Text) auxItem["type"] = entry.type;
         aux.push_back(std::move(auxItem));
       }

@@ -1,5 +1,6 @@
 #include "model_types.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -56,21 +57,25 @@ std::string CheckText(const std::string& text, const char* what) {
   return {};
 }
 
-std::string CheckAuxItem(const std::string& name, const AuxEntry& entry) {
-  if (name.empty()) return "empty item name";
-  if (std::string reason = CheckText(name, "the item name"); !reason.empty()) return reason;
-  if (std::string reason = CheckText(entry.value, "the item text"); !reason.empty()) return reason;
-  if (entry.type < 0) return "negative item type";
-  if (entry.type != QvxAuxDataType_Text) {
+std::string CheckAuxItem(const AuxItem& item) {
+  if (item.name.empty()) return "empty item name";
+  if (std::string reason = CheckText(item.name, "the item name"); !reason.empty()) return reason;
+  if (std::string reason = CheckText(item.value, "the item text"); !reason.empty()) return reason;
+  if (item.type < 0) return "negative item type";
+  if (item.type != QvxAuxDataType_Text) {
     // A number item hands out its value as an integer, so it must be one.
     long long number = 0;
-    const char* first = entry.value.data();
-    const char* last = first + entry.value.size();
+    const char* first = item.value.data();
+    const char* last = first + item.value.size();
     auto [end, error] = std::from_chars(first, last, number);
-    if (entry.value.empty() || error != std::errc() || end != last)
+    if (item.value.empty() || error != std::errc() || end != last)
       return "value of a number item is not a decimal integer";
   }
   return {};
+}
+
+void SortAux(std::vector<AuxItem>& aux) {
+  std::ranges::sort(aux, {}, &AuxItem::name);
 }
 
 std::string QuotedText(const std::string& text) {
@@ -109,9 +114,17 @@ const char* PlotTypeName(int plotType) {
 }
 
 int PlotTypeFromName(const std::string& name) {
-  for (int i = 0; i < 5; ++i)
-    if (name == kPlotTypeNames[i]) return i + 1;
+  for (size_t i = 0; i < std::size(kPlotTypeNames); ++i)
+    if (name == kPlotTypeNames[i]) return static_cast<int>(i) + 1;
   return 0;
+}
+
+std::string PlotTypeNameList() {
+  std::string names;
+  for (int type = QvxPlotType_3D; type <= QvxPlotType_Polar; ++type)
+    names += std::string(type == QvxPlotType_3D ? "" : type == QvxPlotType_Polar ? " or " : ", ") +
+             PlotTypeName(type);
+  return names;
 }
 
 }  // namespace qvx::model

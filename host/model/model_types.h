@@ -1,55 +1,29 @@
-// model_types.h: the plain data of a layout, as the host keeps it.
+// model_types.h: what the host's layout model adds to the plain data of a
+// layout (data/layout_data.h): the contents of a layout file, the identifier
+// range, and the checks and names the C operations, the control interface and
+// the file loader share.
 //
-// Portable (no platform headers). The library converts these to the types of
-// its control interface; keeping them separate lets the model stay below the
-// library in the dependency order.
+// Portable (no platform headers).
 #pragma once
 
+#include <layout_data.h>
 #include <qvx.h>
 
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace qvx::model {
 
-struct AuxEntry {
-  std::string value;  // the text; other types keep their number in decimal
-  int type = QvxAuxDataType_Text;
-  bool retain = true;
-};
-
-// std::map orders names by bytes as unsigned characters (char_traits<char>::lt).
-using AuxMap = std::map<std::string, AuxEntry>;
-
-struct FrameData {
-  QvxUniqueID id = 0;
-  std::string name;
-  int plotType = QvxPlotType_XY;
-  double x = 0, y = 0, width = 1, height = 1;
-  int linkGroup = 1;
-  QvxUniqueID dataset = 0;
-  AuxMap aux;
-};
-
-struct DatasetData {
-  QvxUniqueID id = 0;
-  std::optional<std::string> title;
-};
-
-struct ViewData {
-  double zoom = 1;
-  double offsetX = 0;
-  double offsetY = 0;
-};
+// A fresh host's paper (paper units) and work area (pixels).
+constexpr double kDefaultPaperWidth = 11, kDefaultPaperHeight = 8.5;
+constexpr int kDefaultWorkAreaWidth = 800, kDefaultWorkAreaHeight = 600;
 
 // What a layout file holds: everything but the work area and the view.
 struct LayoutContents {
-  double paperWidth = 11, paperHeight = 8.5;
-  std::vector<DatasetData> datasets;
-  std::vector<FrameData> frames;  // back (stacking position 1) to front
-  QvxUniqueID active = 0;         // 0: the front frame, or none without frames
+  double paperWidth = kDefaultPaperWidth, paperHeight = kDefaultPaperHeight;
+  std::vector<Dataset> datasets;
+  std::vector<Frame> frames;  // back (stacking position 1) to front
+  QvxUniqueID active = 0;     // 0: the front frame, or none without frames
 };
 
 // Identifiers of frames and datasets: one sequence from kFirstId to kLastId.
@@ -70,7 +44,10 @@ bool IsValidSize(double width, double height);   // finite and positive
 bool IsValidPosition(double x, double y);        // finite
 bool IsValidLinkGroup(int linkGroup);            // 1 or more
 // Empty when the item is acceptable (name and value as CheckText), else the reason.
-std::string CheckAuxItem(const std::string& name, const AuxEntry& entry);
+std::string CheckAuxItem(const AuxItem& item);
+
+// Puts a frame's items in the order the layout keeps them: by name.
+void SortAux(std::vector<AuxItem>& aux);
 
 // The text in double quotes, as JSON writes it (\" \\ and control characters
 // escaped), with bytes that are not UTF-8 as \xNN: fit for one line of a
@@ -79,5 +56,7 @@ std::string QuotedText(const std::string& text);
 
 const char* PlotTypeName(int plotType);          // "3D" ... "Polar", or null
 int PlotTypeFromName(const std::string& name);   // 0 when unknown
+// Every plot type's name, for a message: "3D, 2D, XY, Sketch or Polar".
+std::string PlotTypeNameList();
 
 }  // namespace qvx::model

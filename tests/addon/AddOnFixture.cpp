@@ -180,7 +180,7 @@ bool AddOnFixture::IsExpanded(HTREEITEM item) {
 
 QvxUniqueID AddOnFixture::AddFrame(const std::string& name, int plotType,
                                    std::vector<qvx::AuxItem> aux) {
-  qvx::NewFrame frame;
+  qvx::Frame frame;
   frame.name = name;
   frame.plotType = plotType;
   frame.x = 1;

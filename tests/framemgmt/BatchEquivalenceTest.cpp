@@ -179,7 +179,7 @@ std::vector<QvxUniqueID> MakeLayout(std::mt19937& random, int count) {
   std::vector<QvxUniqueID> ids;
   std::uniform_real_distribution<double> onPaper(0.0, 8.0);
   for (int i = 0; i < count; ++i) {
-    qvx::NewFrame frame;
+    qvx::Frame frame;
     frame.name = kNames[random() % std::size(kNames)];
     frame.x = onPaper(random);
     frame.y = onPaper(random) * 0.8;
@@ -503,7 +503,7 @@ std::vector<QvxUniqueID> Layout(int n) {
   AddOnID = QvxUtilAddOnRegister(100, "Varnel", "1.0", "Varnel tests");
   std::vector<QvxUniqueID> ids;
   for (int i = 0; i < n; ++i) {
-    qvx::NewFrame frame;
+    qvx::Frame frame;
     frame.name = "F";
     frame.x = 1;
     frame.y = 1;

@@ -51,7 +51,7 @@ class HostFixture : public ::testing::Test {
 
   static QvxUniqueID Add(const std::string& name, double x = 1, double y = 1, double width = 2,
                          double height = 2, std::vector<qvx::AuxItem> aux = {}) {
-    qvx::NewFrame frame;
+    qvx::Frame frame;
     frame.name = name;
     frame.x = x;
     frame.y = y;

@@ -135,7 +135,7 @@ std::vector<QvxUniqueID> MakeLayout(std::mt19937& random, int count) {
   const char* const categories[] = {"Odd", "Even", ""};
   std::vector<QvxUniqueID> ids;
   for (int i = 0; i < count; ++i) {
-    qvx::NewFrame frame;
+    qvx::Frame frame;
     frame.name = "F";
     frame.name += std::to_string(i);
     frame.x = frame.y = 1;
@@ -239,7 +239,7 @@ TEST(MoveWithinGroupHostCalls, GrowInProportionToTheFrames) {
       std::vector<QvxUniqueID> ids;
       const int n = 100 << k;
       for (int i = 0; i < n; ++i) {
-        qvx::NewFrame frame;
+        qvx::Frame frame;
         frame.name = "F";
         std::string category = "C";
         category += std::to_string(i);

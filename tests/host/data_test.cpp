@@ -1,6 +1,8 @@
 // Datasets, link groups and auxiliary data of the active frame.
 #include "host_test_support.h"
 
+#include <map>
+
 namespace {
 
 using host_test::Delivered;
@@ -76,6 +78,45 @@ TEST_F(HostTest, ItemsAreListedByNameAsUnsignedBytes) {
   auto frame = qvx::FindFrame(ids[0]);
   for (const auto& item : frame->aux) names.push_back(item.name);
   EXPECT_EQ(names, (std::vector<std::string>{"B", "a", "b", "\xC3\xA9"}));
+}
+
+TEST_F(HostTest, ItemsAddedReplacedAndRemovedInAnyOrderAreFoundByName) {
+  auto ids = MakeFrames({"A"});
+  std::map<std::string, std::string> expected;  // in name order, as the host lists them
+  auto check = [&](const char* step) {
+    SCOPED_TRACE(step);
+    std::vector<std::string> listed, wanted;
+    const qvx::Frame frame = *qvx::FindFrame(ids[0]);
+    for (const auto& item : frame.aux) listed.push_back(item.name + "=" + item.value);
+    for (const auto& [name, value] : expected) wanted.push_back(name + "=" + value);
+    EXPECT_EQ(listed, wanted);
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g", "h"}) {
+      QvxArbParam value = 0;
+      const bool found = QvxUtilAuxDataGetItemByName(QvxUtilAuxDataFrameGetRef(), name, &value, nullptr, nullptr);
+      EXPECT_EQ(found, expected.count(name) != 0) << name;
+      if (found) {
+        EXPECT_EQ(TakeText(value), expected[name]) << name;
+      }
+    }
+  };
+  for (const char* name : {"e", "b", "g", "a", "d"}) {
+    ASSERT_TRUE(qvx::SetFrameAux(ids[0], {name, std::string("1") + name, 0, true}));
+    expected[name] = std::string("1") + name;
+  }
+  check("added");
+  for (const char* name : {"g", "a", "d"}) {
+    ASSERT_TRUE(qvx::SetFrameAux(ids[0], {name, "2", 0, true}));
+    expected[name] = "2";
+  }
+  check("replaced");
+  for (const char* name : {"a", "d", "g"}) {
+    ASSERT_TRUE(qvx::RemoveFrameAux(ids[0], name));
+    expected.erase(name);
+  }
+  EXPECT_FALSE(qvx::RemoveFrameAux(ids[0], "c"));
+  EXPECT_FALSE(qvx::RemoveFrameAux(ids[0], "h"));
+  check("removed");
+  EXPECT_EQ(qvx::GetAudit().strings, 0);
 }
 
 TEST_F(HostTest, DatasetInfoGivesANullTitleWhenThereIsNone) {

@@ -135,7 +135,7 @@ class DrawingOrderTest : public HostTest {
       ASSERT_EQ(visits, expectedVisits);
     } else if (kind < 10 + weightAdd) {
       what = "AddFrame";
-      qvx::NewFrame frame;
+      qvx::Frame frame;
       frame.name = "N" + std::to_string(++added_);
       const QvxUniqueID id = qvx::AddFrame(frame);
       ASSERT_NE(id, 0u);
@@ -253,7 +253,7 @@ TEST_F(DrawingOrderTest, MovesAfterANewLayoutFollowTheReference) {
   Delivered().clear();
   ref_ = {};
   for (int i = 0; i < 20; ++i) {
-    qvx::NewFrame frame;
+    qvx::Frame frame;
     frame.name = "L" + std::to_string(i);
     ref_.order.push_back(qvx::AddFrame(frame));
   }

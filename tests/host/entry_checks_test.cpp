@@ -40,8 +40,8 @@ class EntryChecksTest : public HostTest {
     return R"({"name": ")" + name + R"(", "plotType": "XY", "x": 1, "y": 1, "width": 1, "height": 1)" +
            (id.empty() ? "" : R"(, "id": )" + id) + "}";
   }
-  static qvx::NewFrame Named(const std::string& name) {
-    qvx::NewFrame frame;
+  static qvx::Frame Named(const std::string& name) {
+    qvx::Frame frame;
     frame.name = name;
     return frame;
   }
@@ -157,20 +157,30 @@ TEST_F(EntryChecksTest, EveryValidUtf8TextIsKept) {
 
 struct BadFrame {
   const char* what;
-  void (*spoil)(qvx::NewFrame&);
+  void (*spoil)(qvx::Frame&);
   const char* logged;  // the log line that names the field
 };
 
 const BadFrame kBadFrames[] = {
-    {"xNotANumber", [](qvx::NewFrame& f) { f.x = std::nan(""); }, "AddFrame: x: must be a finite number"},
-    {"yInfinite", [](qvx::NewFrame& f) { f.y = HUGE_VAL; }, "AddFrame: y: must be a finite number"},
-    {"yNotANumber", [](qvx::NewFrame& f) { f.y = std::nan(""); }, "AddFrame: y: must be a finite number"},
-    {"widthZero", [](qvx::NewFrame& f) { f.width = 0; }, "AddFrame: width: must be a positive finite number"},
-    {"heightInfinite", [](qvx::NewFrame& f) { f.height = HUGE_VAL; },
+    {"xNotANumber", [](qvx::Frame& f) { f.x = std::nan(""); }, "AddFrame: x: must be a finite number"},
+    {"yInfinite", [](qvx::Frame& f) { f.y = HUGE_VAL; }, "AddFrame: y: must be a finite number"},
+    {"yNotANumber", [](qvx::Frame& f) { f.y = std::nan(""); }, "AddFrame: y: must be a finite number"},
+    {"widthZero", [](qvx::Frame& f) { f.width = 0; }, "AddFrame: width: must be a positive finite number"},
+    {"heightInfinite", [](qvx::Frame& f) { f.height = HUGE_VAL; },
      "AddFrame: height: must be a positive finite number"},
-    {"plotType", [](qvx::NewFrame& f) { f.plotType = 9; }, "AddFrame: plotType: unknown plot type"},
-    {"linkGroup", [](qvx::NewFrame& f) { f.linkGroup = 0; }, "AddFrame: linkGroup: must be 1 or more"},
-    {"dataset", [](qvx::NewFrame& f) { f.dataset = 12345; }, "AddFrame: dataset: no dataset has this identifier"},
+    {"plotType", [](qvx::Frame& f) { f.plotType = 9; }, "AddFrame: plotType: unknown plot type"},
+    {"linkGroup", [](qvx::Frame& f) { f.linkGroup = 0; }, "AddFrame: linkGroup: must be 1 or more"},
+    {"dataset", [](qvx::Frame& f) { f.dataset = 12345; }, "AddFrame: dataset: no dataset has this identifier"},
+    {"auxEmptyName", [](qvx::Frame& f) { f.aux = {{"Category", "A"}, {"", "x"}}; },
+     "AddFrame: aux[\"\"]: empty item name"},
+    {"auxNumberNotInteger", [](qvx::Frame& f) { f.aux = {{"Count", "1.5", 1, true}}; },
+     "AddFrame: aux[\"Count\"]: value of a number item is not a decimal integer"},
+    // The first name met again, in the order given.
+    {"auxDuplicate", [](qvx::Frame& f) { f.aux = {{"B", "1"}, {"A", "1"}, {"B", "2"}, {"A", "2"}}; },
+     "AddFrame: duplicate auxiliary item \"B\""},
+    // Two names alike are told before any other field.
+    {"auxDuplicateAndWidth", [](qvx::Frame& f) { f.width = 0; f.aux = {{"A", "1"}, {"A", "1"}}; },
+     "AddFrame: duplicate auxiliary item \"A\""},
 };
 
 TEST_F(EntryChecksTest, ANewFrameWithABadFieldIsRefusedNamingThatField) {
@@ -179,7 +189,7 @@ TEST_F(EntryChecksTest, ANewFrameWithABadFieldIsRefusedNamingThatField) {
   RecordStateChanges();
   for (const BadFrame& bad : kBadFrames) {
     SCOPED_TRACE(bad.what);
-    qvx::NewFrame frame = Named("B");
+    qvx::Frame frame = Named("B");
     bad.spoil(frame);
     EXPECT_EQ(qvx::AddFrame(frame), 0u);
     ASSERT_FALSE(qvx::LogLines().empty());
@@ -187,6 +197,40 @@ TEST_F(EntryChecksTest, ANewFrameWithABadFieldIsRefusedNamingThatField) {
   }
   EXPECT_EQ(qvx::Frames().size(), before.size());
   EXPECT_TRUE(Delivered().empty());
+}
+
+TEST_F(EntryChecksTest, ANewFrameTakesItsIdentifierFromTheHostAndKeepsItsItemsByName) {
+  const std::vector<QvxUniqueID> ids = MakeFrames({"A"});
+  // A copy of A, identifier and all: the host gives the new frame its own.
+  qvx::Frame copy = *qvx::FindFrame(ids[0]);
+  copy.name = "Copy";
+  copy.aux = {{"Zeta", "z"}, {"Alpha", "a", 0, false}, {"Count", "7", 1, true}};
+  const QvxUniqueID id = qvx::AddFrame(copy);
+  ASSERT_NE(id, 0u);
+  EXPECT_NE(id, ids[0]);
+  EXPECT_EQ(qvx::DrawingOrder(), (std::vector<QvxUniqueID>{ids[0], id}));
+  EXPECT_EQ(qvx::ActiveFrame(), id);
+  EXPECT_EQ(qvx::FindFrame(ids[0])->name, "A");
+  EXPECT_TRUE(qvx::FindFrame(ids[0])->aux.empty());
+
+  const qvx::Frame added = *qvx::FindFrame(id);
+  EXPECT_EQ(added.id, id);
+  EXPECT_EQ(added.name, "Copy");
+  EXPECT_EQ(added.x, copy.x);
+  EXPECT_EQ(added.height, copy.height);
+  std::vector<std::string> listed;
+  for (const qvx::AuxItem& item : added.aux) listed.push_back(item.name + "=" + item.value);
+  ASSERT_EQ(listed, (std::vector<std::string>{"Alpha=a", "Count=7", "Zeta=z"}));
+  EXPECT_FALSE(added.aux[0].retain);
+  EXPECT_EQ(added.aux[1].type, 1);
+
+  // The add-on finds each by name.
+  QvxArbParam value = 0;
+  int type = 0;
+  ASSERT_TRUE(QvxUtilAuxDataGetItemByName(QvxUtilAuxDataFrameGetRef(), "Count", &value, &type, nullptr));
+  EXPECT_EQ(value, 7);
+  EXPECT_EQ(type, 1);
+  EXPECT_FALSE(QvxUtilAuxDataGetItemByName(QvxUtilAuxDataFrameGetRef(), "Beta", &value, nullptr, nullptr));
 }
 
 }  // namespace

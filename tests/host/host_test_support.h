@@ -47,7 +47,7 @@ class HostTest : public ::testing::Test {
     std::vector<QvxUniqueID> ids;
     double x = 0.5;
     for (const std::string& name : names) {
-      qvx::NewFrame frame;
+      qvx::Frame frame;
       frame.name = name;
       frame.x = x;
       frame.y = x;

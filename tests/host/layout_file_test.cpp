@@ -68,7 +68,7 @@ class LayoutFileTest : public HostTest {
     ASSERT_TRUE(qvx::SetPaperSize(17, 11));
     QvxUniqueID titled = qvx::AddDataset("Druck \xC3\xBC" "ber Zeit");
     QvxUniqueID untitled = qvx::AddDataset(std::nullopt);
-    qvx::NewFrame a;
+    qvx::Frame a;
     a.name = "Str\xC3\xB6mung \xE4\xB8\xAD \xF0\x9F\x98\x80";
     a.plotType = QvxPlotType_3D;
     a.x = 0.25;
@@ -80,10 +80,10 @@ class LayoutFileTest : public HostTest {
     a.aux = {{"Category", "Flow \"quoted\"\t\\ \xC3\xA9", 0, true},
              {"Scratch", "gone after a save", 0, false},
              {"Count", "7", 1, true}};
-    qvx::NewFrame b;
+    qvx::Frame b;
     b.name = "B";
     b.plotType = QvxPlotType_Polar;
-    qvx::NewFrame c;
+    qvx::Frame c;
     c.name = "";
     c.dataset = untitled;
     ids_ = {qvx::AddFrame(a), qvx::AddFrame(b), qvx::AddFrame(c)};
@@ -112,7 +112,7 @@ TEST_F(LayoutFileTest, ALayoutRoundTripsWithItsIdentifiersAndRetainedItems) {
   EXPECT_EQ(a->aux[0].name, "Category");
   EXPECT_EQ(a->aux[0].value, "Flow \"quoted\"\t\\ \xC3\xA9");
   // New identifiers are made above the loaded ones.
-  qvx::NewFrame d;
+  qvx::Frame d;
   d.name = "D";
   QvxUniqueID newId = qvx::AddFrame(d);
   for (QvxUniqueID id : ids_) EXPECT_GT(newId, id);
@@ -189,6 +189,36 @@ TEST_F(LayoutFileTest, FramesWithoutIdentifiersGetNewOnesAndTheFrontIsActive) {
   EXPECT_EQ(ActiveName(), "Front");
   EXPECT_GT(qvx::ActiveFrame(), QvxUniqueID{1} << 32);
   EXPECT_EQ(qvx::FindFrameByName("Back")->plotType, QvxPlotType_2D);
+}
+
+TEST_F(LayoutFileTest, ItemsInAnyOrderInAFileAreKeptAndSavedByName) {
+  std::string path = Write("order.json", R"({"format": "qvx-layout", "version": 1,
+    "paper": {"width": 11, "height": 8.5},
+    "frames": [{"name": "A", "plotType": "XY", "x": 1, "y": 1, "width": 2, "height": 2,
+                "aux": [{"name": "Zeta", "value": "z"}, {"name": "Count", "value": "7", "type": 1},
+                        {"name": "Alpha", "value": "a"}]}]})");
+  ASSERT_EQ(qvx::LoadLayout(path), std::nullopt);
+  std::vector<std::string> names;
+  const std::vector<qvx::Frame> frames = qvx::Frames();
+  ASSERT_EQ(frames.size(), 1u);
+  for (const auto& item : frames[0].aux) names.push_back(item.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "Count", "Zeta"}));
+
+  QvxArbParam value = 0;
+  ASSERT_TRUE(QvxUtilAuxDataGetItemByName(QvxUtilAuxDataFrameGetRef(), "Zeta", &value, nullptr, nullptr));
+  char* text = reinterpret_cast<char*>(value);
+  EXPECT_STREQ(text, "z");
+  QvxUtilStringDealloc(&text);
+  ASSERT_TRUE(QvxUtilAuxDataGetItemByName(QvxUtilAuxDataFrameGetRef(), "Count", &value, nullptr, nullptr));
+  EXPECT_EQ(value, 7);
+
+  std::string saved = (dir_ / "saved.json").string();
+  ASSERT_EQ(qvx::SaveLayout(saved), std::nullopt);
+  const std::string written = Read(saved);
+  const auto alpha = written.find("\"Alpha\""), count = written.find("\"Count\""), zeta = written.find("\"Zeta\"");
+  ASSERT_NE(zeta, std::string::npos);
+  EXPECT_LT(alpha, count);
+  EXPECT_LT(count, zeta);
 }
 
 // ---- Bad files ----

@@ -101,7 +101,7 @@ TEST_F(NewLayoutTest, KeepsTheAddOnsAndTheHostsServices) {
   EXPECT_TRUE(qvx::IdleWorkPending());
   EXPECT_EQ(qvx::SetResponder(nullptr), &responder);
   // Identifiers keep counting up after a new layout.
-  qvx::NewFrame frame;
+  qvx::Frame frame;
   frame.name = "After";
   EXPECT_GT(qvx::AddFrame(frame), lastId_);
   EXPECT_EQ(qvx::ActiveFrame(), qvx::FindFrameByName("After")->id);

@@ -177,7 +177,7 @@ QvxUniqueID Id(const char* name) { return qvx::FindFrameByName(name)->id; }
 INSTANTIATE_TEST_SUITE_P(
     Table, UserChangeTest,
     ::testing::Values(
-        UserChange{"add", [] { qvx::NewFrame f; f.name = "D"; return qvx::AddFrame(f) != 0; }, {5, 6}},
+        UserChange{"add", [] { qvx::Frame f; f.name = "D"; return qvx::AddFrame(f) != 0; }, {5, 6}},
         UserChange{"deleteActive", [] { return qvx::DeleteFrame(Id("B")); }, {5, 6}},
         UserChange{"deleteOther", [] { return qvx::DeleteFrame(Id("A")); }, {5}},
         UserChange{"activate", [] { return qvx::ActivateFrame(Id("A")); }, {6}},
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadChange{"removeAbsentAux", [] { return qvx::RemoveFrameAux(Id("A"), "Nope"); }},
         BadChange{"paperZero", [] { return qvx::SetPaperSize(0, 8.5); }},
         BadChange{"workAreaNegative", [] { return qvx::SetWorkAreaSize(-1, 600); }},
-        BadChange{"addBadFrame", [] { qvx::NewFrame f; f.width = -1; return qvx::AddFrame(f) != 0; }}),
+        BadChange{"addBadFrame", [] { qvx::Frame f; f.width = -1; return qvx::AddFrame(f) != 0; }}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A callback that changes the layout while it is told of a change: the

@@ -46,10 +46,9 @@ std::string Snapshot(CQXTreeCtrl& tree) {
   return out.str();
 }
 
-std::string Records(const ExpansionList& list, int count) {
+std::string Records(const ExpansionList& list) {
   std::ostringstream out;
-  for (int i = 0; list && i < count; ++i) {
-    const ExpansionRecord& r = list[i];
+  for (const ExpansionRecord& r : list) {
     out << r.text << " key=" << r.key << " state=" << r.state << " kind=" << int(r.kind)
         << " shown=" << r.shown << " top=" << r.firstVisible << " inView=" << r.inView << "\n";
   }
@@ -122,7 +121,7 @@ class EquivalenceTest : public TreeFixture {
                             {11, 1, 3, 2},     {1, -2, 3, 2}};
     const int count = 16 + pick(12);
     for (int i = 0; i < count; ++i) {
-      qvx::NewFrame frame;
+      qvx::Frame frame;
       frame.name = pick(3) == 0 ? names[pick(std::size(names))] : "f" + std::to_string(pick(40));
       frame.plotType = 1 + pick(5);
       frame.linkGroup = 1 + pick(4) + (pick(5) == 0 ? 8 : 0);
@@ -148,10 +147,8 @@ class EquivalenceTest : public TreeFixture {
     reference.Group(mode);
     freshOwner.sortMode = sort;
     referenceOwner.sortMode = sort;
-    freshOwner.records.reset();
-    freshOwner.recordCount = 0;
-    referenceOwner.records.reset();
-    referenceOwner.recordCount = 0;
+    freshOwner.records.clear();
+    referenceOwner.records.clear();
   }
 
   // Opening: the dialog's path (one build, then the saved view) against a
@@ -198,9 +195,7 @@ class EquivalenceTest : public TreeFixture {
     EXPECT_EQ(Writes(), referenceWrites) << what;
     EXPECT_EQ(HostState(), hostBefore) << what;
     EXPECT_EQ(Snapshot(fresh), Snapshot(reference)) << what;
-    EXPECT_EQ(Records(freshOwner.records, freshOwner.recordCount),
-              Records(referenceOwner.records, referenceOwner.recordCount))
-        << what;
+    EXPECT_EQ(Records(freshOwner.records), Records(referenceOwner.records)) << what;
   }
 
   TestTreeOwner freshOwner;
@@ -257,16 +252,39 @@ TEST_F(EquivalenceTest, ReopeningRestoresTheSameTree) {
       Open();
       ActAsUser(seed);
       // What the dialog's close saves.
-      fresh.SaveExpansionState(freshOwner.records, freshOwner.recordCount, nullptr);
-      reference.ReferenceSave(referenceOwner.records, referenceOwner.recordCount);
-      EXPECT_EQ(Records(freshOwner.records, freshOwner.recordCount),
-                Records(referenceOwner.records, referenceOwner.recordCount))
-          << what;
+      freshOwner.records = fresh.SaveExpansionState();
+      referenceOwner.records = reference.ReferenceSave();
+      EXPECT_EQ(Records(freshOwner.records), Records(referenceOwner.records)) << what;
       fresh.DestroyWindow();
       reference.DestroyWindow();
       qvx::DeleteFrame(qvx::Frames().front().id);
       CreateWindows();
       Open();
+      EXPECT_EQ(Snapshot(fresh), Snapshot(reference)) << what;
+    }
+  }
+}
+
+// A tree that the last build did not make (here the reference's) is recorded
+// and restored item by item: the same records and the same restored tree as
+// the forms that know the build.
+TEST_F(EquivalenceTest, ATreeOfOtherOriginIsRecordedAndRestoredAlike) {
+  for (GroupingMode mode : kModes) {
+    for (unsigned seed = 7; seed <= 9; ++seed) {
+      const std::string what = "mode " + std::to_string(int(mode)) + " seed " + std::to_string(seed);
+      MakeLayout(seed * 13 + static_cast<unsigned>(mode));
+      Configure(mode, seed % 2 == 0 ? SortByName : SortByFrameOrder);
+      Open();
+      ActAsUser(seed);
+      freshOwner.records = fresh.SaveExpansionState();
+      referenceOwner.records = reference.SaveExpansionState();
+      EXPECT_EQ(Records(referenceOwner.records), Records(reference.ReferenceSave())) << what;
+      EXPECT_EQ(Records(freshOwner.records), Records(referenceOwner.records)) << what;
+      qvx::DeleteFrame(qvx::Frames().back().id);
+      fresh.BuildTree();
+      fresh.ApplySavedView();
+      reference.ReferenceBuild();
+      reference.ApplySavedView();
       EXPECT_EQ(Snapshot(fresh), Snapshot(reference)) << what;
     }
   }
@@ -298,7 +316,7 @@ TEST_F(EquivalenceTest, AnEmptyLayoutGivesTheSameRoot) {
     fresh.SelectItem(fresh.GetRootItem());
     reference.SelectItem(reference.GetRootItem());
     RefreshBoth("empty");
-    qvx::NewFrame frame;
+    qvx::Frame frame;
     frame.name = "first";
     frame.x = frame.y = 1;
     qvx::AddFrame(frame);

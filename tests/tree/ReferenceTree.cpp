@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 
 namespace {
@@ -138,27 +137,21 @@ bool ReferenceTree::ReferenceBuild() {
 
 bool ReferenceTree::ReferenceRefresh(bool keepSaved) {
   ExpansionList& list = m_owner->ExpansionState();
-  int& count = m_owner->ExpansionStateCount();
   HTREEITEM top = nullptr;
   HTREEITEM keepInView = nullptr;
   {
     RedrawOff redraw(*this);
-    if (!keepSaved) {
-      list.reset();
-      count = 0;
-      ReferenceSave(list, count);
-      m_owner->FirstVisibleItem() = GetFirstVisibleItem();
-    }
+    if (!keepSaved) list = ReferenceSave();
     ReferenceBuild();
     const HTREEITEM root = GetRootItem();
     if (root != nullptr) {
-      std::vector<HTREEITEM> counterparts(list ? static_cast<size_t>(count) : 0, nullptr);
-      RestoreOneRef(list, count, root, ItemKind::Root, counterparts);
-      RestoreChildrenRef(list, count, root, counterparts);
-      top = TopOfViewRef(list, count, counterparts);
+      std::vector<HTREEITEM> counterparts(list.size(), nullptr);
+      RestoreOneRef(list, root, ItemKind::Root, counterparts);
+      RestoreChildrenRef(list, root, counterparts);
+      top = TopOfViewRef(list, counterparts);
       const HTREEITEM selected = GetSelectedItem();
-      for (int i = 0; selected != nullptr && i < count; ++i) {
-        if (counterparts[static_cast<size_t>(i)] == selected) {
+      for (size_t i = 0; selected != nullptr && i < list.size(); ++i) {
+        if (counterparts[i] == selected) {
           keepInView = list[i].inView ? selected : nullptr;
           break;
         }
@@ -173,24 +166,19 @@ bool ReferenceTree::ReferenceRefresh(bool keepSaved) {
   return true;
 }
 
-void ReferenceTree::ReferenceSave(ExpansionList& list, int& count) {
-  const int capacity = static_cast<int>(GetCount());
-  if (!list) {
-    count = 0;
-    list.reset(new (std::nothrow) ExpansionRecord[static_cast<size_t>(capacity)]);
-    if (!list) return;
-  }
-  const Context context{capacity, GetFirstVisibleItem(), GetSelectedItem()};
+ExpansionList ReferenceTree::ReferenceSave() {
+  ExpansionList list;
+  const Context context{GetFirstVisibleItem(), GetSelectedItem()};
   const HTREEITEM root = GetRootItem();
-  if (root == nullptr) return;
-  SaveOneRef(list, count, context, root, true);
-  SaveChildrenRef(list, count, context, root, true);
+  if (root == nullptr) return list;
+  SaveOneRef(list, context, root, true);
+  SaveChildrenRef(list, context, root, true);
+  return list;
 }
 
-void ReferenceTree::SaveOneRef(ExpansionList& list, int& count, const Context& context,
-                               HTREEITEM item, bool shown) {
-  if (count >= context.capacity) return;
-  ExpansionRecord& record = list[count++];
+void ReferenceTree::SaveOneRef(ExpansionList& list, const Context& context, HTREEITEM item,
+                               bool shown) {
+  ExpansionRecord& record = list.emplace_back();
   const bool hasChildren = ItemHasChildren(item) != FALSE;
   record.text = GetItemText(item).Str();
   record.key = hasChildren ? std::string() : std::to_string(GetItemData(item));
@@ -203,53 +191,54 @@ void ReferenceTree::SaveOneRef(ExpansionList& list, int& count, const Context& c
   record.inView = item == context.selected && shown && InView(item);
 }
 
-void ReferenceTree::SaveChildrenRef(ExpansionList& list, int& count, const Context& context,
-                                    HTREEITEM item, bool shown) {
+void ReferenceTree::SaveChildrenRef(ExpansionList& list, const Context& context, HTREEITEM item,
+                                    bool shown) {
   const bool childrenShown = shown && (GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
   for (HTREEITEM child = GetChildItem(item); child != nullptr; child = GetNextSiblingItem(child)) {
-    SaveOneRef(list, count, context, child, childrenShown);
-    SaveChildrenRef(list, count, context, child, childrenShown);
+    SaveOneRef(list, context, child, childrenShown);
+    SaveChildrenRef(list, context, child, childrenShown);
   }
 }
 
-void ReferenceTree::RestoreChildrenRef(const ExpansionList& list, int count, HTREEITEM item,
+void ReferenceTree::RestoreChildrenRef(const ExpansionList& list, HTREEITEM item,
                                        std::vector<HTREEITEM>& counterparts) {
   for (HTREEITEM child = GetChildItem(item); child != nullptr; child = GetNextSiblingItem(child)) {
-    RestoreOneRef(list, count, child, ItemHasChildren(child) ? ItemKind::Group : ItemKind::Leaf,
+    RestoreOneRef(list, child, ItemHasChildren(child) ? ItemKind::Group : ItemKind::Leaf,
                   counterparts);
-    RestoreChildrenRef(list, count, child, counterparts);
+    RestoreChildrenRef(list, child, counterparts);
   }
 }
 
-void ReferenceTree::RestoreOneRef(const ExpansionList& list, int count, HTREEITEM item,
-                                  ItemKind kind, std::vector<HTREEITEM>& counterparts) {
-  if (!list) return;
+void ReferenceTree::RestoreOneRef(const ExpansionList& list, HTREEITEM item, ItemKind kind,
+                                  std::vector<HTREEITEM>& counterparts) {
+  if (list.empty()) return;
   const std::string text = GetItemText(item).Str();
   const QvxUniqueID data = kind == ItemKind::Leaf ? GetItemData(item) : 0;
-  for (int i = 0; i < count; ++i) {
+  for (size_t i = 0; i < list.size(); ++i) {
     const ExpansionRecord& record = list[i];
     if (record.kind != kind || record.text != text) continue;
     if (kind == ItemKind::Leaf && std::strtoull(record.key.c_str(), nullptr, 10) != data) continue;
     if ((record.state & TVIS_EXPANDED) != 0) Expand(item, TVE_EXPAND);
     if ((record.state & TVIS_SELECTED) != 0) Select(item, TVGN_CARET);
-    if (counterparts[static_cast<size_t>(i)] == nullptr) counterparts[static_cast<size_t>(i)] = item;
+    if (counterparts[i] == nullptr) counterparts[i] = item;
     return;
   }
 }
 
-HTREEITEM ReferenceTree::TopOfViewRef(const ExpansionList& list, int count,
+HTREEITEM ReferenceTree::TopOfViewRef(const ExpansionList& list,
                                       const std::vector<HTREEITEM>& counterparts) {
   int top = -1;
-  for (int i = 0; list && i < count; ++i) {
+  for (size_t i = 0; i < list.size(); ++i) {
     if (list[i].firstVisible) {
-      top = i;
+      top = static_cast<int>(i);
       break;
     }
   }
   if (top < 0) return GetRootItem();
+  const int count = static_cast<int>(list.size());
   auto usable = [&](int i) {
     const HTREEITEM item = counterparts[static_cast<size_t>(i)];
-    return item != nullptr && list[i].shown && OnALine(item);
+    return item != nullptr && list[static_cast<size_t>(i)].shown && OnALine(item);
   };
   if (usable(top)) return counterparts[static_cast<size_t>(top)];
   for (int i = top + 1; i < count; ++i) {

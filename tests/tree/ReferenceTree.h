@@ -21,26 +21,22 @@ class ReferenceTree : public CQXTreeCtrl {
   bool Populate() override { return ReferenceBuild(); }
   bool ReferenceBuild();
   bool ReferenceRefresh(bool keepSaved);
-  void ReferenceSave(ExpansionList& list, int& count);
+  ExpansionList ReferenceSave();
   void ReferenceMarkActiveFrame();
 
  private:
   char* ReferenceGroupLabel();
   struct Context {
-    int capacity;
     HTREEITEM firstVisible;
     HTREEITEM selected;
   };
-  void SaveChildrenRef(ExpansionList& list, int& count, const Context& context, HTREEITEM item,
-                       bool shown);
-  void SaveOneRef(ExpansionList& list, int& count, const Context& context, HTREEITEM item,
-                  bool shown);
-  void RestoreChildrenRef(const ExpansionList& list, int count, HTREEITEM item,
+  void SaveChildrenRef(ExpansionList& list, const Context& context, HTREEITEM item, bool shown);
+  void SaveOneRef(ExpansionList& list, const Context& context, HTREEITEM item, bool shown);
+  void RestoreChildrenRef(const ExpansionList& list, HTREEITEM item,
                           std::vector<HTREEITEM>& counterparts);
-  void RestoreOneRef(const ExpansionList& list, int count, HTREEITEM item, ItemKind kind,
+  void RestoreOneRef(const ExpansionList& list, HTREEITEM item, ItemKind kind,
                      std::vector<HTREEITEM>& counterparts);
-  HTREEITEM TopOfViewRef(const ExpansionList& list, int count,
-                         const std::vector<HTREEITEM>& counterparts);
+  HTREEITEM TopOfViewRef(const ExpansionList& list, const std::vector<HTREEITEM>& counterparts);
   bool OnALine(HTREEITEM item);
   bool InView(HTREEITEM item);
 };

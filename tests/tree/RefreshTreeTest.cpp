@@ -142,10 +142,8 @@ TEST_F(RefreshTreeTest, SavedStateIsAppliedToANewTreeWindow) {
   tree.Expand(Item({"All Frames", "2D"}), TVE_EXPAND);
   tree.SelectItem(Item({"All Frames", "3D", "Hull"}));
   // What the dialog does when it closes and opens again.
-  owner.records.reset();
-  owner.recordCount = 0;
-  tree.SaveExpansionState(owner.records, owner.recordCount, nullptr);
-  EXPECT_EQ(owner.recordCount, static_cast<int>(tree.GetCount()));
+  owner.records = tree.SaveExpansionState();
+  EXPECT_EQ(owner.records.size(), tree.GetCount());
   const HIMAGELIST images = tree.GetImageList(TVSIL_NORMAL);
   tree.DestroyWindow();
   const RECT rect{11, 33, 11 + 254, 33 + 252};
@@ -164,10 +162,8 @@ TEST_F(RefreshTreeTest, SavedStateIsAppliedToANewTreeWindow) {
 TEST_F(RefreshTreeTest, RecordsHoldTextKeyAndTheTwoStateBits) {
   ThreeGroups();
   tree.SelectItem(Item({"All Frames", "XY", "Pressure"}));
-  ExpansionList list;
-  int count = 0;
-  tree.SaveExpansionState(list, count, nullptr);
-  ASSERT_EQ(count, 10);
+  const ExpansionList list = tree.SaveExpansionState();
+  ASSERT_EQ(list.size(), 10u);
   EXPECT_EQ(list[0].text, "All Frames");
   EXPECT_EQ(list[0].key, "");
   EXPECT_EQ(list[0].state, static_cast<uint64_t>(TVIS_EXPANDED));

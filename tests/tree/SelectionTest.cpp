@@ -7,11 +7,8 @@ namespace {
 
 class SelectionTest : public TreeFixture {
  protected:
-  std::vector<QvxUniqueID> Selected() {
-    const FrameIdList list = tree.GetSelectedFrameIds();
-    return std::vector<QvxUniqueID>(list.begin(), list.end());
-  }
   using Ids = std::vector<QvxUniqueID>;
+  Ids Selected() { return tree.GetSelectedFrameIds(); }
 };
 
 TEST_F(SelectionTest, RootGroupAndLeafSelectionsInTreeOrder) {
@@ -45,8 +42,8 @@ TEST_F(SelectionTest, TheRootOfOneFrameYieldsThatFrame) {
   const QvxUniqueID only = AddFrame({.name = "only"});
   InitTree();
   tree.SelectItem(tree.GetRootItem());
-  const FrameIdList list = tree.GetSelectedFrameIds();
-  ASSERT_EQ(list.Count(), 1);
+  const Ids list = Selected();
+  ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0], only);
 }
 
@@ -63,8 +60,7 @@ TEST_F(SelectionTest, NoSelectionYieldsAnEmptyList) {
   InitTree();
   tree.SelectItem(nullptr);
   ASSERT_EQ(tree.GetSelectedItem(), nullptr);
-  const FrameIdList list = tree.GetSelectedFrameIds();
-  EXPECT_TRUE(list.Empty());
+  EXPECT_TRUE(Selected().empty());
   EXPECT_EQ(tree.GetSelectedFrameId(), 0u);
 }
 

@@ -78,7 +78,7 @@ void TreeFixture::TearDown() {
 }
 
 QvxUniqueID TreeFixture::AddFrame(const FrameSpec& spec) {
-  qvx::NewFrame frame;
+  qvx::Frame frame;
   frame.name = spec.name;
   frame.plotType = spec.plotType;
   frame.dataset = spec.dataset;

@@ -45,14 +45,10 @@
 class TestTreeOwner : public CFrameTreeOwner {
  public:
   ExpansionList& ExpansionState() override { return records; }
-  int& ExpansionStateCount() override { return recordCount; }
-  HTREEITEM& FirstVisibleItem() override { return firstVisible; }
   SortMode GetSortMode() const override { return sortMode; }
   void SyncSortButtons() override { ++syncSortButtonsCalls; }
 
   ExpansionList records;
-  int recordCount = 0;
-  HTREEITEM firstVisible = nullptr;
   SortMode sortMode = SortByFrameOrder;
   int syncSortButtonsCalls = 0;
 };
