@@ -10,26 +10,23 @@ bool CQXVarnelAuxData::SetFrameCategory(QvxUniqueID id, const char* text) {
   return SetFramesCategory(&id, 1, text);
 }
 
-// Each frame is reached by its identifier rather than by a walk over all
-// frames, so a list costs host calls in proportion to its length.
 bool CQXVarnelAuxData::SetFramesCategory(const QvxUniqueID* ids, int32_t count, const char* text) {
+  // An identifier no frame has is a frame that is gone: skipped, and it makes
+  // the result false. The user's frame comes back inside this lock.
+  int32_t reached = 0;
   bool allWritten = true;
-  WholeLayoutPass([&] {
-    for (int32_t i = 0; ids != nullptr && i < count; ++i) {
-      allWritten = QvxUtilFrameActivateByUniqueID(ids[i]) && SetString(VarnelAuxItem::Category, text) &&
-                   allWritten;
-    }
-    // The user's frame comes back only after the lock is finished; until then
-    // the front frame is active, as a walk over all frames leaves it.
-    QvxUtilFrameActivateTop();
+  LockGuard lock;
+  ActOnFrames(ids, count, [&](QvxUniqueID) {
+    ++reached;
+    allWritten = SetString(VarnelAuxItem::Category, text) && allWritten;
   });
-  return allWritten;
+  const int32_t listed = ids != nullptr && count > 0 ? count : 0;
+  return allWritten && reached == listed;
 }
 
 bool CQXVarnelAuxData::GetFrameCategory(QvxUniqueID id, HostString& text) {
   bool read = false;
-  WholeLayoutPass([&] {
-    ActOnFrame(id, FrameWalk::Lightweight, [&] { read = GetCategory(text); });
-  });
+  LockGuard lock;
+  ActOnFrame(id, [&] { read = GetCategory(text); });
   return read;
 }

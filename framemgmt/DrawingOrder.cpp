@@ -26,7 +26,35 @@ Positions FindPositions(QvxUniqueID id, QvxUniqueID referenceId) {
   return found;
 }
 
+void BackFrameToFront() { QvxUtilFramePop(1); }
+void FrontFrameToBack() { QvxUtilFramePushTop(); }
+
 }  // namespace
+
+QvxUniqueID CQXFrameMgmt::FindNearestFrame(QvxUniqueID id, Side side,
+                                           const std::function<bool()>& accept) {
+  const int count = QvxUtilFrameGetCount();
+  QvxUtilFrameActivateTop();
+  // Steps through the drawing order one frame at a time, making the stepped
+  // frame active: the back frame to the front for the frames in front of id,
+  // the front frame to the back for those behind it. N steps bring the order
+  // back to where it was; when accept() throws midway, the scope makes the
+  // steps still owed.
+  walk_detail::RotationScope stepper(
+      count, side == Side::InFront ? &BackFrameToFront : &FrontFrameToBack);
+  // First pass: bring id to the front. An unknown id is never met: all N steps
+  // are made here and the second pass is empty.
+  while (!stepper.Done() && QvxUtilFrameGetUniqueID() != id) {
+    stepper.MakeStep();
+  }
+  // Second pass: the frames beyond id, nearest first.
+  QvxUniqueID found = 0;
+  while (!stepper.Done()) {
+    stepper.MakeStep();
+    if (found == 0 && accept()) found = QvxUtilFrameGetUniqueID();
+  }
+  return found;
+}
 
 void CQXFrameMgmt::MoveFrameInFrontOf(QvxUniqueID id, QvxUniqueID referenceId) {
   BusyScope busy;

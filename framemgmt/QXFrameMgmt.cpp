@@ -19,12 +19,12 @@ bool CQXFrameMgmt::OverlapsPaper(double x, double y, double width, double height
 
 bool CQXFrameMgmt::IsFrameShown(QvxUniqueID id) {
   bool shown = true;
-  WholeLayoutPass([&] {
-    ActOnFrame(id, FrameWalk::Lightweight, [&] {
-      double x = 0, y = 0, width = 0, height = 0;
-      QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
-      shown = OverlapsPaper(x, y, width, height);
-    });
+  // The user's frame comes back inside this lock.
+  LockGuard lock;
+  ActOnFrame(id, [&] {
+    double x = 0, y = 0, width = 0, height = 0;
+    QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
+    shown = OverlapsPaper(x, y, width, height);
   });
   return shown;
 }

@@ -4,9 +4,10 @@
 // The host is the only store of geometry and drawing order; the facts the
 // add-on remembers per frame (saved rectangle, maximized flag) live in the
 // frame's auxiliary data. Every operation that calls the host takes the host
-// lock itself (locks nest), except IsFrameMaximized and ComputeCellSize, whose
-// callers hold it. Frames are visited with drawing suspended and the user's
-// active frame given back afterwards, unless an operation says otherwise.
+// lock itself (locks nest), except IsFrameMaximized, ComputeCellSize and
+// FindNearestFrame, whose callers hold it. Frames are visited with drawing
+// suspended and the user's active frame given back afterwards, unless an
+// operation says otherwise.
 //
 // A frame is shown when its rectangle overlaps the open rectangle of the
 // paper; hidden frames stand at X = Y = -100.
@@ -22,6 +23,7 @@
 #include <qvx.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CQXFrameMgmt {
@@ -90,6 +92,17 @@ class CQXFrameMgmt {
                               double& cellWidth, double& cellHeight);
 
   // Drawing order; stacking position 1 is the back frame, N the front one.
+  // FindNearestFrame gives the frame nearest to id on that side for which
+  // accept() holds, asked with that frame active, nearest first; 0 when there
+  // is none, or no frame has id. It steps once round the drawing order (N
+  // steps, one accept() per frame until one holds) and leaves the order as it
+  // was, also when accept() throws. For the front frame and InFront it looks
+  // at every frame from the back, id itself last, and so may name a frame
+  // behind id or id itself: MoveFrameInFrontOf then changes nothing, as
+  // MoveFrameBehind does for what it names behind the back frame.
+  enum class Side { InFront, Behind };
+  static QvxUniqueID FindNearestFrame(QvxUniqueID id, Side side,
+                                      const std::function<bool()>& accept);
   void MoveFrameInFrontOf(QvxUniqueID id, QvxUniqueID referenceId);
   void MoveFrameBehind(QvxUniqueID id, QvxUniqueID referenceId);
   static int GetStackingPosition(QvxUniqueID id);  // -1: no frame has id

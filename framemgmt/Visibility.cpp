@@ -14,36 +14,27 @@ void CQXFrameMgmt::ShowFrame(QvxUniqueID id) { ShowFrames(&id, 1); }
 
 bool CQXFrameMgmt::HideFrame(QvxUniqueID id) { return HideFrames(&id, 1); }
 
-// Each frame is reached by its identifier rather than by a walk over all
-// frames, so a list costs host calls in proportion to its length. Each entry
-// looks at its own frame as it stands then, so a listed twice frame is seen
-// as the first entry left it.
+// Each entry looks at its own frame as it stands then, so a frame listed
+// twice is seen as the first entry left it.
 void CQXFrameMgmt::ShowFrames(const QvxUniqueID* ids, int32_t count) {
-  WholeLayoutPass([&] {
-    for (int32_t i = 0; ids != nullptr && i < count; ++i) {
-      if (!QvxUtilFrameActivateByUniqueID(ids[i])) continue;
-      double x = 0, y = 0, width = 0, height = 0;
-      QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
-      if (OverlapsPaper(x, y, width, height)) continue;
-      // Without a saved rectangle the frame stays where it is.
-      if (GetSavedRect(ids[i], x, y, width, height)) {
-        QvxUtilFrameSetPosAndSize(x, y, width, height);
-      }
+  // The user's frame comes back inside this lock.
+  LockGuard lock;
+  ActOnFrames(ids, count, [&](QvxUniqueID id) {
+    double x = 0, y = 0, width = 0, height = 0;
+    QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
+    if (OverlapsPaper(x, y, width, height)) return;
+    // Without a saved rectangle the frame stays where it is.
+    if (GetSavedRect(id, x, y, width, height)) {
+      QvxUtilFrameSetPosAndSize(x, y, width, height);
     }
   });
 }
 
+// The user's frame comes back only after the lock is finished, as it did when
+// this was a walk over all frames.
 bool CQXFrameMgmt::HideFrames(const QvxUniqueID* ids, int32_t count) {
   bool allHidden = true;
-  GuardedWalk([&] {
-    for (int32_t i = 0; ids != nullptr && i < count; ++i) {
-      if (QvxUtilFrameActivateByUniqueID(ids[i])) allHidden = HideVisited(ids[i]) && allHidden;
-    }
-    // The user's frame comes back only after the lock is finished; until then
-    // the front frame is active, as a walk over all frames leaves it, so that
-    // the host reports the same changes of the active frame as it did then.
-    QvxUtilFrameActivateTop();
-  });
+  ActOnFrames(ids, count, [&](QvxUniqueID id) { allHidden = HideVisited(id) && allHidden; });
   return allHidden;
 }
 

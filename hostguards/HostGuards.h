@@ -15,12 +15,16 @@
 //   GuardedWalk      lock, drawing off, active-frame guard around a walk; the
 //                    remembered frame comes back after the lock is finished.
 //   WholeLayoutPass  a lock start around a GuardedWalk.
-//   ActOnFrame       one of the first two walks, acting only while the frame
-//                    with a given identifier is active.
+//
+// Acting on frames by identifier: ActOnFrames (a list) and ActOnFrame (one)
+// reach each frame with QvxUtilFrameActivateByUniqueID inside the guards of a
+// GuardedWalk, so they cost host calls in proportion to the list, not to the
+// layout.
 #pragma once
 
 #include <qvx.h>
 
+#include <cstdint>
 #include <optional>
 #include <utility>
 
@@ -138,6 +142,18 @@ class RotationScope {
   Step m_step;
 };
 
+// Leaves the front frame active on every path, as a walk over all frames
+// leaves the host.
+class FrontFrameActiveScope {
+ public:
+  FrontFrameActiveScope() = default;
+  ~FrontFrameActiveScope() {
+    ReleaseNoThrow([] { QvxUtilFrameActivateTop(); });
+  }
+  FrontFrameActiveScope(const FrontFrameActiveScope&) = delete;
+  FrontFrameActiveScope& operator=(const FrontFrameActiveScope&) = delete;
+};
+
 }  // namespace walk_detail
 
 // visitor(QvxUniqueID id, int visit)
@@ -174,25 +190,6 @@ void PopWalk(int count, Visitor visitor) {
   }
 }
 
-// How ActOnFrame steps through the layout: lightly to read a frame, with the
-// counted walk to write one.
-enum class FrameWalk { Lightweight, Counted };
-
-// Calls act() while the frame `id` is active, and not at all when no frame has
-// it. Like the walks it holds no guard: callers run it inside a GuardedWalk or
-// a WholeLayoutPass.
-template <class Act>
-void ActOnFrame(QvxUniqueID id, FrameWalk walk, Act act) {
-  const auto visit = [&](QvxUniqueID visited, int) {
-    if (visited == id) act();
-  };
-  if (walk == FrameWalk::Counted) {
-    CountedWalk(visit);
-  } else {
-    LightweightWalk(visit);
-  }
-}
-
 // Lock start; drawing off; active frame remembered; walk(); drawing on; lock
 // finish; the remembered frame re-activated, outside the lock.
 template <class Walk>
@@ -210,4 +207,27 @@ template <class Walk>
 void WholeLayoutPass(Walk walk) {
   LockGuard lock;
   GuardedWalk(std::move(walk));
+}
+
+// act(QvxUniqueID id) for each listed identifier that a frame has, in list
+// order, with that frame active; an identifier no frame has is skipped, and one
+// listed twice is acted on twice, each time as the entry before left it. The
+// guards are a GuardedWalk's, and before they end the front frame is made
+// active, where a walk over all frames leaves the host: the lock then finishes
+// on the same active frame as such a walk, so the host reports the same changes
+// of the active frame to a caller that holds no lock of its own.
+template <class Act>
+void ActOnFrames(const QvxUniqueID* ids, int32_t count, Act act) {
+  GuardedWalk([&] {
+    walk_detail::FrontFrameActiveScope front;
+    for (int32_t i = 0; ids != nullptr && i < count; ++i) {
+      if (QvxUtilFrameActivateByUniqueID(ids[i])) act(ids[i]);
+    }
+  });
+}
+
+// act() once with the frame id active, or not at all when no frame has id.
+template <class Act>
+void ActOnFrame(QvxUniqueID id, Act act) {
+  ActOnFrames(&id, 1, [&](QvxUniqueID) { act(); });
 }

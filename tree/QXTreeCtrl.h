@@ -65,7 +65,7 @@ class CQXTreeCtrl : public CCheckTree {
   // Group label of the host's active frame under m_groupingMode: a host string
   // the caller releases with QvxUtilStringDealloc, or null under None.
   char* GetGroupLabel();
-  // The same for the frame with that identifier (found by a walk); null when
+  // The same for the frame with that identifier (reached by it); null when
   // no frame has it or under None.
   char* GetFrameGroupLabel(QvxUniqueID id);
   // The group label of the active frame as text, empty under None. Under

@@ -101,9 +101,7 @@ std::string CQXTreeCtrl::ActiveFrameGroupLabel(HostString* category) {
 
 char* CQXTreeCtrl::GetFrameGroupLabel(QvxUniqueID id) {
   HostString result;
-  GuardedWalk([&] {
-    ActOnFrame(id, FrameWalk::Lightweight, [&] { result.Reset(GetGroupLabel()); });
-  });
+  ActOnFrame(id, [&] { result.Reset(GetGroupLabel()); });
   return result.Release();
 }
 

@@ -55,17 +55,13 @@ int32_t CQXTreeCtrl::GetCurrentLinkGroup() {
 
 int CQXTreeCtrl::GetFramePlotType(QvxUniqueID id) {
   int plotType = 255;
-  GuardedWalk([&] {
-    ActOnFrame(id, FrameWalk::Lightweight, [&] { plotType = QvxUtilFrameGetPlotType(); });
-  });
+  ActOnFrame(id, [&] { plotType = QvxUtilFrameGetPlotType(); });
   return plotType;
 }
 
 int32_t CQXTreeCtrl::GetFrameLinkGroup(QvxUniqueID id) {
   int32_t linkGroup = -1;
-  GuardedWalk([&] {
-    ActOnFrame(id, FrameWalk::Lightweight, [&] { linkGroup = GetCurrentLinkGroup(); });
-  });
+  ActOnFrame(id, [&] { linkGroup = GetCurrentLinkGroup(); });
   return linkGroup;
 }
 
@@ -148,35 +144,31 @@ bool CQXTreeCtrl::RegroupDroppedFrame(QvxUniqueID frame, HTREEITEM target,
     case GroupingMode::PlotType: {
       const int plotType =
           GetFramePlotType(static_cast<QvxUniqueID>(GetItemData(representative)));
-      GuardedWalk([&] {
-        ActOnFrame(frame, FrameWalk::Counted, [&] {
-          // Already of that plot type (its own group, or a leaf of it): no
-          // switch is needed, so none is refused; the drop only reorders.
-          if (QvxUtilFrameGetPlotType() == plotType) return;
-          if (!QvxUtilDataSetIsAvailable()) {
-            MessageBox("The frame you are attempting to move has no dataset, cannot switch plot type.",
-                       nullptr, MB_OK);
-            regrouped = false;
-          } else if (!QvxUtilFrameSetPlotType(plotType)) {
-            // Reordering a frame whose plot type did not change would put
-            // it where the user did not drop it.
-            MessageBox("Failed to change plot type.", nullptr, MB_OK);
-            regrouped = false;
-          }
-        });
+      ActOnFrame(frame, [&] {
+        // Already of that plot type (its own group, or a leaf of it): no
+        // switch is needed, so none is refused; the drop only reorders.
+        if (QvxUtilFrameGetPlotType() == plotType) return;
+        if (!QvxUtilDataSetIsAvailable()) {
+          MessageBox("The frame you are attempting to move has no dataset, cannot switch plot type.",
+                     nullptr, MB_OK);
+          regrouped = false;
+        } else if (!QvxUtilFrameSetPlotType(plotType)) {
+          // Reordering a frame whose plot type did not change would put
+          // it where the user did not drop it.
+          MessageBox("Failed to change plot type.", nullptr, MB_OK);
+          regrouped = false;
+        }
       });
       break;
     }
     case GroupingMode::LinkGroup: {
       const int32_t linkGroup =
           GetFrameLinkGroup(static_cast<QvxUniqueID>(GetItemData(representative)));
-      GuardedWalk([&] {
-        ActOnFrame(frame, FrameWalk::Counted, [&] {
-          if (QvxUtilLinkingSetValue(kLinkAttribute, kLinkGroup, linkGroup) != 0) {
-            MessageBox("Failed to change link group.", nullptr, MB_OK);
-            regrouped = false;
-          }
-        });
+      ActOnFrame(frame, [&] {
+        if (QvxUtilLinkingSetValue(kLinkAttribute, kLinkGroup, linkGroup) != 0) {
+          MessageBox("Failed to change link group.", nullptr, MB_OK);
+          regrouped = false;
+        }
       });
       break;
     }

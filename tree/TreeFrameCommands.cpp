@@ -15,66 +15,33 @@
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 
-#include <cstring>
-
 namespace {
 
-enum class Direction { Up, Back };
+using Side = CQXFrameMgmt::Side;
 
-void BackFrameToFront() { QvxUtilFramePop(1); }
-void FrontFrameToBack() { QvxUtilFramePushTop(); }
-
-// The frame nearest to `id` in `direction` whose group label equals id's
-// (any frame when id has no label), or 0 when there is none.
-QvxUniqueID FindMoveReference(CQXTreeCtrl& tree, QvxUniqueID id, Direction direction) {
-  const int count = QvxUtilFrameGetCount();
-  HostString label(tree.GetFrameGroupLabel(id));
-  QvxUniqueID reference = 0;
-
-  QvxUtilFrameActivateTop();
-  // Steps through the drawing order one frame at a time, making the stepped
-  // frame active: the back frame to the front for Move Up, the front frame to
-  // the back for Move Back. N steps bring the order back to where it was; when
-  // a label look-up throws midway, the scope makes the steps still owed.
-  walk_detail::RotationScope stepper(
-      count, direction == Direction::Up ? &BackFrameToFront : &FrontFrameToBack);
-  // First pass: bring id to the front. A stale id is never met: all N steps
-  // are made here and the second pass is empty.
-  while (!stepper.Done() && QvxUtilFrameGetUniqueID() != id) {
-    stepper.MakeStep();
-  }
-  // Second pass: the frames beyond id, nearest first.
-  while (!stepper.Done()) {
-    stepper.MakeStep();
-    if (reference != 0) {
-      continue;
-    }
-    const QvxUniqueID visited = QvxUtilFrameGetUniqueID();
-    if (!label) {
-      reference = visited;
-      continue;
-    }
-    HostString visitedLabel(tree.GetFrameGroupLabel(visited));
-    if (visitedLabel && std::strcmp(visitedLabel.Get(), label.Get()) == 0) {
-      reference = visited;
-    }
-  }
-  return reference;
+// The frame nearest to `id` on `side` whose group label equals id's (any frame
+// when id has no label), or 0 when there is none. Each frame met is the active
+// one, so its label is read where it stands: one step and one read per frame.
+QvxUniqueID FindMoveReference(CQXTreeCtrl& tree, QvxUniqueID id, Side side) {
+  const HostString label(tree.GetFrameGroupLabel(id));
+  return CQXFrameMgmt::FindNearestFrame(id, side, [&] {
+    return !label || tree.ActiveFrameGroupLabel(nullptr) == label.Get();
+  });
 }
 
-void MoveWithinGroup(CQXTreeCtrl& tree, Direction direction) {
+void MoveWithinGroup(CQXTreeCtrl& tree, Side side) {
   LockGuard lock;
   BusyScope busy;
   ActiveFrameState active;
   const QvxUniqueID id = tree.GetSelectedFrameId();
   CQXFrameMgmt frames;
-  const QvxUniqueID reference = FindMoveReference(tree, id, direction);
+  const QvxUniqueID reference = FindMoveReference(tree, id, side);
   if (reference == 0) {
     return;
   }
   // Both operations change nothing when the reference lies on the wrong side
   // of id or is id itself, which is what the scan yields at the ends.
-  if (direction == Direction::Up) {
+  if (side == Side::InFront) {
     frames.MoveFrameInFrontOf(id, reference);
   } else {
     frames.MoveFrameBehind(id, reference);
@@ -154,6 +121,6 @@ void CQXTreeCtrl::OnPushFrameToBack() {
   QvxUtilFramePushByUniqueID(GetSelectedFrameId());
 }
 
-void CQXTreeCtrl::OnMoveFrameUp() { MoveWithinGroup(*this, Direction::Up); }
+void CQXTreeCtrl::OnMoveFrameUp() { MoveWithinGroup(*this, Side::InFront); }
 
-void CQXTreeCtrl::OnMoveFrameBack() { MoveWithinGroup(*this, Direction::Back); }
+void CQXTreeCtrl::OnMoveFrameBack() { MoveWithinGroup(*this, Side::Behind); }

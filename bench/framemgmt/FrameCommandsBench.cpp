@@ -1,7 +1,8 @@
 // Cost of the frame commands on large layouts, in host calls and in time: the
 // group commands (Show, Hide, Show Only, Fit, Cascade, Tile of a group), Show
-// Only and Show of a frame, hiding all frames, and the pre-draw upkeep, each
-// composed of the frame operations as its command handler composes them.
+// Only and Show of a frame, hiding all frames, the pre-draw upkeep, and Move Up
+// and Move Back under category grouping, each composed of the frame operations
+// as its command handler composes them.
 //
 // The layout: N frames, every second one hidden with a saved rectangle, every
 // tenth maximized; the group is every frame. Each iteration starts from that
@@ -12,12 +13,16 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ActiveFrameState.h"
 #include "BenchLayout.h"
+#include "BusyScope.h"
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
+#include "QXVarnelAuxData.h"
 
 namespace {
 
@@ -115,6 +120,122 @@ void PreDrawUpkeep(const List&) {
   });
 }
 
+// ---- Move Up and Move Back -------------------------------------------------------
+//
+// The layout: N frames, each of a category of its own but for the back and the
+// front frame, which share one. Moving the back frame up (or the front frame
+// back) meets every frame before it finds the other one.
+
+std::string MoveLayoutFile(int count) {
+  return "/tmp/varnel_move_within_group_bench_" + std::to_string(count) + ".json";
+}
+
+void MakeMoveLayout(int count) {
+  ResetBenchHost();
+  for (int i = 0; i < count; ++i) {
+    qvx::Frame frame = BenchFrame(i);
+    // Appended, as BenchFrame's name is, against g++'s false -Wrestrict.
+    std::string category = "C";
+    category += std::to_string(i);
+    if (i == 0 || i == count - 1) category = "Ends";
+    frame.aux = {{"Category", category}};
+    qvx::AddFrame(frame);
+  }
+  qvx::SaveLayout(MoveLayoutFile(count));
+}
+
+// The active frame's category, as the frame tree reads its group label.
+std::string ActiveCategory() {
+  HostString text;
+  if (!CQXVarnelAuxData().GetCategory(text) || !text) return "Uncategorized";
+  return text.CStr();
+}
+
+std::optional<std::string> CategoryById(QvxUniqueID id) {
+  std::optional<std::string> label;
+  ActOnFrame(id, [&] { label = ActiveCategory(); });
+  return label;
+}
+
+// The earlier search: the same steps, with each stepped frame's label looked
+// up by a lightweight walk over all frames.
+std::optional<std::string> CategoryByWalk(QvxUniqueID id) {
+  std::optional<std::string> label;
+  GuardedWalk([&] {
+    LightweightWalk([&](QvxUniqueID visited, int) {
+      if (visited == id) label = ActiveCategory();
+    });
+  });
+  return label;
+}
+
+void BackFrameToFront() { QvxUtilFramePop(1); }
+void FrontFrameToBack() { QvxUtilFramePushTop(); }
+
+QvxUniqueID EarlierSearch(QvxUniqueID id, CQXFrameMgmt::Side side) {
+  const int count = QvxUtilFrameGetCount();
+  const std::optional<std::string> label = CategoryByWalk(id);
+  QvxUniqueID reference = 0;
+  QvxUtilFrameActivateTop();
+  walk_detail::RotationScope stepper(
+      count, side == CQXFrameMgmt::Side::InFront ? &BackFrameToFront : &FrontFrameToBack);
+  while (!stepper.Done() && QvxUtilFrameGetUniqueID() != id) stepper.MakeStep();
+  while (!stepper.Done()) {
+    stepper.MakeStep();
+    if (reference != 0) continue;
+    const QvxUniqueID visited = QvxUtilFrameGetUniqueID();
+    if (CategoryByWalk(visited) == label) reference = visited;
+  }
+  return reference;
+}
+
+QvxUniqueID Search(QvxUniqueID id, CQXFrameMgmt::Side side) {
+  const std::optional<std::string> label = CategoryById(id);
+  return CQXFrameMgmt::FindNearestFrame(id, side, [&] { return ActiveCategory() == label; });
+}
+
+void MoveWithinGroup(bool earlier, CQXFrameMgmt::Side side) {
+  LockGuard lock;
+  BusyScope busy;
+  ActiveFrameState active;
+  const std::vector<QvxUniqueID> order = qvx::DrawingOrder();
+  const bool up = side == CQXFrameMgmt::Side::InFront;
+  const QvxUniqueID id = up ? order.front() : order.back();
+  const QvxUniqueID reference = earlier ? EarlierSearch(id, side) : Search(id, side);
+  if (reference == 0) return;
+  CQXFrameMgmt frames;
+  if (up) {
+    frames.MoveFrameInFrontOf(id, reference);
+  } else {
+    frames.MoveFrameBehind(id, reference);
+  }
+}
+
+void MeasureMove(benchmark::State& state, bool earlier, CQXFrameMgmt::Side side) {
+  const int count = static_cast<int>(state.range(0));
+  MakeMoveLayout(count);
+  const auto reload = [count] {
+    qvx::LoadLayout(MoveLayoutFile(count));
+    qvx::ClearTrace();
+  };
+  reload();
+  MoveWithinGroup(earlier, side);
+  state.counters["host_calls"] = static_cast<double>(qvx::TotalCalls());
+  for (auto _ : state) {
+    state.PauseTiming();
+    reload();
+    state.ResumeTiming();
+    MoveWithinGroup(earlier, side);
+  }
+  std::remove(MoveLayoutFile(count).c_str());
+}
+
+void BM_MoveUp(benchmark::State& s) { MeasureMove(s, false, CQXFrameMgmt::Side::InFront); }
+void BM_MoveBack(benchmark::State& s) { MeasureMove(s, false, CQXFrameMgmt::Side::Behind); }
+void BM_MoveUpEarlierSearch(benchmark::State& s) {
+  MeasureMove(s, true, CQXFrameMgmt::Side::InFront);
+}
+
 // ---- Measuring --------------------------------------------------------------------
 
 void Reload(int count, bool resizeWorkArea) {
@@ -166,6 +287,11 @@ FRAME_COUNTS(BM_FitGroup);
 FRAME_COUNTS(BM_CascadeGroup);
 FRAME_COUNTS(BM_TileGroup);
 FRAME_COUNTS(BM_PreDrawUpkeep);
+FRAME_COUNTS(BM_MoveUp);
+FRAME_COUNTS(BM_MoveBack);
+// Quadratic: one run at 10,000 frames takes seconds.
+BENCHMARK(BM_MoveUpEarlierSearch)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MoveUpEarlierSearch)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

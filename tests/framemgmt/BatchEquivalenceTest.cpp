@@ -23,6 +23,7 @@
 #include "HostFixture.h"
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
+#include "QXVarnelAuxData.h"
 
 namespace {
 
@@ -30,11 +31,39 @@ namespace {
 
 namespace before {
 
+// The shown test as a lightweight walk over all frames.
+bool IsFrameShown(QvxUniqueID id) {
+  bool shown = true;
+  WholeLayoutPass([&] {
+    LightweightWalk([&](QvxUniqueID visited, int) {
+      if (visited != id) return;
+      double x = 0, y = 0, width = 0, height = 0;
+      QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
+      double paperWidth = 0, paperHeight = 0;
+      QvxUtilPaperGetDimensions(&paperWidth, &paperHeight);
+      shown = CQXFrameMgmt::OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
+    });
+  });
+  return shown;
+}
+
+// The category read as a lightweight walk over all frames.
+std::string FrameCategory(QvxUniqueID id) {
+  bool read = false;
+  HostString text;
+  WholeLayoutPass([&] {
+    LightweightWalk([&](QvxUniqueID visited, int) {
+      if (visited == id) read = CQXVarnelAuxData().GetCategory(text);
+    });
+  });
+  return std::to_string(read) + text.CStr();
+}
+
 void ShowFrame(QvxUniqueID id) {
   CQXFrameMgmt frames;
   WholeLayoutPass([&] {
     CountedWalk([&](QvxUniqueID visited, int) {
-      if (visited != id || frames.IsFrameShown(id)) return;
+      if (visited != id || IsFrameShown(id)) return;
       double x = 0, y = 0, width = 0, height = 0;
       if (frames.GetSavedRect(id, x, y, width, height)) {
         QvxUtilFrameSetPosAndSize(x, y, width, height);
@@ -48,7 +77,7 @@ bool RememberFramePosition(QvxUniqueID id) {
   LockGuard lock;
   ActiveFrameState active;
   if (!QvxUtilFrameActivateByUniqueID(id)) return true;
-  if (!frames.IsFrameShown(id) || frames.IsFrameMaximized(id)) return true;
+  if (!IsFrameShown(id) || frames.IsFrameMaximized(id)) return true;
   double x = 0, y = 0, width = 0, height = 0;
   QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
   return frames.SetSavedRect(id, x, y, width, height);
@@ -85,7 +114,7 @@ bool HideAllFrames() {
 std::vector<QvxUniqueID> ShownFrames(const std::vector<QvxUniqueID>& ids) {
   std::vector<QvxUniqueID> shown;
   for (QvxUniqueID id : ids) {
-    if (CQXFrameMgmt().IsFrameShown(id)) shown.push_back(id);
+    if (IsFrameShown(id)) shown.push_back(id);
   }
   return shown;
 }
@@ -94,7 +123,7 @@ void FitFramesToWorkArea(const std::vector<QvxUniqueID>& ids) {
   BusyScope busy;
   QvxUtilPickDeselectAll();
   for (QvxUniqueID id : ids) {
-    if (CQXFrameMgmt().IsFrameShown(id)) QvxUtilPickAddFrameByUniqueID(true, id);
+    if (IsFrameShown(id)) QvxUtilPickAddFrameByUniqueID(true, id);
   }
   QvxUtilWorkViewFitSelectFrames();
   QvxUtilPickDeselectAll();
@@ -110,7 +139,7 @@ bool MaximizeFrame(QvxUniqueID id) {
   QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
   if (!wasMaximized) {
     double sx = 0, sy = 0, sw = 0, sh = 0;
-    const bool keepSaved = !frames.IsFrameShown(id) && frames.GetSavedRect(id, sx, sy, sw, sh);
+    const bool keepSaved = !IsFrameShown(id) && frames.GetSavedRect(id, sx, sy, sw, sh);
     if (!keepSaved && !frames.SetSavedRect(id, x, y, width, height)) return false;
   }
   int areaWidth = 0, areaHeight = 0;
@@ -246,7 +275,9 @@ class BatchEquivalenceTest : public HostFixture {
  protected:
   void SetUp() override {
     HostFixture::SetUp();
-    path = ::testing::TempDir() + "varnel_batch_equivalence.json";
+    // A name of its own: runs of this test in other builds may share the folder.
+    path = ::testing::TempDir() + "varnel_batch_equivalence_" +
+           std::to_string(std::random_device{}()) + ".json";
   }
   void TearDown() override {
     std::remove(path.c_str());
@@ -302,6 +333,14 @@ TEST_F(BatchEquivalenceTest, TheCommandsDoWhatTheEarlierAlgorithmsDid) {
     AddOnID = QvxUtilAddOnRegister(100, "Varnel", "1.0", "Varnel tests");
     const std::vector<QvxUniqueID> ids = MakeLayout(random, 4 + static_cast<int>(random() % 20));
     ASSERT_TRUE(qvx::ActivateFrame(ids[random() % ids.size()]));
+    // Categories on a third of the frames, "ChartID" alone on another third.
+    for (size_t k = 0; k < ids.size(); ++k) {
+      qvx::AuxItem item{"Category", k % 2 ? "Odd" : "Even"};
+      if (k % 3 == 1) item = {"ChartID", "Chart"};
+      if (k % 3 != 2) {
+        ASSERT_TRUE(qvx::SetFrameAux(ids[k], item));
+      }
+    }
     if (seed % 5 == 0) {
       ASSERT_TRUE(qvx::SetWorkAreaSize(640, 480));  // maximized ones re-fit
     }
@@ -406,6 +445,29 @@ TEST_F(BatchEquivalenceTest, TheCommandsDoWhatTheEarlierAlgorithmsDid) {
         LockGuard lock;
         return arrange(CQXFrameMgmt().ShownFrames(list.data(), count));
       }, refuseAfter);
+    }
+
+    // The look-ups by identifier, locked by their caller or not.
+    for (const bool locked : {false, true}) {
+      const auto lockedIf = [locked](const std::function<std::string()>& read) {
+        std::optional<LockGuard> lock;
+        if (locked) lock.emplace();
+        return read();
+      };
+      ExpectSame("Shown test",
+                 [&] { return lockedIf([&] { return Flag(before::IsFrameShown(one)); }); },
+                 [&] { return lockedIf([&] { return Flag(CQXFrameMgmt().IsFrameShown(one)); }); },
+                 -1);
+      ExpectSame("Category of a frame",
+                 [&] { return lockedIf([&] { return before::FrameCategory(one); }); },
+                 [&] {
+                   return lockedIf([&] {
+                     HostString text;
+                     const bool read = CQXVarnelAuxData().GetFrameCategory(one, text);
+                     return std::to_string(read) + text.CStr();
+                   });
+                 },
+                 -1);
     }
 
     ExpectSame("Remember", [&] { return Flag(before::RememberFramePosition(one)); },

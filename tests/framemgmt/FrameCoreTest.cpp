@@ -72,7 +72,8 @@ TEST(ShownNoFrames, UnknownFrameInAnEmptyLayoutCountsAsShown) {
   EXPECT_EQ(qvx::GetAudit().drawingSuspended, 0);
 }
 
-TEST_F(HostFixture, ShownTestIsOneBracketedLightweightWalk) {
+// The frame is reached by its identifier: no walk, whatever the layout's size.
+TEST_F(HostFixture, ShownTestIsOneBracketedLookUp) {
   const QvxUniqueID a = Add("A");
   Add("B");
   Add("C");
@@ -81,9 +82,10 @@ TEST_F(HostFixture, ShownTestIsOneBracketedLightweightWalk) {
   EXPECT_EQ(Calls("LockStart"), 2);
   EXPECT_EQ(Calls("LockFinish"), 2);
   EXPECT_EQ(Calls("DrawGraphics"), 2);
-  EXPECT_EQ(Calls("FrameLightweightPopStart"), 1);
-  EXPECT_EQ(Calls("FrameLightweightPopNext"), 3);
-  EXPECT_EQ(Calls("FrameLightweightPopEnd"), 1);
+  EXPECT_EQ(Calls("FrameLightweightPopStart"), 0);
+  EXPECT_EQ(Calls("FrameLightweightPopNext"), 0);
+  EXPECT_EQ(Calls("FrameLightweightPopEnd"), 0);
+  EXPECT_EQ(Calls("FrameActivateByUniqueID"), 1) << "the user's frame is the front one";
   EXPECT_EQ(Calls("FrameGetPosAndSize"), 1);
   EXPECT_EQ(Calls("FramePop") + Calls("FramePush") + Calls("FramePushTop"), 0);
 }
@@ -172,19 +174,91 @@ TEST_F(HostFixture, WalksVisitEveryFrameInTheirOrder) {
   EXPECT_EQ(qvx::DrawingOrder(), order);
 }
 
-// ActOnFrame acts once, with that frame active, under either walk; an
-// identifier no frame has gets no act, and the order is left as it was.
-TEST_F(HostFixture, ActOnFrameActsOnlyOnTheFrameWithThatIdentifier) {
+// ActOnFrames acts on each listed frame that exists, in list order, with that
+// frame active; an identifier no frame has gets no act, one listed twice is
+// acted on twice. The order is left as it was and the user's frame comes back.
+TEST_F(HostFixture, ActOnFramesActsOnTheListedFramesInListOrder) {
   const QvxUniqueID a = Add("A"), b = Add("B"), c = Add("C");
   const std::vector<QvxUniqueID> order{a, b, c};
-  for (const FrameWalk walk : {FrameWalk::Lightweight, FrameWalk::Counted}) {
+  ASSERT_TRUE(qvx::ActivateFrame(b));
+  struct Case {
+    const char* name;
+    std::vector<QvxUniqueID> list;
     std::vector<QvxUniqueID> acted;
-    ActOnFrame(b, walk, [&] { acted.push_back(QvxUtilFrameGetUniqueID()); });
-    EXPECT_EQ(acted, (std::vector<QvxUniqueID>{b}));
-    ActOnFrame(c + 1000, walk, [&] { acted.push_back(QvxUtilFrameGetUniqueID()); });
-    EXPECT_EQ(acted, (std::vector<QvxUniqueID>{b}));
+  };
+  const Case cases[] = {
+      {"one", {a}, {a}},
+      {"list order", {c, a, b}, {c, a, b}},
+      {"unknown skipped", {kUnknown, b, 0}, {b}},
+      {"twice", {a, c, a}, {a, c, a}},
+      {"empty", {}, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<QvxUniqueID> acted;
+    ActOnFrames(k.list.data(), static_cast<int32_t>(k.list.size()), [&](QvxUniqueID id) {
+      EXPECT_EQ(QvxUtilFrameGetUniqueID(), id);
+      acted.push_back(id);
+    });
+    EXPECT_EQ(acted, k.acted);
     EXPECT_EQ(qvx::DrawingOrder(), order);
+    EXPECT_EQ(qvx::ActiveFrame(), b);
   }
+  std::vector<QvxUniqueID> acted;
+  ActOnFrame(c, [&] { acted.push_back(QvxUtilFrameGetUniqueID()); });
+  ActOnFrame(kUnknown, [&] { acted.push_back(QvxUtilFrameGetUniqueID()); });
+  ActOnFrames(nullptr, 3, [&](QvxUniqueID id) { acted.push_back(id); });
+  EXPECT_EQ(acted, (std::vector<QvxUniqueID>{c}));
+}
+
+// The host sees what a walk over all frames showed it: the lock finishes on
+// the front frame, and the user's frame comes back after it, so a caller that
+// holds no lock is told of the same changes, in the same order; one that holds
+// a lock is told of none. Host calls no longer grow with the layout.
+TEST_F(HostFixture, ActOnFramesReportsWhatACountedWalkReported) {
+  std::vector<QvxUniqueID> ids;
+  for (const char* name : {"A", "B", "C", "D", "E"}) ids.push_back(Add(name));
+  // Each write moves the frame somewhere new, so that each one is a change.
+  double x = 1;
+  const auto write = [&x] { QvxUtilFrameSetPosAndSize(x += 0.125, 1, 2, 2); };
+  const auto byWalk = [&](QvxUniqueID id) {
+    GuardedWalk([&] {
+      CountedWalk([&](QvxUniqueID visited, int) {
+        if (visited == id) write();
+      });
+    });
+  };
+  const auto byIdentifier = [&](QvxUniqueID id) { ActOnFrame(id, write); };
+  const auto run = [](bool locked, QvxUniqueID user, const std::function<void()>& act) {
+    EXPECT_TRUE(qvx::ActivateFrame(user));
+    std::vector<int> changes;
+    qvx::SetStateChangeObserver([&](int code) { changes.push_back(code); });
+    if (locked) QvxUtilLockStart(AddOnID);
+    act();
+    if (locked) QvxUtilLockFinish(AddOnID);
+    qvx::SetStateChangeObserver(nullptr);
+    return changes;
+  };
+  for (const bool locked : {false, true}) {
+    for (const QvxUniqueID user : {ids[0], ids[2], ids[4]}) {
+      for (const QvxUniqueID target : {ids[0], ids[3], ids[4], user, kUnknown}) {
+        SCOPED_TRACE(std::to_string(locked) + " " + std::to_string(user) + " " +
+                     std::to_string(target));
+        const std::vector<int> walked = run(locked, user, [&] { byWalk(target); });
+        const std::vector<int> reached = run(locked, user, [&] { byIdentifier(target); });
+        EXPECT_EQ(reached, walked);
+        EXPECT_EQ(qvx::ActiveFrame(), user);
+        EXPECT_EQ(qvx::DrawingOrder(), ids);
+      }
+    }
+  }
+  qvx::ClearTrace();
+  byIdentifier(ids[1]);
+  const long long few = qvx::TotalCalls();
+  for (int i = 0; i < 50; ++i) Add("more");
+  qvx::ClearTrace();
+  byIdentifier(ids[1]);
+  EXPECT_EQ(qvx::TotalCalls(), few);
 }
 
 TEST_F(HostFixture, WalksOfAnEmptyLayoutVisitNothing) {
