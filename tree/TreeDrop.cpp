@@ -83,6 +83,14 @@ HTREEITEM CQXTreeCtrl::CurrentDragItem() {
 // Gathers where the drop happens, lets DecideDrop judge it, and runs its
 // effects: the regroup, then the move in the drawing order, then the rebuild.
 void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
+  // The drag ends on every path: a lock or a default processing that throws
+  // must not leave the tree holding the capture and the drag image.
+  struct DragEnd {
+    CQXTreeCtrl& tree;
+    ~DragEnd() {
+      if (tree.m_dragging) tree.FinishDrag();
+    }
+  } dragEnd{*this};
   LockGuard lock;
   CCheckTree::OnLButtonUp(flags, point);
   if (!m_dragging || m_dragImage == nullptr) return;

@@ -546,9 +546,23 @@ TEST_F(DialogTest, AThrowInsideATreeHandlerIsReportedThroughTheHostsLog) {
   EXPECT_NE(::GetCapture(), tree);
   ExpectHostBalanced();
 
+  // A drop whose very lock throws still ends the drag.
+  qvx::ClearTrace();
+  BeginDrag(tree, Item({"All Frames", "Gamma"}));
+  ASSERT_EQ(::GetCapture(), tree) << "the drag did not start";
+  ::SendMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onAlpha.x, onAlpha.y));
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "LockStart");
+  ::SendMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(onAlpha.x, onAlpha.y));
+  Pump();
+  EXPECT_EQ(logged(), 3);
+  EXPECT_EQ(qvx::DrawingOrder(), order);
+  EXPECT_NE(::GetCapture(), tree) << "the drag still holds the mouse";
+  EXPECT_EQ(TreeView_GetDropHilight(tree), nullptr) << "the drop target is still highlighted";
+  ExpectHostBalanced();
+
   // The tree still works: the same command, without the fault, hides Beta.
   ChooseFromMenu(tree, Item({"All Frames", "Beta"}), {"Hide Frame"});
   EXPECT_NE(qvx::FindFrameByName("Beta")->x, beta.x);
-  EXPECT_EQ(logged(), 2);
+  EXPECT_EQ(logged(), 3);
   ExpectHostBalanced();
 }
