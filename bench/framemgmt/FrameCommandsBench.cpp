@@ -23,6 +23,7 @@
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 #include "QXVarnelAuxData.h"
+#include "support/EarlierMoveSearch.h"
 
 namespace {
 
@@ -169,24 +170,8 @@ std::optional<std::string> CategoryByWalk(QvxUniqueID id) {
   return label;
 }
 
-void BackFrameToFront() { QvxUtilFramePop(1); }
-void FrontFrameToBack() { QvxUtilFramePushTop(); }
-
 QvxUniqueID EarlierSearch(QvxUniqueID id, CQXFrameMgmt::Side side) {
-  const int count = QvxUtilFrameGetCount();
-  const std::optional<std::string> label = CategoryByWalk(id);
-  QvxUniqueID reference = 0;
-  QvxUtilFrameActivateTop();
-  walk_detail::RotationScope stepper(
-      count, side == CQXFrameMgmt::Side::InFront ? &BackFrameToFront : &FrontFrameToBack);
-  while (!stepper.Done() && QvxUtilFrameGetUniqueID() != id) stepper.MakeStep();
-  while (!stepper.Done()) {
-    stepper.MakeStep();
-    if (reference != 0) continue;
-    const QvxUniqueID visited = QvxUtilFrameGetUniqueID();
-    if (CategoryByWalk(visited) == label) reference = visited;
-  }
-  return reference;
+  return earlier::FindMoveReference(id, side, &CategoryByWalk);
 }
 
 QvxUniqueID Search(QvxUniqueID id, CQXFrameMgmt::Side side) {

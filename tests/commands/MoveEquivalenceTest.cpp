@@ -11,9 +11,10 @@
 #include "BusyScope.h"
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
+#include "support/EarlierMoveSearch.h"
 
-#include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -23,9 +24,6 @@ namespace {
 
 using Side = CQXFrameMgmt::Side;
 
-void BackFrameToFront() { QvxUtilFramePop(1); }
-void FrontFrameToBack() { QvxUtilFramePushTop(); }
-
 // The earlier command, step by step.
 void EarlierMoveWithinGroup(CQXTreeCtrl& tree, Side side) {
   LockGuard lock;
@@ -33,26 +31,10 @@ void EarlierMoveWithinGroup(CQXTreeCtrl& tree, Side side) {
   ActiveFrameState active;
   const QvxUniqueID id = tree.GetSelectedFrameId();
   CQXFrameMgmt frames;
-  const int count = QvxUtilFrameGetCount();
-  HostString label(tree.GetFrameGroupLabel(id));
-  QvxUniqueID reference = 0;
-  QvxUtilFrameActivateTop();
-  {
-    walk_detail::RotationScope stepper(
-        count, side == Side::InFront ? &BackFrameToFront : &FrontFrameToBack);
-    while (!stepper.Done() && QvxUtilFrameGetUniqueID() != id) stepper.MakeStep();
-    while (!stepper.Done()) {
-      stepper.MakeStep();
-      if (reference != 0) continue;
-      const QvxUniqueID visited = QvxUtilFrameGetUniqueID();
-      if (!label) {
-        reference = visited;
-        continue;
-      }
-      HostString visitedLabel(tree.GetFrameGroupLabel(visited));
-      if (visitedLabel && std::strcmp(visitedLabel.Get(), label.Get()) == 0) reference = visited;
-    }
-  }
+  const QvxUniqueID reference = earlier::FindMoveReference(id, side, [&](QvxUniqueID frame) {
+    HostString label(tree.GetFrameGroupLabel(frame));
+    return label ? std::optional<std::string>(label.Get()) : std::nullopt;
+  });
   if (reference == 0) return;
   if (side == Side::InFront) {
     frames.MoveFrameInFrontOf(id, reference);

@@ -22,6 +22,7 @@
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 #include "QXVarnelAuxData.h"
+#include "support/EarlierMoveSearch.h"
 
 namespace {
 
@@ -73,29 +74,9 @@ Label LabelByWalk(Grouping grouping, QvxUniqueID id) {
   return label;
 }
 
-void BackFrameToFront() { QvxUtilFramePop(1); }
-void FrontFrameToBack() { QvxUtilFramePushTop(); }
-
-// The earlier search, step by step, with a look-up per stepped frame.
+// The earlier search, with a walk per stepped frame.
 QvxUniqueID FindMoveReference(Grouping grouping, QvxUniqueID id, Side side) {
-  const int count = QvxUtilFrameGetCount();
-  const Label label = LabelByWalk(grouping, id);
-  QvxUniqueID reference = 0;
-  QvxUtilFrameActivateTop();
-  walk_detail::RotationScope stepper(
-      count, side == Side::InFront ? &BackFrameToFront : &FrontFrameToBack);
-  while (!stepper.Done() && QvxUtilFrameGetUniqueID() != id) stepper.MakeStep();
-  while (!stepper.Done()) {
-    stepper.MakeStep();
-    if (reference != 0) continue;
-    const QvxUniqueID visited = QvxUtilFrameGetUniqueID();
-    if (!label) {
-      reference = visited;
-      continue;
-    }
-    if (LabelByWalk(grouping, visited) == label) reference = visited;
-  }
-  return reference;
+  return earlier::FindMoveReference(id, side, [&](QvxUniqueID frame) { return LabelByWalk(grouping, frame); });
 }
 
 }  // namespace before
