@@ -12,6 +12,7 @@
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 #include "support/EarlierMoveSearch.h"
+#include "support/HostRecording.h"
 
 #include <functional>
 #include <optional>
@@ -50,12 +51,9 @@ const std::set<std::string> kWrites = {"FramePop",           "FramePush",
                                        "AuxDataSetStrItem",  "PleaseWait",
                                        "DialogMessageBox"};
 
-struct Outcome {
-  std::vector<std::string> writes;
-  std::vector<int> stateChanges;
+struct Outcome : HostRecording {
   std::vector<QvxUniqueID> order;
   QvxUniqueID active = 0;
-  long long calls = 0;
 };
 
 class MoveEquivalenceTest : public TreeFixture, public ::testing::WithParamInterface<unsigned> {
@@ -65,15 +63,8 @@ class MoveEquivalenceTest : public TreeFixture, public ::testing::WithParamInter
                   const std::function<void()>& move) {
     for (const QvxUniqueID id : order) QvxUtilFramePopByUniqueID(id);
     EXPECT_TRUE(qvx::ActivateFrame(user));
-    qvx::ClearTrace();
     Outcome outcome;
-    qvx::SetStateChangeObserver([&outcome](int code) { outcome.stateChanges.push_back(code); });
-    move();
-    qvx::SetStateChangeObserver(nullptr);
-    outcome.calls = qvx::TotalCalls();
-    for (const qvx::TraceEntry& entry : qvx::Trace()) {
-      if (kWrites.contains(entry.op)) outcome.writes.push_back(entry.op + " " + entry.args);
-    }
+    RecordHost(kWrites, outcome, move);
     outcome.order = qvx::DrawingOrder();
     outcome.active = qvx::ActiveFrame();
     ExpectAuditClean();

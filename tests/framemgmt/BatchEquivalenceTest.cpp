@@ -24,6 +24,7 @@
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 #include "QXVarnelAuxData.h"
+#include "support/HostRecording.h"
 
 namespace {
 
@@ -247,12 +248,9 @@ const std::set<std::string> kWrites = {
     "DialogMessageBox",   "DialogGetSimpleText",     "PleaseWait",
 };
 
-struct Outcome {
-  std::vector<std::string> writes;
-  std::vector<int> stateChanges;  // as the host delivered them
+struct Outcome : HostRecording {
   std::string state;
   std::string result;
-  long long calls = 0;
 };
 
 std::string State() {
@@ -289,16 +287,9 @@ class BatchEquivalenceTest : public HostFixture {
     const std::optional<std::string> error = qvx::LoadLayout(path);
     EXPECT_FALSE(error) << *error;
     if (refuseAfter >= 0) qvx::InjectFault(qvx::Fault::AuxWriteRefused, 1, {}, refuseAfter);
-    qvx::ClearTrace();
     Outcome outcome;
-    qvx::SetStateChangeObserver([&outcome](int code) { outcome.stateChanges.push_back(code); });
-    outcome.result = command();
-    qvx::SetStateChangeObserver(nullptr);
-    outcome.calls = qvx::TotalCalls();
+    RecordHost(kWrites, outcome, [&] { outcome.result = command(); });
     qvx::ClearFaults();
-    for (const qvx::TraceEntry& entry : qvx::Trace()) {
-      if (kWrites.contains(entry.op)) outcome.writes.push_back(entry.op + " " + entry.args);
-    }
     outcome.state = State();
     ExpectBalanced();
     return outcome;

@@ -23,6 +23,7 @@
 #include "QXFrameMgmt.h"
 #include "QXVarnelAuxData.h"
 #include "support/EarlierMoveSearch.h"
+#include "support/HostRecording.h"
 
 namespace {
 
@@ -141,13 +142,10 @@ const std::set<std::string> kWrites = {"FramePop",           "FramePush",
                                        "FramePushByUniqueID", "FrameSetPosAndSize",
                                        "AuxDataSetStrItem",  "PleaseWait"};
 
-struct Outcome {
-  std::vector<std::string> writes;
-  std::vector<int> stateChanges;
+struct Outcome : HostRecording {
   std::vector<QvxUniqueID> order;
   QvxUniqueID active = 0;
   QvxUniqueID reference = 0;
-  long long calls = 0;
 };
 
 // Puts the drawing order and the active frame back, then runs and records.
@@ -156,15 +154,8 @@ Outcome RunMove(const std::vector<QvxUniqueID>& order, QvxUniqueID user,
   for (const QvxUniqueID id : order) QvxUtilFramePopByUniqueID(id);
   EXPECT_EQ(qvx::DrawingOrder(), order);
   EXPECT_TRUE(qvx::ActivateFrame(user));
-  qvx::ClearTrace();
   Outcome outcome;
-  qvx::SetStateChangeObserver([&outcome](int code) { outcome.stateChanges.push_back(code); });
-  outcome.reference = move();
-  qvx::SetStateChangeObserver(nullptr);
-  outcome.calls = qvx::TotalCalls();
-  for (const qvx::TraceEntry& entry : qvx::Trace()) {
-    if (kWrites.contains(entry.op)) outcome.writes.push_back(entry.op + " " + entry.args);
-  }
+  RecordHost(kWrites, outcome, [&] { outcome.reference = move(); });
   outcome.order = qvx::DrawingOrder();
   outcome.active = qvx::ActiveFrame();
   return outcome;
