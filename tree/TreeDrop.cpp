@@ -84,12 +84,11 @@ HTREEITEM CQXTreeCtrl::CurrentDragItem() {
 // effects: the regroup, then the move in the drawing order, then the rebuild.
 void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   // The drag ends on every path: a lock or a default processing that throws
-  // must not leave the tree holding the capture and the drag image.
+  // must not leave the tree holding the capture and the drag image. After the
+  // drop has finished the drag, this does nothing.
   struct DragEnd {
     CQXTreeCtrl& tree;
-    ~DragEnd() {
-      if (tree.m_dragging) tree.FinishDrag();
-    }
+    ~DragEnd() { tree.CancelDrag(); }
   } dragEnd{*this};
   LockGuard lock;
   CCheckTree::OnLButtonUp(flags, point);
