@@ -2,6 +2,7 @@
 // add-on with the host, and the host's two other ways in: the menu option that
 // opens the dialog and the macro command handler.
 #include "HostGuards.h"
+#include "Messages.h"
 #include "VarnelApp.h"
 #include "VarnelModule.h"
 #include "resource.h"
@@ -16,9 +17,6 @@ const char kAuthor[] = "Quorvix, Inc.";
 constexpr int kRegistrationLevel = 100;
 constexpr int kLowestHostVersion = 1100099;
 const char kLowestHostVersionText[] = "11.0-0-414";
-const char kRefusalFormat[] =
-    "%s requires Quorvix version %s or greater.\n"
-    "Please contact Quorvix, Inc. for an updated version of Quorvix.";
 const char kMenuOptionText[] = "&Advanced Varnel";
 
 // QvxUtilLockOn for a scope, QvxUtilLockOff on every way out.
@@ -82,7 +80,7 @@ extern "C" __declspec(dllexport) void InitQvxAddOn113() {
       RegisterWithCurrentHost();
     } else {
       CString refusal;
-      refusal.Format(kRefusalFormat, kAddOnName, kLowestHostVersionText);
+      refusal.Format(Message::HostTooOldFormat, kAddOnName, kLowestHostVersionText);
       QvxUtilDialogMessageBox(refusal, QvxMessageBox_Error);
     }
   });
@@ -93,7 +91,7 @@ extern "C" __declspec(dllexport) void InitQvxAddOn113() {
 
 bool MacroCommandCallback(const char* /*command*/, char** /*errorMessage*/) {
   // No macro command has an effect; the lock pair is all it does.
-  return AtHostEntry("MacroCommandCallback", [] { LockGuard lock; });
+  return AtHostEntry("MacroCommandCallback", [] { HostLock lock; });
 }
 
 void ShowDialogCallback(QvxArbParam /*clientData*/) {

@@ -2,7 +2,7 @@
 // the frame tree at the host's next idle moment, and frames marked maximized
 // are kept fitted to the work area before each redraw.
 #include "HostGuards.h"
-#include "QXFrameMgmt.h"
+#include "MaximizedUpkeep.h"
 #include "VarnelApp.h"
 #include "VarnelModule.h"
 
@@ -14,6 +14,8 @@ bool IgnoreStateChanges = false;
 bool RefreshNeedsRebuild = false;
 
 namespace {
+
+commands::MaximizedUpkeep s_maximizedUpkeep;
 
 // The codes that can change what the tree shows: frames created or deleted,
 // the active frame, the drawing order, a frame's geometry, attributes or
@@ -49,6 +51,11 @@ void StateChangeCallback(int code) {
     return;
   }
   AtHostEntry("StateChangeCallback", [code] {
+    // Frames created or deleted, or items changed: which frames are flagged
+    // maximized is read again at the next redraw.
+    if (code == QvxStateChange_FrameCreatedOrDeleted || code == QvxStateChange_FrameAuxData) {
+      s_maximizedUpkeep.Invalidate();
+    }
     if (code == QvxStateChange_ActiveFrame) {
       // Only the bold marks follow the active frame; nothing else of the
       // tree depends on it.
@@ -106,18 +113,6 @@ bool PreDrawCallback(QvxArbParam /*clientData*/) {
     return true;
   }
   PreDrawFlags flags;
-  AtHostEntry("PreDrawCallback", [] {
-    CQXFrameMgmt frames;
-    // Lock start, drawing off, the active frame remembered; a counted walk;
-    // drawing on, lock finish, and only then the remembered frame back.
-    GuardedWalk([&frames] {
-      CountedWalk([&frames](QvxUniqueID id, int /*visit*/) {
-        if (frames.IsFrameMaximized(id)) {
-          // Writes only when the frame no longer has the work-area fit.
-          frames.MaximizeFrame(id);
-        }
-      });
-    });
-  });
+  AtHostEntry("PreDrawCallback", [] { s_maximizedUpkeep.Run(); });
   return true;
 }

@@ -27,70 +27,46 @@ bool ReadsAsFalse(const char* text) {
 
 }  // namespace
 
-bool CQXAuxData::SetString(QvxAuxDataRef ref, const char* name, const char* text) {
-  if (ref == nullptr) return false;
-  return QvxUtilAuxDataSetStrItem(ref, name, text, true);
+bool CQXAuxData::SetString(const char* name, const char* text) {
+  if (m_ref == nullptr) return false;
+  return QvxUtilAuxDataSetStrItem(m_ref, name, text, true);
 }
 
-bool CQXAuxData::SetDouble(QvxAuxDataRef ref, const char* name, double value) {
+bool CQXAuxData::SetDouble(const char* name, double value) {
   // "%f" of a large number runs to hundreds of digits: size the text first.
   const int length = std::snprintf(nullptr, 0, "%f", value);
   if (length < 0) return false;
   std::string text(static_cast<size_t>(length), '\0');
   std::snprintf(text.data(), text.size() + 1, "%f", value);
-  return SetString(ref, name, text.c_str());
+  return SetString(name, text.c_str());
 }
 
-bool CQXAuxData::SetBool(QvxAuxDataRef ref, const char* name, bool value) {
-  return SetString(ref, name, value ? "TRUE" : "FALSE");
+bool CQXAuxData::SetBool(const char* name, bool value) {
+  return SetString(name, value ? "TRUE" : "FALSE");
 }
 
-bool CQXAuxData::GetString(QvxAuxDataRef ref, const char* name, HostString& text) {
-  if (ref == nullptr) return false;
+bool CQXAuxData::GetString(const char* name, HostString& text) const {
+  if (m_ref == nullptr) return false;
   QvxArbParam value = 0;
   int type = -1;
   bool retain = false;
-  if (!QvxUtilAuxDataGetItemByName(ref, name, &value, &type, &retain)) return false;
+  if (!QvxUtilAuxDataGetItemByName(m_ref, name, &value, &type, &retain)) return false;
   // Items of other types carry a number, not a string: nothing to release.
   if (type != QvxAuxDataType_Text) return false;
   text.Reset(reinterpret_cast<char*>(value));
   return true;
 }
 
-bool CQXAuxData::GetDouble(QvxAuxDataRef ref, const char* name, double& value) {
+bool CQXAuxData::GetDouble(const char* name, double& value) const {
   HostString text;
-  if (!GetString(ref, name, text)) return false;
+  if (!GetString(name, text)) return false;
   value = std::atof(text.CStr());
   return true;
 }
 
-bool CQXAuxData::GetBool(QvxAuxDataRef ref, const char* name, bool& value) {
+bool CQXAuxData::GetBool(const char* name, bool& value) const {
   HostString text;
-  if (!GetString(ref, name, text)) return false;
+  if (!GetString(name, text)) return false;
   value = !ReadsAsFalse(text.CStr());
   return true;
-}
-
-bool CQXAuxData::SetString(const char* name, const char* text) {
-  return SetString(QvxUtilAuxDataFrameGetRef(), name, text);
-}
-
-bool CQXAuxData::SetDouble(const char* name, double value) {
-  return SetDouble(QvxUtilAuxDataFrameGetRef(), name, value);
-}
-
-bool CQXAuxData::SetBool(const char* name, bool value) {
-  return SetBool(QvxUtilAuxDataFrameGetRef(), name, value);
-}
-
-bool CQXAuxData::GetString(const char* name, HostString& text) {
-  return GetString(QvxUtilAuxDataFrameGetRef(), name, text);
-}
-
-bool CQXAuxData::GetDouble(const char* name, double& value) {
-  return GetDouble(QvxUtilAuxDataFrameGetRef(), name, value);
-}
-
-bool CQXAuxData::GetBool(const char* name, bool& value) {
-  return GetBool(QvxUtilAuxDataFrameGetRef(), name, value);
 }

@@ -1,11 +1,11 @@
-// QXAuxData.h: typed access to a frame's auxiliary data items.
+// QXAuxData.h: typed access to the auxiliary data items of the active frame.
 //
-// Every item is stored as text with the retain flag set, so the host saves it
-// with the layout. Numbers are written with "%f" and read as atof reads them;
-// booleans are written "TRUE" or "FALSE" and read false only for "FALSE", "NO",
-// "OFF" and "0" in any letter case. Each operation comes twice: on a given
-// auxiliary-data reference, and on the active frame's. None takes the host
-// lock: the callers hold it.
+// Made on a reached frame (an ActiveFrame, so the lock is held and the frame
+// active); it asks the host for that frame's items once. Every item is stored
+// as text with the retain flag set, so the host saves it with the layout.
+// Numbers are written with "%f" and read as atof reads them; booleans are
+// written "TRUE" or "FALSE" and read false only for "FALSE", "NO", "OFF" and
+// "0" in any letter case.
 //
 // A read fails, and leaves its output as it was, when the item is missing or is
 // not of the text type. Strings handed out are host strings in a HostString.
@@ -17,21 +17,15 @@
 
 class CQXAuxData {
  public:
-  CQXAuxData() = default;
-  virtual ~CQXAuxData() = default;
+  explicit CQXAuxData(const ActiveFrame& /*frame*/) : m_ref(QvxUtilAuxDataFrameGetRef()) {}
 
-  bool SetString(QvxAuxDataRef ref, const char* name, const char* text);
-  bool SetDouble(QvxAuxDataRef ref, const char* name, double value);
-  bool SetBool(QvxAuxDataRef ref, const char* name, bool value);
-  bool GetString(QvxAuxDataRef ref, const char* name, HostString& text);
-  bool GetDouble(QvxAuxDataRef ref, const char* name, double& value);
-  bool GetBool(QvxAuxDataRef ref, const char* name, bool& value);
-
-  // The same on the active frame; all fail when no frame is active.
   bool SetString(const char* name, const char* text);
   bool SetDouble(const char* name, double value);
   bool SetBool(const char* name, bool value);
-  bool GetString(const char* name, HostString& text);
-  bool GetDouble(const char* name, double& value);
-  bool GetBool(const char* name, bool& value);
+  bool GetString(const char* name, HostString& text) const;
+  bool GetDouble(const char* name, double& value) const;
+  bool GetBool(const char* name, bool& value) const;
+
+ private:
+  QvxAuxDataRef m_ref;
 };

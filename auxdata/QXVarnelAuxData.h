@@ -2,11 +2,13 @@
 // of a frame.
 //
 // The category of a frame is its "Category" item, or its "ChartID" item when
-// it has no "Category". A frame with neither has no category; what to show for
-// it is the caller's choice.
+// it has no "Category". A frame with neither has no category, and is listed
+// and offered as kUncategorized.
 #pragma once
 
 #include <qvx.h>
+
+#include <string>
 
 #include "HostGuards.h"
 #include "QXAuxData.h"
@@ -22,22 +24,18 @@ inline constexpr const char* Height = "FramePos.Height";
 inline constexpr const char* IsMaximized = "FramePos.IsMaximized";
 }  // namespace VarnelAuxItem
 
+// What stands for the category of a frame that has none.
+inline constexpr const char* kUncategorized = "Uncategorized";
+
 class CQXVarnelAuxData : public CQXAuxData {
  public:
-  CQXVarnelAuxData() = default;
-  ~CQXVarnelAuxData() override = default;
+  using CQXAuxData::CQXAuxData;
 
-  // The active frame's category, under the host lock.
-  bool GetCategory(HostString& text);
-
-  // Writes the "Category" item of frame id; false when no frame has id or the
-  // host refused the write.
-  bool SetFrameCategory(QvxUniqueID id, const char* text);
-  // Writes the "Category" item of each listed frame, in the list's order; a
-  // frame that is gone or refuses the write is skipped and the others go on.
-  // False when any was skipped.
-  bool SetFramesCategory(const QvxUniqueID* ids, int32_t count, const char* text);
-  // Reads the category of frame id; false, with text untouched, when no frame
-  // has id or the frame has no category.
-  bool GetFrameCategory(QvxUniqueID id, HostString& text);
+  // The frame's category by the rule above; false when it has none.
+  bool GetCategory(HostString& text) const;
+  // The category as text, kUncategorized when the frame has none (or the
+  // host handed out no string for it).
+  std::string CategoryOrUncategorized() const;
+  // Writes the "Category" item; false when the host refused.
+  bool SetCategory(const char* text) { return SetString(VarnelAuxItem::Category, text); }
 };

@@ -5,6 +5,7 @@
 #include "resource.h"
 
 #include "CallbackBoundary.h"
+#include "Messages.h"
 
 CDlgVarnel::CDlgVarnel() : CDialog(IDD_VARNEL_DIALOG, nullptr) { m_tree.SetOwner(this); }
 
@@ -91,7 +92,7 @@ void CDlgVarnel::CloseDialog() {
   DestroyWindow();
 }
 
-void CDlgVarnel::ShowHelp() { MessageBox("No help is available.", nullptr, MB_OK); }
+void CDlgVarnel::ShowHelp() { MessageBox(Message::NoHelp, nullptr, MB_OK); }
 
 bool CDlgVarnel::IsShown() const {
   return GetSafeHwnd() != nullptr && ::IsWindow(GetSafeHwnd()) && IsWindowVisible();

@@ -2,7 +2,6 @@
 
 #include <qvx.h>
 
-#include "AddOnID.h"
 #include "ReleaseNoThrow.h"
 
 namespace {
@@ -10,21 +9,15 @@ int32_t g_busyDepth = 0;
 }
 
 BusyScope::BusyScope() {
-  QvxUtilLockStart(AddOnID);
-  ownsLock = true;
   if (g_busyDepth == 0) {
-    // A throw part-way through entering runs no destructor, so whatever was
-    // already taken is given back here before the exception goes on.
+    // A throw part-way through entering runs no destructor of this scope
+    // (the lock member's does run), so the indicator already shown is taken
+    // down here before the exception goes on.
+    QvxUtilPleaseWait(nullptr, true);
     try {
-      QvxUtilPleaseWait(nullptr, true);
-      try {
-        QvxUtilDrawGraphics(false);
-      } catch (...) {
-        ReleaseNoThrow([] { QvxUtilPleaseWait(nullptr, false); });
-        throw;
-      }
+      QvxUtilDrawGraphics(false);
     } catch (...) {
-      ReleaseNoThrow([] { QvxUtilLockFinish(AddOnID); });
+      ReleaseNoThrow([] { QvxUtilPleaseWait(nullptr, false); });
       throw;
     }
   }
@@ -36,9 +29,6 @@ BusyScope::~BusyScope() {
   if (g_busyDepth == 0) {
     ReleaseNoThrow([] { QvxUtilPleaseWait(nullptr, false); });
     ReleaseNoThrow([] { QvxUtilDrawGraphics(true); });
-  }
-  if (ownsLock) {
-    ReleaseNoThrow([] { QvxUtilLockFinish(AddOnID); });
   }
 }
 

@@ -1,116 +1,162 @@
-// QXFrameMgmt.h: every change the add-on makes to the host's frames.
+// QXFrameMgmt.h: what the add-on reads of the host's frames and writes to them.
 //
-// The class keeps no state: make one on the stack for a call or a few calls.
-// The host is the only store of geometry and drawing order; the facts the
-// add-on remembers per frame (saved rectangle, maximized flag) live in the
-// frame's auxiliary data. Every operation that calls the host takes the host
-// lock itself (locks nest), except IsFrameMaximized, ComputeCellSize and
-// FindNearestFrame, whose callers hold it. Frames are visited with drawing
-// suspended and the user's active frame given back afterwards, unless an
-// operation says otherwise.
+// CQXFrameMgmt keeps no state: every member is static. The host is the only
+// store of geometry and drawing order; the facts the add-on remembers per
+// frame (saved rectangle, maximized flag) live in the frame's auxiliary data.
+// No operation takes a lock or activates a frame on its own: each takes the
+// proof of what it needs, `const HostLock&` or the reached `const ActiveFrame&`
+// (HostGuards.h). No operation shows a message: the commands tell the user.
 //
-// A frame is shown when its rectangle overlaps the open rectangle of the
-// paper; hidden frames stand at X = Y = -100.
-//
-// Frame lists are (ids, count): the caller owns the array, nothing keeps it.
-//
-// The operations that write a frame's saved rectangle or maximized flag return
-// false when the host refused such a write. The frame is then left where it
-// was, with its old saved rectangle, and the refusal is in the host's log; the
-// caller tells the user. An identifier no frame has is nothing to refuse.
+// A change of a frame's geometry is decided first, as a GeometryEdit, from the
+// frame's state as read (pure functions, FrameEdits.cpp), then written by
+// ApplyEdit, which puts back what it wrote when the host refuses a write.
 #pragma once
 
 #include <qvx.h>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <vector>
+
+#include "FrameGeometry.h"
+#include "HostGuards.h"
+
+// What became of an operation on one frame.
+enum class Outcome {
+  Done,          // carried out, or nothing needed doing
+  NoSuchFrame,   // no frame has the identifier (any more)
+  Refused,       // the host refused a write; the frame is as it was
+  PartlyChanged, // refused, and what was written could not all be put back
+};
+
+// One frame as read: what the commands decide from.
+struct FrameState {
+  QvxUniqueID id = 0;
+  Rect rect;
+  bool shown = false;      // the rectangle overlaps the paper
+  bool maximized = false;  // the maximized flag reads true
+  std::optional<Rect> saved;  // the four saved-rectangle items, when all read
+};
+
+// What a command writes to one frame, in this order: the saved rectangle, the
+// rectangle, the maximized flag. An absent part is not written. `before` is
+// the frame as read when the edit was decided: what a refusal puts back.
+struct GeometryEdit {
+  FrameState before;
+  std::optional<Rect> saved;
+  std::optional<Rect> rect;
+  std::optional<bool> maximized;
+  bool Empty() const { return !saved && !rect && !maximized; }
+};
 
 class CQXFrameMgmt {
  public:
-  // An empty cell of a tile grid.
-  static constexpr QvxUniqueID NoFrame = ~QvxUniqueID{0};
-  // Where a hidden frame stands, in paper units.
-  static constexpr double HiddenPosition = -100.0;
+  CQXFrameMgmt() = delete;
 
-  CQXFrameMgmt() = default;
-  virtual ~CQXFrameMgmt() = default;
+  // ---- Reading (QXFrameMgmt.cpp) ----------------------------------------
 
-  // What an arrangement did.
-  enum class ArrangeResult {
-    Arranged,     // every listed frame that exists was placed
-    NoRoom,       // the paper has no room for frames of the minimum size: nothing moved
-    FlagRefused,  // a maximized frame's flag could not be cleared: it stayed where it was
+  static PaperSize GetPaperSize(const HostLock& lock);
+  static Rect GetRect(const ActiveFrame& frame);
+  static bool IsFrameMaximized(const ActiveFrame& frame);  // a missing flag reads false
+  static std::optional<Rect> GetSavedRect(const ActiveFrame& frame);
+  static FrameState ReadFrameState(const ActiveFrame& frame, const PaperSize& paper);
+  // The shown test: the frame's rectangle overlaps the paper.
+  static bool IsFrameShown(const ActiveFrame& frame, const PaperSize& paper) {
+    return OverlapsPaper(GetRect(frame), paper);
+  }
+  // The same by identifier; one no frame has counts as shown.
+  static bool IsFrameShown(const HostLock& lock, QvxUniqueID id);
+  // The listed frames that exist, in list order, each read as its entry finds it.
+  static std::vector<FrameState> ReadFrames(const HostLock& lock,
+                                            std::span<const QvxUniqueID> ids);
+  // Every frame, in the drawing order from the back (stacking position 1) to
+  // the front (N), in one walk.
+  static std::vector<FrameState> ReadAllFrames(const HostLock& lock);
+  // The shown frames of the list, in list order; an identifier no frame has
+  // counts as shown, as IsFrameShown has it.
+  static std::vector<QvxUniqueID> ShownFrames(const HostLock& lock,
+                                              std::span<const QvxUniqueID> ids);
+  // The maximized rectangle: the work area's pixels from 1 to size - 2 in
+  // both directions, in paper units; nothing when that is not a finite
+  // rectangle of positive size (a view the host cannot draw frames in).
+  static std::optional<Rect> GetMaximizedRect(const HostLock& lock);
+
+  // ---- Writing (QXFrameMgmt.cpp) ----------------------------------------
+  // Each returns false when the host refused; a refusal is logged with the
+  // frame's name.
+
+  static bool SetRect(const ActiveFrame& frame, const Rect& rect);
+  // All four items, or, one refused, the others put back as they were.
+  static bool SetSavedRect(const ActiveFrame& frame, const Rect& rect);
+  static bool SetMaximizedFlag(const ActiveFrame& frame, bool value);
+  // Deletes the frame. The host picks the frame that becomes active.
+  static Outcome DeleteFrame(const HostLock& lock, QvxUniqueID id);
+
+  // ---- Geometry edits (FrameEdits.cpp) ------------------------------------
+  // The decisions are pure: what the command writes to a frame in `state`;
+  // nothing to write gives an empty edit.
+
+  // Hiding: a maximized frame ends its maximized state at the rectangle it
+  // would be restored to; a shown frame's rectangle is saved (one already
+  // hidden keeps its saved rectangle); the frame moves to the hidden place.
+  static GeometryEdit HideEdit(const FrameState& state, const PaperSize& paper);
+  // Showing: a hidden frame with a saved rectangle goes back to it.
+  static GeometryEdit ShowEdit(const FrameState& state);
+  // Maximizing: a way back is saved first (the rectangle the frame has, or for
+  // a hidden frame the one saved when it was hidden); a frame already at the
+  // maximized rectangle stays as it is, flag and all.
+  static GeometryEdit MaximizeEdit(const FrameState& state, const Rect& maximized);
+  // Restoring: a maximized frame goes back to its saved rectangle (or stays
+  // where it is without one) and is no longer maximized.
+  static GeometryEdit RestoreEdit(const FrameState& state);
+  // Placing at a cell of an arrangement: no longer maximized.
+  static GeometryEdit PlaceEdit(const FrameState& state, const Rect& cell);
+
+  // Writes the edit to its frame, reaching it; a refused write stops it and
+  // what was written before it is put back from the edit's `before`.
+  static Outcome ApplyEdit(const HostLock& lock, const GeometryEdit& edit);
+
+  // ---- Cascade and tile (CascadeTile.cpp), pure ---------------------------
+
+  // The rectangles of a cascade of count frames, for the list from its first
+  // entry to its last; nothing when the paper has no room for frames of the
+  // minimum size.
+  static std::optional<std::vector<Rect>> CascadeRects(int32_t count, const PaperSize& paper);
+  // The cells of a tile grid for count frames, in list order (row by row);
+  // nothing when the paper has no room. Vertical tiling favours cells side by
+  // side, horizontal tiling stacked cells.
+  static std::optional<std::vector<Rect>> TileRects(int32_t count, bool horizontal,
+                                                    const PaperSize& paper);
+  struct CellSize {
+    double width = 0;
+    double height = 0;
+    double gap = 0;  // between neighbouring cells; negative: they overlap
   };
+  static CellSize ComputeCellSize(int columns, int rows, double gap, double marginX,
+                                  double marginY, const PaperSize& paper);
 
-  // Shown test and deletion. An identifier no frame has counts as shown.
-  // DeleteFrame is false when the host refused the deletion (it keeps its
-  // last frame).
-  bool IsFrameShown(QvxUniqueID id);
-  bool DeleteFrame(QvxUniqueID id);
-  // The shown frames of the list, in list order, found with one walk: what
-  // IsFrameShown would say of each.
-  std::vector<QvxUniqueID> ShownFrames(const QvxUniqueID* ids, int32_t count);
-  // The shown rule itself, for a caller that has read a frame's rectangle
-  // and the paper's size already (a walk that reads every frame once).
-  static bool OverlapsPaper(double x, double y, double width, double height, double paperWidth,
-                            double paperHeight);
+  // ---- Drawing order (DrawingOrder.cpp) -----------------------------------
+  // An order is the frames' identifiers from the back (stacking position 1)
+  // to the front (N).
 
-  // Saved rectangle and maximized flag. SetSavedRect writes all four items or,
-  // refused one, puts the others back. Maximize always saves a way back: the
-  // rectangle the frame had, or for a hidden frame the one saved when it was
-  // hidden. Restore always ends the maximized state; without a saved
-  // rectangle the frame stays where it is.
-  bool SetSavedRect(QvxUniqueID id, double x, double y, double width, double height);
-  bool GetSavedRect(QvxUniqueID id, double& x, double& y, double& width, double& height);
-  bool IsFrameMaximized(QvxUniqueID id);  // 0: the active frame; no lock taken
-  bool SetMaximizedFlag(QvxUniqueID id, bool value);  // false: no such frame, or refused
-  bool RememberFramePosition(QvxUniqueID id);
-  bool MaximizeFrame(QvxUniqueID id);
-  bool RestoreFrame(QvxUniqueID id);
-
-  // Visibility. A frame whose rectangle could not be saved is not hidden.
-  // ShowFrames and HideFrames do what ShowFrame and HideFrame do for each
-  // frame of the list in list order, in host calls in proportion to the list.
-  void ShowFrame(QvxUniqueID id);
-  bool HideFrame(QvxUniqueID id);
-  void ShowFrames(const QvxUniqueID* ids, int32_t count);
-  bool HideFrames(const QvxUniqueID* ids, int32_t count);
-  bool HideAllFrames();
-  void FitFramesToWorkArea(const QvxUniqueID* ids, int32_t count);
-
-  // Cascade and tile. The last frame of the list starts the cascade at the
-  // paper's corner; the first frame of the list takes the first tile. On a
-  // paper with no room for a frame of the minimum size the frames stay put.
-  // A placed frame is no longer maximized.
-  ArrangeResult CascadeFrames(const QvxUniqueID* ids, int32_t count);
-  ArrangeResult TileFramesVertically(const QvxUniqueID* ids, int32_t count);
-  ArrangeResult TileFramesHorizontally(const QvxUniqueID* ids, int32_t count);
-  ArrangeResult TileFrames(const QvxUniqueID* ids, int32_t count, bool horizontal);
-  static ArrangeResult ArrangeGrid(const QvxUniqueID* cells, int columns, int rows);
-  static void ComputeCellSize(int columns, int rows, double gap, double marginX, double marginY,
-                              double& cellWidth, double& cellHeight);
-
-  // Drawing order; stacking position 1 is the back frame, N the front one.
-  // FindNearestFrame gives the frame nearest to id on that side for which
-  // accept() holds, asked with that frame active, nearest first; 0 when there
-  // is none, or no frame has id. It steps once round the drawing order (N
-  // steps, one accept() per frame until one holds) and leaves the order as it
-  // was, also when accept() throws. For the front frame and InFront it looks
-  // at every frame from the back, id itself last, and so may name a frame
-  // behind id or id itself: MoveFrameInFrontOf then changes nothing, as
-  // MoveFrameBehind does for what it names behind the back frame.
-  enum class Side { InFront, Behind };
-  static QvxUniqueID FindNearestFrame(QvxUniqueID id, Side side,
-                                      const std::function<bool()>& accept);
-  void MoveFrameInFrontOf(QvxUniqueID id, QvxUniqueID referenceId);
-  void MoveFrameBehind(QvxUniqueID id, QvxUniqueID referenceId);
-  static int GetStackingPosition(QvxUniqueID id);  // -1: no frame has id
-  static void PlaceAtStackingPosition(QvxUniqueID id, int position);
-
- private:
-  // Hides the frame id, which is active; false when it was left where it was.
-  bool HideVisited(QvxUniqueID id);
-  // Whether the rectangle overlaps the open rectangle of the paper, read here.
-  static bool OverlapsPaper(double x, double y, double width, double height);
+  // Read in one walk that reorders nothing; visit(frame, position), when
+  // given, is called at each frame with its stacking position.
+  using OrderVisit = std::function<void(const ActiveFrame& frame, int position)>;
+  static std::vector<QvxUniqueID> ReadDrawingOrder(const HostLock& lock,
+                                                   const OrderVisit& visit = nullptr);
+  // 1 to N; -1 when the order does not hold id.
+  static int GetStackingPosition(std::span<const QvxUniqueID> order, QvxUniqueID id);
+  // Moves frame id, standing behind the reference, directly in front of it;
+  // otherwise nothing changes. The order is the host's as it stands.
+  static void MoveFrameInFrontOf(const HostLock& lock, std::span<const QvxUniqueID> order,
+                                 QvxUniqueID id, QvxUniqueID referenceId);
+  // Moves frame id, standing in front of the reference, directly behind it.
+  static void MoveFrameBehind(const HostLock& lock, std::span<const QvxUniqueID> order,
+                              QvxUniqueID id, QvxUniqueID referenceId);
+  // Moves frame id to the stacking position (1 to N); every other frame keeps
+  // its relative order. A position below 1 or a frame that is gone changes
+  // nothing, a position of N or more brings the frame to the front.
+  static void PlaceAtStackingPosition(const HostLock& lock, QvxUniqueID id, int position);
 };

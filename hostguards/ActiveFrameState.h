@@ -1,10 +1,9 @@
 // ActiveFrameState.h: gives the user back the frame that was active.
 //
-// Made on the stack around a walk or a reordering: it remembers the active
-// frame when made and, when it goes out of scope on any path, re-activates that
-// frame if it was not 0 and is no longer active. It takes no lock of its own,
-// so where the lock is finished before the guard ends the re-activation runs
-// outside the lock.
+// Made on the stack around work that activates or reorders frames: it
+// remembers the active frame when made and, when it goes out of scope on any
+// path, re-activates that frame if it was not 0 and is no longer active. It
+// takes no lock of its own; inside a FrameScope it ends inside the lock.
 #pragma once
 
 #include <qvx.h>
@@ -14,7 +13,7 @@
 class ActiveFrameState {
  public:
   ActiveFrameState() : m_remembered(QvxUtilFrameGetUniqueID()) {}
-  virtual ~ActiveFrameState() {
+  ~ActiveFrameState() {
     ReleaseNoThrow([this] {
       if (m_remembered != 0 && QvxUtilFrameGetUniqueID() != m_remembered) {
         QvxUtilFrameActivateByUniqueID(m_remembered);

@@ -1,45 +1,40 @@
-// HostGuards.h: the scoped guards and frame walks every frame operation uses.
+// HostGuards.h: the scoped guards and the ways to reach frames that every
+// part of the add-on uses.
 //
-// Guards: LockGuard (one lock start, finished on every path), DrawingBracket
-// (drawing suspended for its lifetime) and HostString (owns a string the host
-// handed out and releases it with QvxUtilStringDealloc).
+// Guards: HostLock (one lock start, finished on every path), DrawingBracket
+// (drawing suspended for its lifetime), HostString (owns a string the host
+// handed out and releases it with QvxUtilStringDealloc) and FrameScope (the
+// lock, drawing suspended and the user's active frame given back: the guards
+// of any work that moves among the frames).
 //
-// Walks: each visit makes one frame active and calls the visitor with that
-// frame's identifier and the visit's number (from 0). A visit without an active
-// frame (an empty layout) is not passed on. Every walk runs to its end, so the
-// drawing order is the same afterwards, also when a visit throws.
-//   CountedWalk      front to back: activate top, then N times visit and push top.
-//   LightweightWalk  the front frame first, then stacking positions 1 to N - 1.
-//   PopWalk          N times pop frame 1: visit k (from 0) is the frame that
-//                    stood at stacking position k + 1.
-//   GuardedWalk      lock, drawing off, active-frame guard around a walk; the
-//                    remembered frame comes back after the lock is finished.
-//   WholeLayoutPass  a lock start around a GuardedWalk.
+// The lock in the types: an operation that needs the host lock takes a
+// `const HostLock&`, which only a held lock can give; an operation on the
+// host's active frame takes a `const ActiveFrame&`, which only a reached frame
+// can give. No operation below takes a lock of its own.
 //
-// Acting on frames by identifier: ActOnFrames (a list) and ActOnFrame (one)
-// reach each frame with QvxUtilFrameActivateByUniqueID inside the guards of a
-// GuardedWalk, so they cost host calls in proportion to the list, not to the
-// layout.
+// Reaching frames: ActOnFrames visits listed frames by identifier, in host
+// calls in proportion to the list; LightweightWalk visits every frame without
+// reordering anything.
 #pragma once
 
 #include <qvx.h>
 
-#include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "ActiveFrameState.h"
 #include "AddOnID.h"
 #include "ReleaseNoThrow.h"
 
-class LockGuard {
+class HostLock {
  public:
-  LockGuard() { QvxUtilLockStart(AddOnID); }
-  ~LockGuard() {
+  HostLock() { QvxUtilLockStart(AddOnID); }
+  ~HostLock() {
     ReleaseNoThrow([] { QvxUtilLockFinish(AddOnID); });
   }
-  LockGuard(const LockGuard&) = delete;
-  LockGuard& operator=(const LockGuard&) = delete;
+  HostLock(const HostLock&) = delete;
+  HostLock& operator=(const HostLock&) = delete;
 };
 
 class DrawingBracket {
@@ -74,9 +69,6 @@ class HostString {
   const char* CStr() const { return m_text ? m_text : ""; }
   explicit operator bool() const { return m_text != nullptr; }
 
-  // Gives up ownership; the caller releases the string with QvxUtilStringDealloc.
-  char* Release() { return std::exchange(m_text, nullptr); }
-
   void Reset(char* text) noexcept {
     if (m_text != nullptr) {
       ReleaseNoThrow([this] { QvxUtilStringDealloc(&m_text); });
@@ -93,15 +85,50 @@ class HostString {
   char* m_text = nullptr;
 };
 
-namespace walk_detail {
-
-template <class Visitor>
-void VisitActive(Visitor& visitor, int visit) {
-  const QvxUniqueID id = QvxUtilFrameGetUniqueID();
-  if (id != 0) {
-    visitor(id, visit);
+// The host's active frame, while the lock is held: what the operations on "the
+// active frame" take. Valid until the next activation.
+class ActiveFrame {
+ public:
+  // Activates the frame id; nothing when no frame has it.
+  static std::optional<ActiveFrame> Reach(const HostLock& lock, QvxUniqueID id) {
+    if (id == 0 || !QvxUtilFrameActivateByUniqueID(id)) return std::nullopt;
+    return ActiveFrame(lock, id);
   }
-}
+  // The frame active now; nothing in a layout without frames.
+  static std::optional<ActiveFrame> Current(const HostLock& lock) {
+    const QvxUniqueID id = QvxUtilFrameGetUniqueID();
+    if (id == 0) return std::nullopt;
+    return ActiveFrame(lock, id);
+  }
+
+  QvxUniqueID Id() const { return m_id; }
+  const HostLock& Lock() const { return *m_lock; }
+
+ private:
+  ActiveFrame(const HostLock& lock, QvxUniqueID id) : m_lock(&lock), m_id(id) {}
+  const HostLock* m_lock;
+  QvxUniqueID m_id;
+};
+
+// Lock start; drawing off; the active frame remembered. On the way out, on
+// every path: the remembered frame re-activated, drawing on, lock finish. The
+// frame comes back inside the lock, so work that leaves the user's frame active
+// reports no change of the active frame.
+class FrameScope {
+ public:
+  FrameScope() = default;
+  FrameScope(const FrameScope&) = delete;
+  FrameScope& operator=(const FrameScope&) = delete;
+
+  const HostLock& Lock() const { return m_lock; }
+
+ private:
+  HostLock m_lock;
+  DrawingBracket m_drawing;
+  ActiveFrameState m_active;
+};
+
+namespace walk_detail {
 
 // A lightweight walk that has started is ended on every path, so the host's
 // walk state stays balanced when a visit throws.
@@ -115,119 +142,41 @@ class LightweightPopScope {
   LightweightPopScope& operator=(const LightweightPopScope&) = delete;
 };
 
-// A walk that reorders (push top, pop 1) only leaves the order as it was once
-// it has made all its steps. When a visit throws, the remaining steps are made
-// here, without visits, so the exception leaves the drawing order whole.
-template <class Step>
-class RotationScope {
- public:
-  RotationScope(int steps, Step step) : m_remaining(steps), m_step(step) {}
-  ~RotationScope() {
-    ReleaseNoThrow([this] {
-      for (; m_remaining > 0; --m_remaining) m_step();
-    });
-  }
-  RotationScope(const RotationScope&) = delete;
-  RotationScope& operator=(const RotationScope&) = delete;
-  // Makes one step; counted only once the host made it, so a step that
-  // throws is still owed.
-  void MakeStep() {
-    m_step();
-    --m_remaining;
-  }
-  bool Done() const { return m_remaining == 0; }
-
- private:
-  int m_remaining;
-  Step m_step;
-};
-
-// Leaves the front frame active on every path, as a walk over all frames
-// leaves the host.
-class FrontFrameActiveScope {
- public:
-  FrontFrameActiveScope() = default;
-  ~FrontFrameActiveScope() {
-    ReleaseNoThrow([] { QvxUtilFrameActivateTop(); });
-  }
-  FrontFrameActiveScope(const FrontFrameActiveScope&) = delete;
-  FrontFrameActiveScope& operator=(const FrontFrameActiveScope&) = delete;
-};
-
 }  // namespace walk_detail
 
-// visitor(QvxUniqueID id, int visit)
+// visitor(const ActiveFrame& frame, int visit) for every frame: the front frame
+// first (visit 0), then stacking positions 1 to N - 1 (visit k is position k).
+// Nothing is reordered; the walk leaves the front frame active.
 template <class Visitor>
-void CountedWalk(Visitor visitor) {
-  QvxUtilFrameActivateTop();
-  const int count = QvxUtilFrameGetCount();
-  walk_detail::RotationScope rotation(count, [] { QvxUtilFramePushTop(); });
-  for (int visit = 0; visit < count; ++visit) {
-    walk_detail::VisitActive(visitor, visit);
-    rotation.MakeStep();
-  }
-}
-
-template <class Visitor>
-void LightweightWalk(Visitor visitor) {
+void LightweightWalk(const HostLock& lock, Visitor visitor) {
   QvxUtilFrameActivateTop();
   walk_detail::LightweightPopScope pop;
   int visit = 0;
-  walk_detail::VisitActive(visitor, visit);
-  while (QvxUtilFrameLightweightPopNext()) {
-    walk_detail::VisitActive(visitor, ++visit);
-  }
-}
-
-// The caller reads the count first, because the moves of the drawing order need
-// it beside the walk.
-template <class Visitor>
-void PopWalk(int count, Visitor visitor) {
-  walk_detail::RotationScope rotation(count, [] { QvxUtilFramePop(1); });
-  for (int visit = 0; visit < count; ++visit) {
-    rotation.MakeStep();
-    walk_detail::VisitActive(visitor, visit);
-  }
-}
-
-// Lock start; drawing off; active frame remembered; walk(); drawing on; lock
-// finish; the remembered frame re-activated, outside the lock.
-template <class Walk>
-void GuardedWalk(Walk walk) {
-  std::optional<ActiveFrameState> active;  // outlives the lock on purpose
-  LockGuard lock;
-  DrawingBracket drawing;
-  active.emplace();
-  walk();
-}
-
-// The skeleton of the single-frame operations: a GuardedWalk inside its own
-// lock start, so the re-activation runs before the last lock finish.
-template <class Walk>
-void WholeLayoutPass(Walk walk) {
-  LockGuard lock;
-  GuardedWalk(std::move(walk));
-}
-
-// act(QvxUniqueID id) for each listed identifier that a frame has, in list
-// order, with that frame active; an identifier no frame has is skipped, and one
-// listed twice is acted on twice, each time as the entry before left it. The
-// guards are a GuardedWalk's, and before they end the front frame is made
-// active, where a walk over all frames leaves the host: the lock then finishes
-// on the same active frame as such a walk, so the host reports the same changes
-// of the active frame to a caller that holds no lock of its own.
-template <class Act>
-void ActOnFrames(const QvxUniqueID* ids, int32_t count, Act act) {
-  GuardedWalk([&] {
-    walk_detail::FrontFrameActiveScope front;
-    for (int32_t i = 0; ids != nullptr && i < count; ++i) {
-      if (QvxUtilFrameActivateByUniqueID(ids[i])) act(ids[i]);
+  do {
+    if (const std::optional<ActiveFrame> frame = ActiveFrame::Current(lock)) {
+      visitor(*frame, visit);
     }
-  });
+    ++visit;
+  } while (QvxUtilFrameLightweightPopNext());
 }
 
-// act() once with the frame id active, or not at all when no frame has id.
+// act(const ActiveFrame& frame) for each listed identifier that a frame has, in
+// list order; an identifier no frame has is skipped, and one listed twice is
+// acted on twice, each time as the entry before left it. The last frame reached
+// stays active: the caller's FrameScope gives the user's back.
 template <class Act>
-void ActOnFrame(QvxUniqueID id, Act act) {
-  ActOnFrames(&id, 1, [&](QvxUniqueID) { act(); });
+void ActOnFrames(const HostLock& lock, std::span<const QvxUniqueID> ids, Act act) {
+  for (const QvxUniqueID id : ids) {
+    if (const std::optional<ActiveFrame> frame = ActiveFrame::Reach(lock, id)) act(*frame);
+  }
+}
+
+// act(const ActiveFrame& frame) with the frame id active; false, and act not
+// called, when no frame has id.
+template <class Act>
+bool ActOnFrame(const HostLock& lock, QvxUniqueID id, Act act) {
+  const std::optional<ActiveFrame> frame = ActiveFrame::Reach(lock, id);
+  if (!frame) return false;
+  act(*frame);
+  return true;
 }

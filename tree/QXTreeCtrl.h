@@ -21,14 +21,12 @@
 //   TreeDrag.cpp            drag mechanics
 //   TreeDrop.cpp            drop rules and the frame look-ups they use
 //   TreeMenus.cpp           context menus and the grouping commands
-//   TreeFrameCommands.cpp   commands on one frame
-//   TreeGroupCommands.cpp   commands on a group, the category editor
+//   TreeCommands.cpp        the menus' commands, handed the selection's frames
 //   TreeShortcuts.cpp       keyboard and mouse shortcuts
 //   TreeDetailTips.cpp      an item's details as its info tip
 #pragma once
 
 #include "CheckTree.h"
-#include "DropRules.h"
 #include "ExpansionRecord.h"
 #include "FrameTreeOwner.h"
 #include "TreeTypes.h"
@@ -41,7 +39,9 @@
 #include <unordered_map>
 #include <vector>
 
-class HostString;
+namespace commands {
+struct CommandResult;
+}
 
 class CQXTreeCtrl : public CCheckTree {
  public:
@@ -62,15 +62,6 @@ class CQXTreeCtrl : public CCheckTree {
   bool Populate() override;
   // Rebuilds the whole tree from the host, under the host lock. Always true.
   bool BuildTree();
-  // Group label of the host's active frame under m_groupingMode: a host string
-  // the caller releases with QvxUtilStringDealloc, or null under None.
-  char* GetGroupLabel();
-  // The same for the frame with that identifier (reached by it); null when
-  // no frame has it or under None.
-  char* GetFrameGroupLabel(QvxUniqueID id);
-  // The group label of the active frame as text, empty under None. Under
-  // Category a frame's category read is also handed to `category` when asked.
-  std::string ActiveFrameGroupLabel(HostString* category);
 
   // One frame as the build sees it; lives only during a build.
   struct FrameEntry {
@@ -124,23 +115,6 @@ class CQXTreeCtrl : public CCheckTree {
   // Ends a drag without a drop: the same undoing as FinishDrag.
   void CancelDrag();
 
-  // ---- Drop rules (TreeDrop.cpp) ------------------------------------------
-
-  bool IsAncestor(HTREEITEM item, HTREEITEM candidate);
-  // The dragged frame's leaf in the tree as it is now, or null when the tree
-  // no longer shows that frame.
-  HTREEITEM CurrentDragItem();
-  int32_t GetCurrentLinkGroup();
-  int GetFramePlotType(QvxUniqueID id);      // 255 when no frame has the id
-  int32_t GetFrameLinkGroup(QvxUniqueID id);  // -1 when no frame has the id
-  // The effects of an accepted drop (DropRules.h decides). The regroup gives
-  // the frame the group of the target under the grouping mode and tells the
-  // user when the host refused; false then, and the drop goes no further. The
-  // reorder moves the frame in the drawing order next to the target.
-  bool RegroupDroppedFrame(QvxUniqueID frame, HTREEITEM target, HTREEITEM representative,
-                           const DropPlace& place);
-  void ReorderDroppedFrame(QvxUniqueID frame, HTREEITEM target, const DropPlace& place);
-
   // ---- Context menus and grouping (TreeMenus.cpp) --------------------------
 
   // m_groupingMode = mode, RefreshTree(false), then the owner's SyncSortButtons.
@@ -160,8 +134,13 @@ class CQXTreeCtrl : public CCheckTree {
   // group's frame counts; empty for an item whose frame is no longer there.
   std::string GetItemDetails(HTREEITEM item);
 
+  // Sets the check images of the item's leaves (the item itself when it is a
+  // leaf) to whether the host shows their frames now, in one frame walk, and
+  // lets the parents follow.
+  void ShowTrueCheckStates(HTREEITEM item);
+
+ protected:
   // ---- Message and command handlers ----------------------------------------
-  // Public so that tests and the dialog can call them as the map does.
 
   // Context menus (TreeMenus.cpp).
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
@@ -172,7 +151,8 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg void OnGroupByLinkGroup();
   afx_msg void OnGroupByCategory();
 
-  // Frame commands (TreeFrameCommands.cpp).
+  // The menus' commands (TreeCommands.cpp): the frame menu's, then the group
+  // menu's and the category editor.
   afx_msg void OnDeleteFrame();
   afx_msg void OnShowOnlyFrame();
   afx_msg void OnShowFrame();
@@ -184,8 +164,6 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg void OnPushFrameToBack();
   afx_msg void OnMoveFrameUp();
   afx_msg void OnMoveFrameBack();
-
-  // Group commands and the category editor (TreeGroupCommands.cpp).
   afx_msg void OnDeleteGroup();
   afx_msg void OnShowOnlyGroup();
   afx_msg void OnShowGroup();
@@ -204,10 +182,6 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnDblclk(NMHDR* header, LRESULT* result);
-  // Sets the check images of the item's leaves (the item itself when it is a
-  // leaf) to whether the host shows their frames now, in one frame walk, and
-  // lets the parents follow.
-  void ShowTrueCheckStates(HTREEITEM item);
 
   // Drag and drop (TreeDrag.cpp, TreeDrop.cpp).
   afx_msg void OnBeginDrag(NMHDR* header, LRESULT* result);
@@ -225,7 +199,6 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg void OnDetailTipText(NMHDR* header, LRESULT* result);
   afx_msg void OnDetailTipPop(NMHDR* header, LRESULT* result);
 
- protected:
   // Removes TVS_DISABLEDRAGDROP, so the tree always raises drag notifications.
   BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
   // Hands the mouse messages to the tooltip when the tree registered its own
@@ -236,7 +209,7 @@ class CQXTreeCtrl : public CCheckTree {
   int m_hoverDelay = 500;       // first delay of the drag timer, ms
   int m_scrollMargin = 10;      // height of the auto-scroll bands, pixels
   int m_scrollInterval = 200;   // repeat interval of the drag timer, ms
-  int m_dragging = 0;           // a drag is in progress
+  bool m_dragging = false;      // a drag is in progress
   std::unique_ptr<CImageList> m_dragImage;  // the drag image during a drag
   HTREEITEM m_dragItem = nullptr;     // the dragged leaf, kept for the drop
   QvxUniqueID m_dragFrame = 0;        // its frame, to find its leaf after a rebuild
@@ -263,6 +236,18 @@ class CQXTreeCtrl : public CCheckTree {
   bool BuiltItemsValid();
 
  private:
+  // Shows what a command says, once its guards have ended (TreeCommands.cpp).
+  void Tell(const commands::CommandResult& result);
+  // The selected leaf's frame as a list of one.
+  std::vector<QvxUniqueID> SelectedFrame();
+  // Runs the show or hide that a toggled check box asks for (TreeShortcuts.cpp).
+  void FollowCheckChange(HTREEITEM item, int before);
+  // The drop (TreeDrop.cpp): whether candidate is an ancestor of item, and the
+  // dragged frame's leaf in the tree as it is now, or null when the tree no
+  // longer shows that frame.
+  bool IsAncestor(HTREEITEM item, HTREEITEM candidate);
+  HTREEITEM CurrentDragItem();
+
   // Pre-order helpers behind the public recursive operations.
   struct SaveContext {
     HTREEITEM firstVisible = nullptr;

@@ -3,18 +3,13 @@
 // entries become items, each inserted with its final check image. A build
 // costs one walk and one insertion per item, whatever the number of frames.
 //
-// Choices of ours where the host can give odd values:
-//   - a plot type outside 1..5 gets the label "Plot Type N";
-//   - a frame without a name shows "(unnamed frame)";
-//   - a dataset label longer than the 4,096-byte label buffer is cut inside
-//     the title, at a UTF-8 character boundary, so the ": <id>" part stays;
-//   - the dataset identifier is printed with all its 64 bits.
+// Group labels are FrameGroups.h's; a frame without a name shows
+// "(unnamed frame)".
 #include "QXTreeCtrl.h"
 
+#include "FrameGroups.h"
 #include "HostGuards.h"
-#include "PlotTypeNames.h"
 #include "QXFrameMgmt.h"
-#include "QXVarnelAuxData.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,87 +18,12 @@
 
 namespace {
 
-constexpr size_t kLabelBuffer = 4096;  // bytes, with the terminator
 constexpr const char* kRootText = "All Frames";
 constexpr const char* kUnnamedFrame = "(unnamed frame)";
-
-// The longest prefix of text, at most limit bytes, that does not end inside a
-// UTF-8 sequence.
-std::string CutUtf8(const std::string& text, size_t limit) {
-  if (text.size() <= limit) return text;
-  size_t end = limit;
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
-std::string DatasetLabel() {
-  if (!QvxUtilDataSetIsAvailable()) return "No Dataset";
-  HostString title;
-  QvxUtilDataSetGetInfo(title.Receive(), nullptr, nullptr);
-  const std::string id = std::to_string(QvxUtilDataSetGetUniqueID());
-  if (!title) return "Id: " + id;
-  const std::string suffix = ": " + id;
-  return CutUtf8(title.CStr(), kLabelBuffer - 1 - suffix.size()) + suffix;
-}
-
-std::string PlotTypeLabel(int plotType) {
-  const char* name = PlotTypeName(plotType);
-  return name != nullptr ? name : "Plot Type " + std::to_string(plotType);
-}
-
-// A host string holding text, as callers of GetGroupLabel release them all the
-// same way; null when the host cannot allocate one.
-char* ToHostString(const std::string& text) {
-  char* result = QvxUtilStringAlloc(static_cast<int>(text.size()), "DataSet ID");
-  if (result != nullptr) std::memcpy(result, text.c_str(), text.size() + 1);
-  return result;
-}
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 
 }  // namespace
-
-char* CQXTreeCtrl::GetGroupLabel() {
-  if (m_groupingMode == GroupingMode::None) return nullptr;
-  HostString category;
-  const std::string label = ActiveFrameGroupLabel(&category);
-  // Under Category the host string of the read itself is handed on.
-  if (category) return category.Release();
-  return ToHostString(label);
-}
-
-std::string CQXTreeCtrl::ActiveFrameGroupLabel(HostString* category) {
-  switch (m_groupingMode) {
-    case GroupingMode::Dataset:
-      return DatasetLabel();
-    case GroupingMode::PlotType:
-      return PlotTypeLabel(QvxUtilFrameGetPlotType());
-    case GroupingMode::LinkGroup:
-      return "Link Group " + std::to_string(QvxUtilLinkingGetValue("BETWEENFRAMES", "LINKGROUP"));
-    case GroupingMode::Category: {
-      // GetCategory's reads, on one reference and without its own lock
-      // start: every caller holds the lock already.
-      CQXAuxData aux;
-      const QvxAuxDataRef ref = QvxUtilAuxDataFrameGetRef();
-      HostString text;
-      const bool found = aux.GetString(ref, VarnelAuxItem::Category, text) ||
-                         aux.GetString(ref, VarnelAuxItem::ChartID, text);
-      if (!found || !text) return "Uncategorized";
-      std::string label = text.CStr();
-      if (category != nullptr) *category = std::move(text);
-      return label;
-    }
-    case GroupingMode::None:
-    default:
-      return std::string();
-  }
-}
-
-char* CQXTreeCtrl::GetFrameGroupLabel(QvxUniqueID id) {
-  HostString result;
-  ActOnFrame(id, [&] { result.Reset(GetGroupLabel()); });
-  return result.Release();
-}
 
 int CQXTreeCtrl::CompareFrameEntries(const FrameEntry& a, const FrameEntry& b, bool byName) {
   // Reverse display order; strcmp compares bytes as unsigned chars.
@@ -134,7 +54,7 @@ class ParentState {
 }  // namespace
 
 bool CQXTreeCtrl::BuildTree() {
-  LockGuard lock;
+  FrameScope scope;
   DeleteItem(TVI_ROOT);
   ForgetBuiltItems();
 
@@ -143,26 +63,23 @@ bool CQXTreeCtrl::BuildTree() {
   entries.reserve(static_cast<size_t>(count));
   // One walk reads everything, the shown test included: every frame is
   // active once, so its rectangle is read there against the paper's size.
-  GuardedWalk([&] {
-    double paperWidth = 0, paperHeight = 0;
-    QvxUtilPaperGetDimensions(&paperWidth, &paperHeight);
-    LightweightWalk([&](QvxUniqueID id, int visit) {
+  {
+    const PaperSize paper = CQXFrameMgmt::GetPaperSize(scope.Lock());
+    LightweightWalk(scope.Lock(), [&](const ActiveFrame& frame, int visit) {
       if (visit >= count) return;
       FrameEntry entry;
       HostString name;
       QvxUtilFrameGetName(name.Receive());
       entry.name = (name && *name.CStr() != '\0') ? name.CStr() : kUnnamedFrame;
       name.Reset(nullptr);
-      entry.groupLabel = ActiveFrameGroupLabel(nullptr);
-      entry.id = id;
+      entry.groupLabel = GroupLabel(frame, m_groupingMode);
+      entry.id = frame.Id();
       // The walk visits the front frame, then the back frame forwards.
       entry.order = visit == 0 ? 0 : count - visit;
-      double x = 0, y = 0, width = 0, height = 0;
-      QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
-      entry.shown = CQXFrameMgmt::OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
+      entry.shown = CQXFrameMgmt::IsFrameShown(frame, paper);
       entries.push_back(std::move(entry));
     });
-  });
+  }
 
   const bool byName = m_owner != nullptr && m_owner->GetSortMode() == SortByName;
   // Sorted in reverse display order and walked from the last entry.

@@ -29,8 +29,8 @@
 #include "QXTreeCtrl.h"
 
 #include "CallbackBoundary.h"
+#include "FrameGroups.h"
 #include "HostGuards.h"
-#include "PlotTypeNames.h"
 #include "QXFrameMgmt.h"
 #include "QXVarnelAuxData.h"
 
@@ -43,9 +43,6 @@
 
 namespace {
 
-constexpr const char* kLinkAttribute = "BETWEENFRAMES";
-constexpr const char* kLinkGroup = "LINKGROUP";
-
 // Paper units with two decimals: enough to place a frame by eye.
 std::string Units(double value) {
   char text[64];
@@ -53,16 +50,10 @@ std::string Units(double value) {
   return text;
 }
 
-bool ActiveFrameShown(double paperWidth, double paperHeight) {
-  double x = 0, y = 0, width = 0, height = 0;
-  QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
-  return CQXFrameMgmt::OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
-}
-
 // The details of the active frame, one line each.
-std::string ActiveFrameDetails(double paperWidth, double paperHeight) {
+std::string ActiveFrameDetails(const ActiveFrame& frame, const PaperSize& paper) {
   std::string text;
-  const int plotType = QvxUtilFrameGetPlotType();
+  const int plotType = GetPlotType(frame);
   const char* typeName = PlotTypeName(plotType);
   text += "Plot type: ";
   text += typeName != nullptr ? typeName : std::to_string(plotType);
@@ -76,23 +67,16 @@ std::string ActiveFrameDetails(double paperWidth, double paperHeight) {
     text += "none";
   }
 
-  text += "\r\nLink group: " + std::to_string(QvxUtilLinkingGetValue(kLinkAttribute, kLinkGroup));
+  text += "\r\nLink group: " + std::to_string(GetLinkGroup(frame));
 
-  text += "\r\nCategory: ";
-  {
-    CQXVarnelAuxData aux;
-    HostString category;
-    text += aux.GetCategory(category) && category ? category.CStr() : "Uncategorized";
-  }
+  text += "\r\nCategory: " + CQXVarnelAuxData(frame).CategoryOrUncategorized();
 
-  double x = 0, y = 0, width = 0, height = 0;
-  QvxUtilFrameGetPosAndSize(&x, &y, &width, &height);
-  text += "\r\nPosition: " + Units(x) + ", " + Units(y);
-  text += "\r\nSize: " + Units(width) + " x " + Units(height);
+  const Rect rect = CQXFrameMgmt::GetRect(frame);
+  text += "\r\nPosition: " + Units(rect.x) + ", " + Units(rect.y);
+  text += "\r\nSize: " + Units(rect.width) + " x " + Units(rect.height);
 
-  const bool shown = CQXFrameMgmt::OverlapsPaper(x, y, width, height, paperWidth, paperHeight);
-  // Id 0: the active frame's flag, under the lock this walk holds.
-  const bool maximized = CQXFrameMgmt().IsFrameMaximized(0);
+  const bool shown = OverlapsPaper(rect, paper);
+  const bool maximized = CQXFrameMgmt::IsFrameMaximized(frame);
   text += "\r\nState: ";
   if (!shown && maximized) {
     text += "hidden, maximized";
@@ -213,19 +197,19 @@ std::string CQXTreeCtrl::GetItemDetails(HTREEITEM item) {
   std::string details;
   int held = 0;
   int shown = 0;
-  GuardedWalk([&] {
-    double paperWidth = 0, paperHeight = 0;
-    QvxUtilPaperGetDimensions(&paperWidth, &paperHeight);
-    LightweightWalk([&](QvxUniqueID visited, int) {
+  {
+    FrameScope scope;
+    const PaperSize paper = CQXFrameMgmt::GetPaperSize(scope.Lock());
+    LightweightWalk(scope.Lock(), [&](const ActiveFrame& visited, int) {
       if (!group) {
-        if (visited == frame) details = ActiveFrameDetails(paperWidth, paperHeight);
+        if (visited.Id() == frame) details = ActiveFrameDetails(visited, paper);
         return;
       }
-      if (members.count(visited) == 0) return;
+      if (members.count(visited.Id()) == 0) return;
       ++held;
-      if (ActiveFrameShown(paperWidth, paperHeight)) ++shown;
+      if (CQXFrameMgmt::IsFrameShown(visited, paper)) ++shown;
     });
-  });
+  }
   // A frame deleted since the last refresh has no details: no tip.
   if (!group) return details;
   return CountOf(held, "frame", "frames") + ", " + std::to_string(shown) + " shown";

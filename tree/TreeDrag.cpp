@@ -77,7 +77,7 @@ void CQXTreeCtrl::OnBeginDrag(NMHDR* header, LRESULT* result) {
   CImageList::DragEnter(this, windowPoint);
   m_dragItem = item;
   m_dragFrame = static_cast<QvxUniqueID>(GetItemData(item));
-  m_dragging = 1;
+  m_dragging = true;
 }
 
 void CQXTreeCtrl::OnMouseMove(UINT flags, CPoint point) {
@@ -199,7 +199,7 @@ void CQXTreeCtrl::FinishDrag() {
     ReleasingCaptureScope releasing;
     ReleaseCapture();
   }
-  m_dragging = 0;
+  m_dragging = false;
   ClearDropHighlight();
   m_dragImage.reset();
 }

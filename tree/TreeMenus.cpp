@@ -38,8 +38,6 @@ void CheckGroupingItem(CMenuHandle menu, const UINT (&ids)[5], GroupingMode mode
 }  // namespace
 
 void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
-  LockGuard lock;
-
   HTREEITEM item = nullptr;
   CPoint client = point;
   if (point.x == -1 && point.y == -1) {
@@ -78,13 +76,16 @@ void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
     menu.EnableMenuItem(ID_GROUP_EDITCATEGORY, MF_BYCOMMAND | rootState);
     CheckGroupingItem(menu, kGroupMenuGroupBy, m_groupingMode);
   } else {
+    // A frame that is gone (no refresh yet) counts as shown and not maximized.
     const auto id = static_cast<QvxUniqueID>(GetItemData(item));
     bool shown = true;
     bool maximized = false;
     {
-      CQXFrameMgmt frames;
-      shown = frames.IsFrameShown(id);
-      maximized = frames.IsFrameMaximized(id);  // under our lock, as it requires
+      FrameScope scope;
+      ActOnFrame(scope.Lock(), id, [&](const ActiveFrame& frame) {
+        shown = CQXFrameMgmt::IsFrameShown(frame, CQXFrameMgmt::GetPaperSize(scope.Lock()));
+        maximized = CQXFrameMgmt::IsFrameMaximized(frame);
+      });
     }
     if (!menu.LoadMenu(IDR_MENU_FRAME)) {
       return;
@@ -103,7 +104,6 @@ void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
 }
 
 void CQXTreeCtrl::OnRclick(NMHDR* /*header*/, LRESULT* result) {
-  LockGuard lock;
   // The click's own screen position, packed as WM_CONTEXTMENU carries it.
   const DWORD clickPos = ::GetMessagePos();
   SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), static_cast<LPARAM>(clickPos));
@@ -119,7 +119,6 @@ void CQXTreeCtrl::OnGroupByCategory() { SetGroupingMode(GroupingMode::Category);
 
 void CQXTreeCtrl::SetGroupingMode(GroupingMode mode) {
   m_groupingMode = mode;
-  // No lock here: the build takes its own.
   RefreshTree(false);
   if (m_owner != nullptr) {
     m_owner->SyncSortButtons();

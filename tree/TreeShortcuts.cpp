@@ -21,50 +21,7 @@
 
 namespace {
 
-using Command = void (CQXTreeCtrl::*)();
-
-// Shift+character shortcuts. A cell without a command swallows the character.
-// Letters match as capitals only: with Caps Lock, Shift gives small letters.
-struct CharShortcut {
-  UINT character;
-  Command onGroup;
-  Command onFrame;
-};
-constexpr CharShortcut kCharShortcuts[] = {
-    {'+', nullptr, &CQXTreeCtrl::OnMoveFrameUp},
-    {'=', nullptr, &CQXTreeCtrl::OnMoveFrameUp},
-    {'-', nullptr, &CQXTreeCtrl::OnMoveFrameBack},
-    {'_', nullptr, &CQXTreeCtrl::OnMoveFrameBack},
-    {'P', nullptr, &CQXTreeCtrl::OnPopFrameToFront},
-    {'B', nullptr, &CQXTreeCtrl::OnPushFrameToBack},
-    {'S', &CQXTreeCtrl::OnShowGroup, &CQXTreeCtrl::OnShowFrame},
-    {'H', &CQXTreeCtrl::OnHideGroup, &CQXTreeCtrl::OnHideFrame},
-    {'O', &CQXTreeCtrl::OnShowOnlyGroup, &CQXTreeCtrl::OnShowOnlyFrame},
-    {'F', &CQXTreeCtrl::OnFitShownFrames, &CQXTreeCtrl::OnFitFrame},
-};
-
 bool ShiftHeld() { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
-
-// After the check tree toggled `item` (from `before`): a new Checked shows the
-// frames below it, a new Unchecked hides them, anything else runs nothing. The
-// commands act on the selected item, which `item` is. A command may leave a
-// frame as it was (Show finds no place for a frame the user moved off the
-// paper), so the marks then show what the host has, not what was asked for.
-void FollowCheckChange(CQXTreeCtrl& tree, HTREEITEM item, int before) {
-  const int after = tree.GetCheckState(item);
-  if (after == before) {
-    return;
-  }
-  const bool group = tree.IsGroupItem(item);
-  if (after == Checked) {
-    group ? tree.OnShowGroup() : tree.OnShowFrame();
-  } else if (after == Unchecked) {
-    group ? tree.OnHideGroup() : tree.OnHideFrame();
-  } else {
-    return;
-  }
-  tree.ShowTrueCheckStates(item);
-}
 
 // The leaves at and below `item`, in tree order.
 void CollectLeaves(const CTreeCtrl& tree, HTREEITEM item, std::vector<HTREEITEM>& leaves) {
@@ -78,8 +35,49 @@ void CollectLeaves(const CTreeCtrl& tree, HTREEITEM item, std::vector<HTREEITEM>
 
 }  // namespace
 
+// After the check tree toggled `item` (from `before`): a new Checked shows the
+// frames below it, a new Unchecked hides them, anything else runs nothing. The
+// commands act on the selected item, which `item` is. A command may leave a
+// frame as it was (Show finds no place for a frame the user moved off the
+// paper), so the marks then show what the host has, not what was asked for.
+void CQXTreeCtrl::FollowCheckChange(HTREEITEM item, int before) {
+  const int after = GetCheckState(item);
+  if (after == before) {
+    return;
+  }
+  const bool group = IsGroupItem(item);
+  if (after == Checked) {
+    group ? OnShowGroup() : OnShowFrame();
+  } else if (after == Unchecked) {
+    group ? OnHideGroup() : OnHideFrame();
+  } else {
+    return;
+  }
+  ShowTrueCheckStates(item);
+}
+
 void CQXTreeCtrl::OnChar(UINT ch, UINT /*repeatCount*/, UINT /*flags*/) {
-  LockGuard lock;
+  using Command = void (CQXTreeCtrl::*)();
+  // Shift+character shortcuts. A cell without a command swallows the
+  // character. Letters match as capitals only: with Caps Lock, Shift gives
+  // small letters.
+  struct CharShortcut {
+    UINT character;
+    Command onGroup;
+    Command onFrame;
+  };
+  static constexpr CharShortcut kCharShortcuts[] = {
+      {'+', nullptr, &CQXTreeCtrl::OnMoveFrameUp},
+      {'=', nullptr, &CQXTreeCtrl::OnMoveFrameUp},
+      {'-', nullptr, &CQXTreeCtrl::OnMoveFrameBack},
+      {'_', nullptr, &CQXTreeCtrl::OnMoveFrameBack},
+      {'P', nullptr, &CQXTreeCtrl::OnPopFrameToFront},
+      {'B', nullptr, &CQXTreeCtrl::OnPushFrameToBack},
+      {'S', &CQXTreeCtrl::OnShowGroup, &CQXTreeCtrl::OnShowFrame},
+      {'H', &CQXTreeCtrl::OnHideGroup, &CQXTreeCtrl::OnHideFrame},
+      {'O', &CQXTreeCtrl::OnShowOnlyGroup, &CQXTreeCtrl::OnShowOnlyFrame},
+      {'F', &CQXTreeCtrl::OnFitShownFrames, &CQXTreeCtrl::OnFitFrame},
+  };
   if (!ShiftHeld()) {
     Default();
     return;
@@ -108,7 +106,6 @@ void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
     }
     return;
   }
-  LockGuard lock;
   if (!ShiftHeld()) {
     if (key != VK_SPACE) {
       CCheckTree::OnKeyDown(key, repeatCount, flags);
@@ -120,7 +117,7 @@ void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
     }
     const int before = GetCheckState(selected);
     CCheckTree::OnKeyDown(key, repeatCount, flags);
-    FollowCheckChange(*this, selected, before);
+    FollowCheckChange(selected, before);
     return;
   }
   // Shift held: only Delete does something; arrows and the rest are swallowed.
@@ -139,7 +136,6 @@ void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
 }
 
 void CQXTreeCtrl::OnLButtonDown(UINT flags, CPoint point) {
-  // No lock here: the commands take their own.
   HTREEITEM item = HitTest(point);
   if (item == nullptr) {
     return;  // below the last item: not even the default processing
@@ -149,7 +145,7 @@ void CQXTreeCtrl::OnLButtonDown(UINT flags, CPoint point) {
   // Toggles on the check image; elsewhere the control's own click (which may
   // begin a drag).
   CCheckTree::OnLButtonDown(flags, point);
-  FollowCheckChange(*this, item, before);
+  FollowCheckChange(item, before);
 }
 
 void CQXTreeCtrl::OnLButtonDblClk(UINT flags, CPoint point) {
@@ -189,8 +185,11 @@ void CQXTreeCtrl::ShowTrueCheckStates(HTREEITEM item) {
     std::vector<QvxUniqueID> ids;
     ids.reserve(leaves.size());
     for (HTREEITEM leaf : leaves) ids.push_back(static_cast<QvxUniqueID>(GetItemData(leaf)));
-    const std::vector<QvxUniqueID> shownList =
-        CQXFrameMgmt().ShownFrames(ids.data(), static_cast<int32_t>(ids.size()));
+    std::vector<QvxUniqueID> shownList;
+    {
+      FrameScope scope;
+      shownList = CQXFrameMgmt::ShownFrames(scope.Lock(), ids);
+    }
     const std::unordered_set<QvxUniqueID> shown(shownList.begin(), shownList.end());
     for (size_t i = 0; i < leaves.size(); ++i) {
       const int state = shown.count(ids[i]) != 0 ? Checked : Unchecked;

@@ -1,19 +1,13 @@
 // TreeTypes.h: the small value types of the frame tree.
 //
-// GroupingMode says how leaves are gathered under group items, SortMode how
-// they are ordered inside a group, and CheckState is an item's image index,
-// which the check tree reads as the state of its check box.
+// GroupingMode (FrameGroups.h) says how leaves are gathered under group items,
+// SortMode how they are ordered inside a group, and CheckState is an item's
+// image index, which the check tree reads as the state of its check box.
 #pragma once
 
 #include <cstdint>
 
-enum class GroupingMode : int32_t {
-  None = 0,
-  Dataset = 1,
-  PlotType = 2,
-  LinkGroup = 3,
-  Category = 4,
-};
+#include "FrameGroups.h"
 
 // Kept as a plain int-valued enum: the dialog's radio group exchanges it as int.
 enum SortMode : int {

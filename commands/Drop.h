@@ -1,0 +1,37 @@
+// Drop.h: what a dragged frame does where it is dropped.
+//
+// The tree gathers where the drop happens (a DropPlace, DropRules.h) and which
+// frames it concerns; the drop checks with the host that both frames are still
+// there, lets DecideDrop judge, and carries an accepted drop out: a drop into
+// another group first gives the frame that group's plot type, link group or
+// category, then moves the frame in the drawing order (directly behind a frame
+// it was dropped on, in front of a group's first frame when it stood behind
+// it, to the front when dropped on the root). It reads the drawing order once.
+#pragma once
+
+#include <qvx.h>
+
+#include <string>
+
+#include "DropRules.h"
+
+namespace commands {
+
+struct DropFrames {
+  QvxUniqueID dragged = 0;
+  // The frame the target stands for: a leaf's own, a group's first; 0 for the
+  // root.
+  QvxUniqueID representative = 0;
+  // The category a regrouping drop writes under Category: the target group's
+  // text, kUncategorized on the root, empty for a leaf directly under it.
+  std::string category;
+};
+
+struct DropResult {
+  std::string message;   // what to tell the user; empty: nothing to tell
+  bool refresh = false;  // the tree is to be rebuilt: the drop was carried out, or a frame is gone
+};
+
+DropResult DropFrame(DropPlace place, const DropFrames& frames);
+
+}  // namespace commands

@@ -1,0 +1,109 @@
+// Geometry edits: what hiding, showing, maximizing, restoring and placing
+// write to a frame, decided from the frame as read, and the writing itself.
+//
+// A write that would leave a value as it is, is left out. A frame is only ever
+// left moved once what brings it back is stored whole: when the host refuses
+// a write of an edit, what the edit wrote before it is put back, so a refused
+// edit leaves the frame as it was (a saved rectangle that was absent before
+// cannot be removed again; it then holds the rectangle the frame still has).
+#include <qvx.h>
+
+#include "QXFrameMgmt.h"
+
+namespace {
+
+bool SameSaved(const FrameState& state, const Rect& rect) {
+  return state.saved && *state.saved == rect;
+}
+
+GeometryEdit EditOf(const FrameState& state) {
+  GeometryEdit edit;
+  edit.before = state;
+  return edit;
+}
+
+}  // namespace
+
+GeometryEdit CQXFrameMgmt::HideEdit(const FrameState& state, const PaperSize& paper) {
+  GeometryEdit edit = EditOf(state);
+  // Where the frame would stand restored: a maximized frame without a saved
+  // rectangle stays where it is.
+  Rect at = state.rect;
+  if (state.maximized) {
+    if (state.saved) at = *state.saved;
+    edit.maximized = false;
+  }
+  if (OverlapsPaper(at, paper) && !SameSaved(state, at)) edit.saved = at;
+  const Rect hidden = HiddenRect(at);
+  if (!(state.rect == hidden)) edit.rect = hidden;
+  return edit;
+}
+
+GeometryEdit CQXFrameMgmt::ShowEdit(const FrameState& state) {
+  GeometryEdit edit = EditOf(state);
+  // Without a saved rectangle the frame stays where it is.
+  if (!state.shown && state.saved) edit.rect = *state.saved;
+  return edit;
+}
+
+GeometryEdit CQXFrameMgmt::MaximizeEdit(const FrameState& state, const Rect& maximized) {
+  GeometryEdit edit = EditOf(state);
+  // Restore needs a way back. A shown frame saves where it stands; a hidden
+  // one keeps the rectangle saved when it was hidden, and one with none (moved
+  // off the paper in the host) saves where it stands, off the paper. A frame
+  // already maximized has its way back saved.
+  if (!state.maximized && (state.shown || !state.saved) && !SameSaved(state, state.rect)) {
+    edit.saved = state.rect;
+  }
+  // Exact comparison on purpose: the pre-draw upkeep decides this before every
+  // redraw and must cost no write while the rectangle stays the same.
+  if (state.rect == maximized) return edit;
+  edit.rect = maximized;
+  if (!state.maximized) edit.maximized = true;
+  return edit;
+}
+
+GeometryEdit CQXFrameMgmt::RestoreEdit(const FrameState& state) {
+  GeometryEdit edit = EditOf(state);
+  if (!state.maximized) return edit;
+  // No saved rectangle to go back to: the maximized state still ends, and the
+  // frame stays where it is for the user to move.
+  if (state.saved && !(state.rect == *state.saved)) edit.rect = *state.saved;
+  edit.maximized = false;
+  return edit;
+}
+
+GeometryEdit CQXFrameMgmt::PlaceEdit(const FrameState& state, const Rect& cell) {
+  GeometryEdit edit = EditOf(state);
+  // Left flagged, the pre-draw upkeep would fit it to the work area again.
+  if (state.maximized) edit.maximized = false;
+  if (!(state.rect == cell)) edit.rect = cell;
+  return edit;
+}
+
+Outcome CQXFrameMgmt::ApplyEdit(const HostLock& lock, const GeometryEdit& edit) {
+  if (edit.Empty()) return Outcome::Done;
+  const std::optional<ActiveFrame> frame = ActiveFrame::Reach(lock, edit.before.id);
+  if (!frame) return Outcome::NoSuchFrame;
+  const FrameState& before = edit.before;
+  // What was written, put back in reverse when a later write is refused.
+  bool savedWritten = false;
+  bool rectWritten = false;
+  auto putBack = [&] {
+    bool whole = true;
+    if (rectWritten) whole = SetRect(*frame, before.rect) && whole;
+    if (savedWritten && before.saved) whole = SetSavedRect(*frame, *before.saved) && whole;
+    return whole ? Outcome::Refused : Outcome::PartlyChanged;
+  };
+  if (edit.saved) {
+    // A refused item puts back the ones written before it itself.
+    if (!SetSavedRect(*frame, *edit.saved)) return Outcome::Refused;
+    savedWritten = true;
+  }
+  if (edit.rect) {
+    if (!SetRect(*frame, *edit.rect)) return putBack();
+    rectWritten = true;
+  }
+  if (edit.maximized && !SetMaximizedFlag(*frame, *edit.maximized)) return putBack();
+  return Outcome::Done;
+}

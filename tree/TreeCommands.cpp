@@ -1,0 +1,65 @@
+// TreeCommands.cpp: the menus' commands, handed the selection's frames.
+//
+// Each handler takes the frames of the selected item (the frame of a leaf, or
+// every frame below a group, in tree order), runs the command (commands/), and
+// once the command's guards have ended tells the user what it says. None
+// touches the tree: the host reports the changes and the tree follows at the
+// next idle refresh.
+#include "QXTreeCtrl.h"
+
+#include "Commands.h"
+
+using commands::Subject;
+
+void CQXTreeCtrl::Tell(const commands::CommandResult& result) {
+  if (!result.message.empty()) MessageBox(result.message.c_str());
+}
+
+std::vector<QvxUniqueID> CQXTreeCtrl::SelectedFrame() { return {GetSelectedFrameId()}; }
+
+// ---- Frame menu ------------------------------------------------------------
+
+void CQXTreeCtrl::OnDeleteFrame() { Tell(commands::DeleteFrames(SelectedFrame(), Subject::Frame)); }
+void CQXTreeCtrl::OnShowOnlyFrame() { Tell(commands::ShowOnly(SelectedFrame())); }
+void CQXTreeCtrl::OnShowFrame() { Tell(commands::ShowFrames(SelectedFrame())); }
+void CQXTreeCtrl::OnHideFrame() { Tell(commands::HideFrames(SelectedFrame(), Subject::Frame)); }
+void CQXTreeCtrl::OnFitFrame() { Tell(commands::FitFrames(SelectedFrame())); }
+void CQXTreeCtrl::OnMaximizeFrame() { Tell(commands::MaximizeFrame(GetSelectedFrameId())); }
+void CQXTreeCtrl::OnRestoreFrame() { Tell(commands::RestoreFrame(GetSelectedFrameId())); }
+void CQXTreeCtrl::OnPopFrameToFront() { Tell(commands::PopToFront(SelectedFrame(), Subject::Frame)); }
+void CQXTreeCtrl::OnPushFrameToBack() { Tell(commands::PushToBack(SelectedFrame())); }
+
+void CQXTreeCtrl::OnMoveFrameUp() {
+  Tell(commands::MoveWithinGroup(GetSelectedFrameId(), commands::Side::InFront, m_groupingMode));
+}
+
+void CQXTreeCtrl::OnMoveFrameBack() {
+  Tell(commands::MoveWithinGroup(GetSelectedFrameId(), commands::Side::Behind, m_groupingMode));
+}
+
+// ---- Group menu ------------------------------------------------------------
+
+void CQXTreeCtrl::OnDeleteGroup() {
+  Tell(commands::DeleteFrames(GetSelectedFrameIds(), Subject::Group));
+}
+void CQXTreeCtrl::OnShowOnlyGroup() { Tell(commands::ShowOnly(GetSelectedFrameIds())); }
+void CQXTreeCtrl::OnShowGroup() { Tell(commands::ShowFrames(GetSelectedFrameIds())); }
+void CQXTreeCtrl::OnHideGroup() { Tell(commands::HideFrames(GetSelectedFrameIds(), Subject::Group)); }
+void CQXTreeCtrl::OnFitShownFrames() { Tell(commands::FitFrames(GetSelectedFrameIds())); }
+void CQXTreeCtrl::OnPopGroupToFront() {
+  Tell(commands::PopToFront(GetSelectedFrameIds(), Subject::Group));
+}
+void CQXTreeCtrl::OnPushGroupToBack() { Tell(commands::PushToBack(GetSelectedFrameIds())); }
+
+void CQXTreeCtrl::OnCascadeShownFrames() {
+  Tell(commands::ArrangeShownFrames(GetSelectedFrameIds(), commands::Arrangement::Cascade));
+}
+void CQXTreeCtrl::OnTileShownFramesVertically() {
+  Tell(commands::ArrangeShownFrames(GetSelectedFrameIds(), commands::Arrangement::TileVertically));
+}
+void CQXTreeCtrl::OnTileShownFramesHorizontally() {
+  Tell(commands::ArrangeShownFrames(GetSelectedFrameIds(), commands::Arrangement::TileHorizontally));
+}
+
+// Both menus: a leaf's one frame, or a group's frames.
+void CQXTreeCtrl::OnEditCategory() { Tell(commands::EditCategory(GetSelectedFrameIds())); }
