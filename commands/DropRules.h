@@ -57,10 +57,11 @@ constexpr DropDecision DecideDrop(const DropPlace& place) {
   return {};
 }
 
-// Whether an accepted drop first gives the frame the target's group: dropped
-// on the root, or on any item outside the dragged leaf's own group. A leaf
-// standing directly under the root (a frame of no group under Category) is
-// outside every group item, its own parent being the root.
+// Whether an accepted drop first gives the frame the target's group: on the
+// root, anywhere outside the dragged leaf's own sibling chain, or on a group
+// item that is not the leaf's parent. A drop on the dragged leaf's own group
+// counts as a move into it too; a leaf standing directly under the root (a
+// frame of no group under Category) is moved into any group it is dropped on.
 constexpr bool DropRegroups(const DropPlace& place) {
-  return place.targetIsRoot || IntoOtherGroup(place);
+  return place.targetIsRoot || !place.targetBesideDragged || IntoOtherGroup(place);
 }

@@ -106,6 +106,21 @@ class CQXTreeCtrl : public CCheckTree {
 
   // ---- Drag mechanics (TreeDrag.cpp) --------------------------------------
 
+  bool IsDragging() const { return m_dragging; }
+  // How long the pointer rests before a drag scrolls or expands, how often the
+  // scrolling then repeats (both ms), and how high the scroll bands are.
+  struct DragTiming {
+    int hoverDelay = 500;
+    int scrollInterval = 200;
+    int scrollMargin = 10;
+  };
+  DragTiming GetDragTiming() const { return {m_hoverDelay, m_scrollInterval, m_scrollMargin}; }
+  void SetDragTiming(const DragTiming& timing) {
+    m_hoverDelay = timing.hoverDelay;
+    m_scrollInterval = timing.scrollInterval;
+    m_scrollMargin = timing.scrollMargin;
+  }
+
   HTREEITEM HighlightDropTarget(CPoint point);
   // No item drawn drop-highlighted afterwards.
   void ClearDropHighlight();

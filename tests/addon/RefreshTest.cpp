@@ -278,17 +278,18 @@ TEST_F(PreDrawTest, AFrameAlreadyFittedIsNotWritten) {
   qvx::MoveFrame(other, 2, 2);  // a visible change elsewhere: the host redraws
   ASSERT_TRUE(qvx::RedrawPending());
   RunIdle();
-  EXPECT_GT(qvx::TraceCount("FrameGetCount"), 0) << "the upkeep ran";
+  EXPECT_GT(qvx::TraceCount("WorkAreaGetDimensions"), 0) << "the upkeep ran";
   EXPECT_EQ(qvx::TraceCount("FrameSetPosAndSize"), 0);
   EXPECT_EQ(qvx::TraceCount("AuxDataSetStrItem"), 0);
   ExpectAt(big, WorkAreaFit());
 }
 
-// The upkeep's host calls for an unchanged layout: a walk over the frames, and
-// for each maximized one a constant number of calls to read its flag and
-// compare its rectangle with the work-area fit, however many frames there are
-// (before, a shown test over all frames came first for each maximized one).
-TEST_F(PreDrawTest, TheUpkeepCostsAConstantNumberOfCallsPerFrame) {
+// The upkeep's host calls for an unchanged layout: it knows which frames are
+// flagged maximized (read with one walk after frames were created or their
+// items changed), and for each of them reads its flag and rectangle, however
+// many frames there are; a redraw with no maximized frame costs the same at
+// any size of the layout.
+TEST_F(PreDrawTest, TheUpkeepCostsHostCallsInProportionToTheMaximizedFrames) {
   auto upkeepCalls = [this](int frames, int maximized) {
     qvx::ResetHost();
     qvx::SetResponder(&responder);
@@ -303,20 +304,22 @@ TEST_F(PreDrawTest, TheUpkeepCostsAConstantNumberOfCallsPerFrame) {
     qvx::ClearTrace();
     qvx::MoveFrame(ids.back(), 2, 2);  // a visible change: the host redraws
     RunIdle();
+    EXPECT_GT(qvx::TraceCount("WorkAreaGetDimensions") + qvx::TraceCount("LockStart"), 0)
+        << "the upkeep ran";
     EXPECT_EQ(qvx::TraceCount("FrameSetPosAndSize"), 0) << "nothing written";
     EXPECT_EQ(qvx::TraceCount("AuxDataSetStrItem"), 0);
+    EXPECT_EQ(qvx::TraceCount("FramePushTop") + qvx::TraceCount("FramePop"), 0)
+        << "nothing reordered";
     return qvx::TotalCalls();
   };
   const long long plain100 = upkeepCalls(100, 0);
   const long long plain200 = upkeepCalls(200, 0);
-  const long long perFrame = (plain200 - plain100) / 100;
-  EXPECT_GT(perFrame, 0) << "the upkeep ran";
-  EXPECT_EQ(plain200 - plain100, perFrame * 100) << "the same cost for every frame";
+  EXPECT_EQ(plain100, plain200) << "no maximized frame: the layout's size costs nothing";
   const long long perMaximized100 = (upkeepCalls(100, 50) - plain100) / 50;
   const long long perMaximized200 = (upkeepCalls(200, 50) - plain200) / 50;
   EXPECT_EQ(perMaximized100, perMaximized200) << "a maximized frame costs the same at any size";
   EXPECT_GT(perMaximized200, 0);
-  EXPECT_LT(perMaximized200, 40) << "before: 2N + 44, a shown test over all frames first";
+  EXPECT_LT(perMaximized200, 12) << "a reach, a rectangle, a flag";
 }
 
 class NotMaximizedTest : public PreDrawTest,
@@ -338,6 +341,25 @@ INSTANTIATE_TEST_SUITE_P(Flags, NotMaximizedTest,
                          [](const auto& info) {
                            return std::string(info.param.empty() ? "Absent" : "False");
                          });
+
+// A frame flagged maximized that is off the paper (a layout file, or the
+// host's own write of the flag) stays hidden: only Show or Maximize brings it
+// back, so its unchecked leaf stays true. Moved back onto the paper by the
+// user, it is kept fitted again.
+TEST_F(PreDrawTest, AHiddenMaximizedFrameStaysHidden) {
+  const QvxUniqueID hidden = AddFrame("Hidden", QvxPlotType_XY, {Maximized("TRUE")});
+  qvx::MoveFrame(hidden, -100, -100);
+  RunIdle();
+  qvx::SetWorkAreaSize(1000, 700);
+  RunIdle();
+  EXPECT_EQ(qvx::FindFrame(hidden)->x, -100.0);
+  EXPECT_EQ(qvx::FindFrame(hidden)->y, -100.0);
+
+  qvx::MoveFrame(hidden, 2, 2);
+  RunIdle();
+  ExpectAt(hidden, WorkAreaFit());
+  ExpectHostBalanced();
+}
 
 TEST_F(PreDrawTest, TheActiveFrameAndDrawingOrderAreKept) {
   const QvxUniqueID back = AddFrame("Back");

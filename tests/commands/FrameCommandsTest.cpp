@@ -229,7 +229,8 @@ TEST_F(FrameCommandsTest, AHostFailureMidwayLeavesTheHostWhole) {
        "AuxDataGetItemByName", 3},
       {"label look-up during Move Back", GroupingMode::Category, "A", "Move Back",
        "AuxDataGetItemByName", 3},
-      {"stepping during Move Up", GroupingMode::None, "C", "Move Up", "FramePop", 1},
+      {"reading the order during Move Up", GroupingMode::None, "C", "Move Up",
+       "FrameLightweightPopNext", 1},
       {"the push itself", GroupingMode::None, "A", "Push to Back", "FramePushByUniqueID", 0},
       {"Show Only halfway", GroupingMode::None, "B", "Show Only", "FrameSetPosAndSize", 1},
   };

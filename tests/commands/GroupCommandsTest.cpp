@@ -3,6 +3,8 @@
 // order, the questions, prompts and messages, and the clean host audit.
 #include "CommandsFixture.h"
 
+#include "resource.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -258,7 +260,7 @@ TEST_F(GroupCommandsTest, EditCategoryCostsHostCallsInProportionToTheGroup) {
     ASSERT_TRUE(tree.SelectItem(Item({"All Frames", "XY"})));
     responder.AnswerText("Bulk");
     qvx::ClearTrace();
-    tree.OnEditCategory();
+    tree.SendMessage(WM_COMMAND, ID_GROUP_EDITCATEGORY);
     EXPECT_EQ(Category(QvxUtilFrameGetUniqueID()), "Bulk");
     long long calls = 0;
     for (const qvx::CallCount& c : qvx::CallCounts()) calls += c.count;
@@ -299,7 +301,9 @@ TEST_F(GroupCommandsTest, EditCategoryWithNothingSelectedAsksNothing) {
   FramesFrontToBack({Xy("A")});
   Start();
   tree.SelectItem(nullptr);
-  tree.OnEditCategory();  // a prompt would be unexpected: none is armed
+  // The command as the menu delivers it; a prompt would be unexpected: none
+  // is armed.
+  tree.SendMessage(WM_COMMAND, ID_GROUP_EDITCATEGORY);
   EXPECT_TRUE(responder.Requests().empty());
 }
 
@@ -414,10 +418,15 @@ TEST_F(GroupCommandsTest, ArrangingEndsTheMaximizedStateOfTheFramesItPlaces) {
   EXPECT_EQ(MessageBoxesShown(), 0);
 }
 
-// Hiding a group, or all frames for Show Only, leaves a frame whose rectangle
-// the host refused to save where it is, and tells the user.
+// Hiding a group, or the frames outside it for Show Only, leaves a frame whose
+// rectangle the host refused to save where it is, and tells the user.
+struct RefusedSaveCase {
+  const char* command;
+  const char* group;  // A and B are XY, Q is 3D: Show Only on 3D hides A and B
+};
+
 class RefusedSaveGroupTest : public GroupCommandsTest,
-                             public ::testing::WithParamInterface<const char*> {};
+                             public ::testing::WithParamInterface<RefusedSaveCase> {};
 
 TEST_P(RefusedSaveGroupTest, LeavesThatFrameAndSaysSo) {
   auto ids = FramesFrontToBack({Xy("A"), Xy("B"), ThreeD("Q")});
@@ -425,20 +434,24 @@ TEST_P(RefusedSaveGroupTest, LeavesThatFrameAndSaysSo) {
   GroupByPlotType();
   // A, in front, is hidden first; B's first write is refused.
   qvx::InjectFault(qvx::Fault::AuxWriteRefused, 1, {}, 4);
-  Choose(Item({"All Frames", "XY"}), {GetParam()});
+  Choose(Item({"All Frames", GetParam().group}), {GetParam().command});
   qvx::ClearFaults();
   ASSERT_EQ(MessageBoxesShown(), 1);
   EXPECT_EQ(LastMessageBox(),
             "Some frames could not be hidden: their positions could not be saved.");
+  EXPECT_FALSE(Shown(ids["A"]));
   EXPECT_EQ(Rect(ids["B"]), "1.0000 1.0000 3.0000 2.0000");
   EXPECT_EQ(Aux(ids["B"], "FramePos.X"), "") << "no half-saved rectangle";
+  EXPECT_TRUE(Shown(ids["Q"]));
   ExpectAuditClean();
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, RefusedSaveGroupTest,
-                         ::testing::Values("Hide Group", "Show Only"),
+                         ::testing::Values(RefusedSaveCase{"Hide Group", "XY"},
+                                           RefusedSaveCase{"Show Only", "3D"}),
                          [](const auto& info) {
-                           return std::string(info.param[0] == 'H' ? "HideGroup" : "ShowOnly");
+                           return std::string(info.param.command[0] == 'H' ? "HideGroup"
+                                                                           : "ShowOnly");
                          });
 
 }  // namespace

@@ -43,7 +43,7 @@ class ShortcutsTest : public CommandsFixture {
     EXPECT_EQ(Hidden(), k.hidden);
     EXPECT_EQ(Fits(), k.fits);
     if (k.noCommand) {
-      EXPECT_EQ(qvx::TotalCalls(), 2) << "LockStart and LockFinish only";
+      EXPECT_EQ(qvx::TotalCalls(), 0) << "a character with no command reaches no host call";
     }
     return item;
   }

@@ -6,17 +6,6 @@
 
 namespace {
 
-// The drag members are the tree's own; a pointer to member formed through a
-// derived class reaches them without a cast of the tree object.
-struct DragProbe : CQXTreeCtrl {
-  static constexpr int CQXTreeCtrl::*Dragging = &DragProbe::m_dragging;
-  static constexpr std::unique_ptr<CImageList> CQXTreeCtrl::*Image = &DragProbe::m_dragImage;
-  static constexpr HTREEITEM CQXTreeCtrl::*Item = &DragProbe::m_dragItem;
-  static constexpr int CQXTreeCtrl::*HoverDelay = &DragProbe::m_hoverDelay;
-  static constexpr int CQXTreeCtrl::*ScrollInterval = &DragProbe::m_scrollInterval;
-  static constexpr int CQXTreeCtrl::*ScrollMargin = &DragProbe::m_scrollMargin;
-};
-
 constexpr UINT_PTR kDragTimer = 1;
 
 HTREEITEM FindIn(CTreeCtrl& tree, HTREEITEM item, const std::string& text) {
@@ -31,16 +20,23 @@ LPARAM Packed(CPoint point) { return MAKELPARAM(point.x, point.y); }
 
 }  // namespace
 
-int DragFixture::Dragging() { return tree.*DragProbe::Dragging; }
-CImageList* DragFixture::DragImage() { return (tree.*DragProbe::Image).get(); }
-HTREEITEM DragFixture::DragItem() { return tree.*DragProbe::Item; }
-int DragFixture::HoverDelay() { return tree.*DragProbe::HoverDelay; }
-int DragFixture::ScrollInterval() { return tree.*DragProbe::ScrollInterval; }
-int DragFixture::ScrollMargin() { return tree.*DragProbe::ScrollMargin; }
+bool DragFixture::Dragging() {
+  // What a drag holds: the tree's own state, the mouse capture, the common
+  // controls' drag image, and every key (Escape ends it).
+  const bool dragging = tree.IsDragging();
+  EXPECT_EQ(::GetCapture() == tree.GetSafeHwnd(), dragging);
+  EXPECT_EQ(::ImageList_GetDragImage(nullptr, nullptr) != nullptr, dragging);
+  EXPECT_EQ((tree.SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS) != 0, dragging);
+  return dragging;
+}
+
+int DragFixture::ScrollMargin() { return tree.GetDragTiming().scrollMargin; }
 
 void DragFixture::SetTimerDelays(int hoverDelay, int scrollInterval) {
-  tree.*DragProbe::HoverDelay = hoverDelay;
-  tree.*DragProbe::ScrollInterval = scrollInterval;
+  CQXTreeCtrl::DragTiming timing = tree.GetDragTiming();
+  timing.hoverDelay = hoverDelay;
+  timing.scrollInterval = scrollInterval;
+  tree.SetDragTiming(timing);
 }
 
 HTREEITEM DragFixture::Find(const std::string& text) { return FindIn(tree, tree.GetRootItem(), text); }
@@ -78,7 +74,7 @@ void DragFixture::DragOnto(HTREEITEM from, HTREEITEM to) {
   ASSERT_NE(from, nullptr);
   ASSERT_NE(to, nullptr);
   Press(from);
-  ASSERT_EQ(Dragging(), 1) << "the drag did not start";
+  ASSERT_TRUE(Dragging()) << "the drag did not start";
   const CPoint target = TextPoint(to);
   MoveTo(target);
   Release(target);
@@ -137,8 +133,7 @@ HTREEITEM DragFixture::HighlightedItem() {
 }
 
 void DragFixture::ExpectDragEnded() {
-  EXPECT_EQ(Dragging(), 0);
-  EXPECT_EQ(DragImage(), nullptr);
+  EXPECT_FALSE(tree.IsDragging());
   EXPECT_NE(::GetCapture(), tree.GetSafeHwnd()) << "the tree kept the mouse capture";
   EXPECT_EQ(::ImageList_GetDragImage(nullptr, nullptr), nullptr) << "a drag image is still shown";
   EXPECT_EQ(HighlightedItem(), nullptr) << "an item is still drawn drop-highlighted";

@@ -16,12 +16,9 @@
 
 class DragFixture : public TreeFixture {
  protected:
-  // The drag state the tree keeps.
-  int Dragging();
-  CImageList* DragImage();
-  HTREEITEM DragItem();
-  int HoverDelay();
-  int ScrollInterval();
+  // Whether a drag runs; checks that the capture, the drag image and the
+  // keys the tree asks for agree with it.
+  bool Dragging();
   int ScrollMargin();
   // Replaces the timer's delays, so a test decides whether real ticks come.
   void SetTimerDelays(int hoverDelay, int scrollInterval);

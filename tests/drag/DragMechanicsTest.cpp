@@ -21,12 +21,11 @@ class DragMechanics : public DragFixture {
 };
 
 TEST_F(DragMechanics, StartsWithTheDocumentedTimerSettings) {
-  EXPECT_EQ(HoverDelay(), 500);
-  EXPECT_EQ(ScrollInterval(), 200);
-  EXPECT_EQ(ScrollMargin(), 10);
-  EXPECT_EQ(Dragging(), 0);
-  EXPECT_EQ(DragImage(), nullptr);
-  EXPECT_EQ(DragItem(), nullptr);
+  const CQXTreeCtrl::DragTiming timing = tree.GetDragTiming();
+  EXPECT_EQ(timing.hoverDelay, 500);
+  EXPECT_EQ(timing.scrollInterval, 200);
+  EXPECT_EQ(timing.scrollMargin, 10);
+  EXPECT_FALSE(Dragging());
 }
 
 TEST_F(DragMechanics, ALeafDragHoldsTheCaptureAndShowsItsImageWhereItWasGrabbed) {
@@ -34,9 +33,7 @@ TEST_F(DragMechanics, ALeafDragHoldsTheCaptureAndShowsItsImageWhereItWasGrabbed)
   const CPoint down = TextPoint(leaf);
   Press(leaf);
 
-  EXPECT_EQ(Dragging(), 1);
-  EXPECT_EQ(DragItem(), leaf);
-  ASSERT_NE(DragImage(), nullptr);
+  EXPECT_TRUE(Dragging());
   EXPECT_EQ(::GetCapture(), tree.GetSafeHwnd());
 
   // The image list calls place the image relative to the window's corner; the
@@ -80,8 +77,7 @@ TEST_F(DragMechanics, TheRootAndGroupsCannotBeDragged) {
     const std::vector<std::string> order = Order();
 
     Press(Find(c.item));
-    EXPECT_EQ(Dragging(), 0);
-    EXPECT_EQ(DragImage(), nullptr);
+    EXPECT_FALSE(Dragging());
     EXPECT_NE(::GetCapture(), tree.GetSafeHwnd());
     EXPECT_EQ(::ImageList_GetDragImage(nullptr, nullptr), nullptr);
 
@@ -129,7 +125,7 @@ TEST_F(DragMechanics, TheHighlightGoesAlsoWithNoItemSelected) {
   tree.SelectItem(nullptr);
   ASSERT_EQ(tree.GetSelectedItem(), nullptr);
   Press(Find("Front"));
-  ASSERT_EQ(Dragging(), 1);
+  ASSERT_TRUE(Dragging());
   MoveTo(TextPoint(Find("Back")));
   ASSERT_EQ(HighlightedItem(), Find("Back"));
   MoveTo(EmptyPoint());
@@ -183,13 +179,12 @@ TEST_F(DragMechanics, EscapeOrALostCaptureCancelsTheDrag) {
     SCOPED_TRACE(c.what);
     const std::vector<std::string> order = Order();
     Press(Find("Front"));
-    ASSERT_EQ(Dragging(), 1);
+    ASSERT_TRUE(Dragging());
     const CPoint onBack = TextPoint(Find("Back"));
     MoveTo(onBack);
     ASSERT_EQ(tree.GetDropHilightItem(), Find("Back"));
 
     c.end(tree.GetSafeHwnd(), parent.GetSafeHwnd());
-    EXPECT_EQ(DragItem(), nullptr);
     ExpectDragEnded();
 
     MoveTo(onBack);
@@ -210,7 +205,7 @@ TEST_F(DragMechanics, EscapeThroughTheDialogKeyHandlingCancelsTheDrag) {
   EXPECT_EQ(::SendMessageW(hwnd, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, 0);
   const std::vector<std::string> order = Order();
   Press(Find("Front"));
-  ASSERT_EQ(Dragging(), 1);
+  ASSERT_TRUE(Dragging());
   MoveTo(TextPoint(Find("Back")));
 
   MSG escape{hwnd, WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
@@ -223,7 +218,7 @@ TEST_F(DragMechanics, EscapeThroughTheDialogKeyHandlingCancelsTheDrag) {
 TEST_F(DragMechanics, AnotherWindowKeepsTheCaptureItTookFromADrag) {
   Press(Find("Front"));
   ::SetCapture(parent.GetSafeHwnd());
-  EXPECT_EQ(Dragging(), 0);
+  EXPECT_FALSE(Dragging());
   EXPECT_EQ(::GetCapture(), parent.GetSafeHwnd());
   ::ReleaseCapture();
   ExpectDragEnded();
@@ -253,7 +248,7 @@ TEST_F(DragMechanics, ATreeRebuiltDuringTheDragDropsTheDraggedFrame) {
     SCOPED_TRACE(c.what);
     modal.Clear();
     Press(Find("Front"));
-    ASSERT_EQ(Dragging(), 1);
+    ASSERT_TRUE(Dragging());
     MoveTo(TextPoint(Find("Back")));
 
     const std::string before = PrintTree();
@@ -268,7 +263,6 @@ TEST_F(DragMechanics, ATreeRebuiltDuringTheDragDropsTheDraggedFrame) {
     RunIdle();
     EXPECT_EQ(Messages(), c.messages);
     EXPECT_EQ(Order(), c.order);
-    EXPECT_EQ(DragItem(), nullptr);
     ExpectDragEnded();
     // Later moves leave no highlight either.
     MoveTo(onBack);

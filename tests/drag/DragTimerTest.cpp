@@ -49,7 +49,7 @@ TEST_F(DragTimer, RestingInTheTopBandScrollsUpALineATickUntilTheTop) {
   ScrollDownLines(3);
   ASSERT_NE(tree.GetFirstVisibleItem(), tree.GetRootItem());
   Press(VisibleRow(5));
-  ASSERT_EQ(Dragging(), 1);
+  ASSERT_TRUE(Dragging());
 
   const CPoint top(40, ScrollMargin() / 2);
   MoveTo(top);
@@ -77,7 +77,7 @@ TEST_F(DragTimer, RestingInTheTopBandScrollsUpALineATickUntilTheTop) {
 TEST_F(DragTimer, RestingInTheBottomBandScrollsDownALineATickUntilTheEnd) {
   AddManyFrames(24);
   Press(VisibleRow(2));
-  ASSERT_EQ(Dragging(), 1);
+  ASSERT_TRUE(Dragging());
 
   const CPoint bottom(40, ClientHeight() - ScrollMargin() / 2);
   MoveTo(bottom);
@@ -110,7 +110,7 @@ TEST_F(DragTimer, InATreeNoTallerThanBothBandsThePointerScrollsUp) {
   tree.GetWindowRect(&window);
   parent.ScreenToClient(&window);
   Press(VisibleRow(0) == tree.GetRootItem() ? VisibleRow(1) : VisibleRow(0));
-  ASSERT_EQ(Dragging(), 1);
+  ASSERT_TRUE(Dragging());
   // Shrink the tree to one row, scrolled one line down, while the drag runs.
   CRect client;
   tree.GetClientRect(&client);
@@ -138,7 +138,7 @@ TEST_F(DragTimer, RestingOnACollapsedGroupExpandsIt) {
   tree.SetGroupingMode(GroupingMode::PlotType);
   tree.Expand(Find("XY"), TVE_EXPAND);
   Press(Find("Line"));
-  ASSERT_EQ(Dragging(), 1);
+  ASSERT_TRUE(Dragging());
 
   const HTREEITEM group = Find("2D");
   ASSERT_FALSE(tree.IsExpanded(group));
@@ -177,7 +177,7 @@ TEST_F(DragTimer, RestingOnACollapsedGroupExpandsIt) {
 TEST_F(DragTimer, EveryMoveRestartsOrStopsTheWait) {
   AddManyFrames(30);
   Press(VisibleRow(3));
-  ASSERT_EQ(Dragging(), 1);
+  ASSERT_TRUE(Dragging());
   const CPoint middle = TextPoint(VisibleRow(4));
   const CPoint bottom(40, ClientHeight() - 2);
 
@@ -211,7 +211,7 @@ TEST_F(DragTimer, TheRealTimerScrollsToTheTopWhileThePointerRests) {
   SetTimerDelays(10, 10);
   ScrollDownLines(4);
   Press(VisibleRow(6));
-  ASSERT_EQ(Dragging(), 1);
+  ASSERT_TRUE(Dragging());
   const CPoint top(40, 2);
   PlacePointer(top);
   MoveTo(top);

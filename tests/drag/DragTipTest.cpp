@@ -29,7 +29,7 @@ TEST_F(DragTip, NoTipWhileDraggingATipAfterTheDrop) {
   const HTREEITEM front = Find("Front");
 
   Press(front);
-  ASSERT_EQ(Dragging(), 1) << "the drag did not start";
+  ASSERT_TRUE(Dragging()) << "the drag did not start";
   MoveTo(TextPoint(back));
   EXPECT_EQ(AskAsTooltipAt(TextPoint(back)), "");
 

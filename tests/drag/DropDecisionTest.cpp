@@ -108,6 +108,11 @@ const Case kCases[] = {
     {"CategoryRootBeside", With(Root(kByCategory), [](DropPlace& p) { p.targetBesideDragged = true; }),
      DropOutcome::Accepted, nullptr, true},
     {"CategoryOtherGroup", OtherGroup(kByCategory), DropOutcome::Accepted, nullptr, true},
+    // A leaf of no category stands under the root beside the groups: dropped
+    // on a group it moves into it.
+    {"CategoryGroupFromUnderTheRoot",
+     With(OtherGroup(kByCategory), [](DropPlace& p) { p.targetBesideDragged = true; }),
+     DropOutcome::Accepted, nullptr, true},
     {"NoneRoot", With(Root(kNone), [](DropPlace& p) { p.targetIsDraggedGroup = true; }),
      DropOutcome::Accepted, nullptr, true},
     {"NoneSibling", Sibling(kNone), DropOutcome::Accepted, nullptr, false},

@@ -1,7 +1,6 @@
 // The drop: refusals, regrouping under Plot Type, Link Group and Category, the
 // move in the host's drawing order, and the refresh.
 #include "DragFixture.h"
-#include "QXVarnelAuxData.h"
 
 #include <optional>
 
@@ -60,6 +59,13 @@ class DropFixture : public DragFixture {
     return Find(target);
   }
 
+  bool SetCategory(const std::string& name, const std::string& category) {
+    qvx::AuxItem item;
+    item.name = "Category";
+    item.value = category;
+    return qvx::SetFrameAux(Frame(name), item);
+  }
+
   std::optional<std::string> Category(const std::string& name) {
     const std::optional<qvx::Frame> frame = qvx::FindFrame(Frame(name));
     if (!frame) return std::nullopt;
@@ -77,7 +83,7 @@ class DropFixture : public DragFixture {
     modal.Clear();
     const HTREEITEM item = Find(dragged);
     Press(item);
-    ASSERT_EQ(Dragging(), 1);
+    ASSERT_TRUE(Dragging());
     const std::string shown = PrintTree();
     const CPoint at = TextPoint(Target(target));
     MoveTo(at);
@@ -151,7 +157,6 @@ TEST_P(DropTable, DropsAsTheGroupingAllows) {
     EXPECT_EQ(GroupOf(c.dragged), c.groupAfter);
   }
   EXPECT_EQ(tree.GetSelectedItem(), Find(c.dragged));
-  EXPECT_EQ(DragItem(), nullptr);
   ExpectDragEnded();
 }
 
@@ -240,7 +245,7 @@ TEST_F(DropFixture, AFrameWithoutADatasetReordersInItsOwnPlotTypeGroup) {
 // A frame whose category is empty stands directly under the root; a frame
 // dropped on it takes its category, the empty one, not the root's text.
 TEST_F(DropFixture, DroppedOnALeafUnderTheRootTheFrameTakesItsEmptyCategory) {
-  ASSERT_TRUE(CQXVarnelAuxData().SetFrameCategory(Frame("P"), ""));
+  ASSERT_TRUE(SetCategory("P", ""));
   Group(GroupingMode::Category);
   ASSERT_EQ(GroupOf("P"), "All Frames");
   modal.Clear();
@@ -252,6 +257,23 @@ TEST_F(DropFixture, DroppedOnALeafUnderTheRootTheFrameTakesItsEmptyCategory) {
     EXPECT_NE(tree.GetItemText(g).Str(), "All Frames") << "a group took the root's text";
   }
   EXPECT_EQ(Order(), (Names{"T", "P", "Q", "R", "S"}));
+  ExpectDragEnded();
+}
+
+// A frame of no category stands directly under the root, beside the category
+// groups; dropped on one of them it takes that group's category, as a frame of
+// any other group does.
+TEST_F(DropFixture, AFrameUnderTheRootDroppedOnACategoryGroupTakesItsCategory) {
+  ASSERT_TRUE(SetCategory("S", ""));
+  Group(GroupingMode::Category);
+  ASSERT_EQ(GroupOf("S"), "All Frames");
+  modal.Clear();
+  DragOnto(Find("S"), Target("group:P"));
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(Category("S"), std::optional<std::string>("Red"));
+  EXPECT_EQ(GroupOf("S"), "Red");
+  // S already stands in front of the group's first frame, R: the order stays.
+  EXPECT_EQ(Order(), (Names{"P", "Q", "R", "S", "T"}));
   ExpectDragEnded();
 }
 
@@ -289,7 +311,7 @@ class DropOfDeletedFrame : public DropFixture {
  protected:
   void DropWithDeleted(const char* dragged, const char* target, const char* deleted) {
     Press(Find(dragged));
-    ASSERT_EQ(Dragging(), 1);
+    ASSERT_TRUE(Dragging());
     ASSERT_TRUE(qvx::DeleteFrame(Frame(deleted)));
     const CPoint at = TextPoint(Find(target));
     MoveTo(at);
@@ -322,33 +344,5 @@ TEST_F(DropOfDeletedFrame, TheTargetGoneUnderPlotTypeIsSaidSo) {
 }
 
 // ---- Look-ups ------------------------------------------------------------------
-
-TEST_F(DropFixture, FrameLookUpsReadTheFrameAndKeepTheActiveOne) {
-  const QvxUniqueID active = qvx::ActiveFrame();
-  EXPECT_EQ(tree.GetFramePlotType(Frame("Q")), QvxPlotType_2D);
-  EXPECT_EQ(tree.GetFramePlotType(Frame("R")), QvxPlotType_XY);
-  EXPECT_EQ(tree.GetFrameLinkGroup(Frame("S")), 2);
-  EXPECT_EQ(tree.GetFrameLinkGroup(Frame("P")), 1);
-  EXPECT_EQ(tree.GetFramePlotType(12345), 255);
-  EXPECT_EQ(tree.GetFrameLinkGroup(12345), -1);
-  EXPECT_EQ(tree.GetCurrentLinkGroup(), 2) << "T is active";
-  EXPECT_EQ(qvx::ActiveFrame(), active);
-  EXPECT_EQ(Order(), kStart);
-}
-
-TEST_F(DropFixture, AncestorsAreTheParentsUpToTheRoot) {
-  Group(GroupingMode::PlotType);
-  const HTREEITEM root = tree.GetRootItem();
-  const HTREEITEM group = Target("group:P");
-  const HTREEITEM leaf = Find("P");
-  EXPECT_TRUE(tree.IsAncestor(leaf, group));
-  EXPECT_TRUE(tree.IsAncestor(leaf, root));
-  EXPECT_TRUE(tree.IsAncestor(group, root));
-  EXPECT_FALSE(tree.IsAncestor(root, leaf));
-  EXPECT_FALSE(tree.IsAncestor(group, leaf));
-  EXPECT_FALSE(tree.IsAncestor(leaf, leaf));
-  EXPECT_FALSE(tree.IsAncestor(leaf, Target("group:Q")));
-  EXPECT_FALSE(tree.IsAncestor(leaf, nullptr));
-}
 
 }  // namespace

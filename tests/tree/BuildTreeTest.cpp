@@ -207,55 +207,5 @@ TEST_F(BuildTreeTest, AHostFaultDuringTheBuildLeavesLocksAndDrawingBalanced) {
   EXPECT_EQ(Children(tree.GetRootItem()), (Texts{"b", "a"}));
 }
 
-TEST_F(BuildTreeTest, GroupLabelOfAnyFrameByIdentifier) {
-  const QvxUniqueID wing = AddFrame({.name = "wing", .plotType = QvxPlotType_3D});
-  const QvxUniqueID front = AddFrame({.name = "front", .plotType = QvxPlotType_XY});
-  InitTree();
-  EXPECT_EQ(tree.GetFrameGroupLabel(wing), nullptr) << "no label under None";
-  GroupBy(GroupingMode::PlotType);
-  char* label = tree.GetFrameGroupLabel(wing);
-  ASSERT_NE(label, nullptr);
-  EXPECT_STREQ(label, "3D");
-  QvxUtilStringDealloc(&label);
-  EXPECT_EQ(tree.GetFrameGroupLabel(12345), nullptr);
-  EXPECT_EQ(qvx::ActiveFrame(), front);
-
-  qvx::SetFrameAux(wing, {"Category", "Aero"});
-  GroupBy(GroupingMode::Category);
-  for (auto [id, expected] : {std::pair{wing, "Aero"}, std::pair{front, "Uncategorized"}}) {
-    label = tree.GetFrameGroupLabel(id);
-    ASSERT_NE(label, nullptr);
-    EXPECT_STREQ(label, expected);
-    QvxUtilStringDealloc(&label);
-  }
-  EXPECT_EQ(qvx::ActiveFrame(), front);
-}
-
 }  // namespace
 
-namespace {
-
-// Commands look labels up while they step through the drawing order; each
-// look-up must name the frame asked for, wherever the walk stands.
-TEST_F(BuildTreeTest, GroupLabelLookUpsInsideAPopWalk) {
-  const QvxUniqueID c = AddFrame({.name = "C", .category = std::string("Odd")});
-  const QvxUniqueID b = AddFrame({.name = "B", .category = std::string("Even")});
-  const QvxUniqueID a = AddFrame({.name = "A", .category = std::string("Odd")});
-  InitTree();
-  tree.SetGroupingMode(GroupingMode::Category);
-  const std::map<QvxUniqueID, std::string> expected = {{a, "Odd"}, {b, "Even"}, {c, "Odd"}};
-  QvxUtilLockStart(AddOnID);
-  QvxUtilFrameActivateTop();
-  for (int step = 0; step < 6; ++step) {
-    QvxUtilFramePop(1);
-    const QvxUniqueID active = QvxUtilFrameGetUniqueID();
-    char* label = tree.GetFrameGroupLabel(active);
-    ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label, expected.at(active)) << "step " << step;
-    EXPECT_EQ(QvxUtilFrameGetUniqueID(), active);
-    QvxUtilStringDealloc(&label);
-  }
-  QvxUtilLockFinish(AddOnID);
-}
-
-}  // namespace

@@ -80,9 +80,17 @@ char* ReferenceTree::ReferenceGroupLabel() {
       label = "Link Group " + std::to_string(QvxUtilLinkingGetValue("BETWEENFRAMES", "LINKGROUP"));
       break;
     case GroupingMode::Category: {
-      CQXVarnelAuxData aux;
-      HostString category;
-      if (aux.GetCategory(category) && category) return category.Release();
+      // "Category", else "ChartID", else "Uncategorized".
+      const QvxAuxDataRef ref = QvxUtilAuxDataFrameGetRef();
+      for (const char* item : {"Category", "ChartID"}) {
+        QvxArbParam value = 0;
+        int type = -1;
+        bool retain = false;
+        if (QvxUtilAuxDataGetItemByName(ref, item, &value, &type, &retain) && type == 0) {
+          HostString text(reinterpret_cast<char*>(value));
+          if (text) return ToHostString(text.CStr());
+        }
+      }
       label = "Uncategorized";
       break;
     }
@@ -94,12 +102,13 @@ char* ReferenceTree::ReferenceGroupLabel() {
 }
 
 bool ReferenceTree::ReferenceBuild() {
-  LockGuard lock;
+  FrameScope scope;
   DeleteItem(TVI_ROOT);
   const int count = std::max(QvxUtilFrameGetCount(), 0);
   std::vector<FrameEntry> entries;
-  GuardedWalk([&] {
-    LightweightWalk([&](QvxUniqueID id, int visit) {
+  {
+    LightweightWalk(scope.Lock(), [&](const ActiveFrame& frame, int visit) {
+      const QvxUniqueID id = frame.Id();
       if (visit >= count) return;
       FrameEntry entry;
       HostString name;
@@ -112,13 +121,12 @@ bool ReferenceTree::ReferenceBuild() {
       entry.order = visit == 0 ? 0 : count - visit;
       entries.push_back(std::move(entry));
     });
-  });
+  }
   s_byName = m_owner != nullptr && m_owner->GetSortMode() == SortByName;
   std::sort(entries.begin(), entries.end(),
             [](const FrameEntry& a, const FrameEntry& b) { return Compare(a, b) < 0; });
 
   const HTREEITEM root = InsertItem(TVIF_TEXT, "All Frames", 0, 0, 0, 0, 0, TVI_ROOT, TVI_LAST);
-  CQXFrameMgmt frames;
   std::string currentLabel = entries.empty() ? std::string() : entries.back().groupLabel;
   HTREEITEM parent = currentLabel.empty() ? root : InsertItem(currentLabel.c_str(), root, TVI_LAST);
   for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
@@ -126,7 +134,7 @@ bool ReferenceTree::ReferenceBuild() {
       currentLabel = entry->groupLabel;
       parent = InsertItem(currentLabel.c_str(), root, TVI_LAST);
     }
-    const int state = frames.IsFrameShown(entry->id) ? Checked : Unchecked;
+    const int state = CQXFrameMgmt::IsFrameShown(scope.Lock(), entry->id) ? Checked : Unchecked;
     InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, entry->name.c_str(), state,
                state, 0, 0, static_cast<LPARAM>(entry->id), parent, TVI_LAST);
   }
