@@ -5,7 +5,9 @@
 #include "internal.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <type_traits>
 
 BEGIN_MESSAGE_MAP(CTreeCtrl, CWnd)
 END_MESSAGE_MAP()
@@ -192,23 +194,61 @@ HTREEITEM CTreeCtrl::HitTest(TVHITTESTINFO* info) const {
 
 namespace {
 
+// Each GDI resource the drawing takes has one owner, which gives it back on
+// every path.
+struct WindowDC {
+  explicit WindowDC(HWND wnd) : wnd(wnd), dc(::GetDC(wnd)) {}
+  ~WindowDC() {
+    if (dc) ::ReleaseDC(wnd, dc);
+  }
+  WindowDC(const WindowDC&) = delete;
+  WindowDC& operator=(const WindowDC&) = delete;
+  HWND wnd;
+  HDC dc;
+};
+
+struct Selection {
+  Selection(HDC dc, HGDIOBJ object) : dc(dc), previous(::SelectObject(dc, object)) {}
+  ~Selection() { ::SelectObject(dc, previous); }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+  HDC dc;
+  HGDIOBJ previous;
+};
+
+struct DeleteMemoryDC {
+  void operator()(HDC dc) const { ::DeleteDC(dc); }
+};
+struct DeleteBitmap {
+  void operator()(HBITMAP bitmap) const { ::DeleteObject(bitmap); }
+};
+struct DestroyImageList {
+  void operator()(HIMAGELIST list) const { ::ImageList_Destroy(list); }
+};
+using MemoryDC = std::unique_ptr<std::remove_pointer_t<HDC>, DeleteMemoryDC>;
+using Bitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, DeleteBitmap>;
+using ImageList = std::unique_ptr<std::remove_pointer_t<HIMAGELIST>, DestroyImageList>;
+
 // Wine 8 answers TVM_CREATEDRAGIMAGE with a list of the right size but no
 // image in it, so the drag would show nothing. Draw the item as the control
 // would (its image, then its text) into a list of our own.
 HIMAGELIST DrawDragImage(HWND tree, HTREEITEM item, HIMAGELIST empty) {
   int cx = 0, cy = 0;
   if (!::ImageList_GetIconSize(empty, &cx, &cy) || cx <= 0 || cy <= 0) return nullptr;
-  HIMAGELIST list = ::ImageList_Create(cx, cy, ILC_COLOR24, 1, 0);
+  ImageList list(::ImageList_Create(cx, cy, ILC_COLOR24, 1, 0));
   if (!list) return nullptr;
-  HDC screen = ::GetDC(tree);
-  HDC dc = ::CreateCompatibleDC(screen);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, cx, cy);
-  ::ReleaseDC(tree, screen);
-  bool ok = false;
-  if (dc && bitmap) {
-    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+  MemoryDC dc;
+  Bitmap bitmap;
+  {
+    const WindowDC screen(tree);
+    dc.reset(::CreateCompatibleDC(screen.dc));
+    bitmap.reset(::CreateCompatibleBitmap(screen.dc, cx, cy));
+  }
+  if (!dc || !bitmap) return nullptr;
+  {
+    const Selection drawInto(dc.get(), bitmap.get());
     RECT all{0, 0, cx, cy};
-    ::FillRect(dc, &all, ::GetSysColorBrush(COLOR_WINDOW));
+    ::FillRect(dc.get(), &all, ::GetSysColorBrush(COLOR_WINDOW));
     int textLeft = 0;
     auto normal = reinterpret_cast<HIMAGELIST>(::SendMessageW(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
     TVITEMW tv{};
@@ -221,25 +261,18 @@ HIMAGELIST DrawDragImage(HWND tree, HTREEITEM item, HIMAGELIST empty) {
     if (normal) {
       int iconCx = 0, iconCy = 0;
       ::ImageList_GetIconSize(normal, &iconCx, &iconCy);
-      ::ImageList_Draw(normal, tv.iImage, dc, 0, 0, ILD_NORMAL);
+      ::ImageList_Draw(normal, tv.iImage, dc.get(), 0, 0, ILD_NORMAL);
       textLeft = iconCx;
     }
-    HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(tree, WM_GETFONT, 0, 0)));
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+    const Selection font(dc.get(), reinterpret_cast<HFONT>(::SendMessageW(tree, WM_GETFONT, 0, 0)));
+    ::SetBkMode(dc.get(), TRANSPARENT);
+    ::SetTextColor(dc.get(), ::GetSysColor(COLOR_WINDOWTEXT));
     RECT textRect{textLeft + 2, 0, cx, cy};
-    ::DrawTextW(dc, text, -1, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    ::SelectObject(dc, oldFont);
-    ::SelectObject(dc, oldBitmap);
-    ok = ::ImageList_Add(list, bitmap, nullptr) == 0;
+    ::DrawTextW(dc.get(), text, -1, &textRect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
-  if (bitmap) ::DeleteObject(bitmap);
-  if (dc) ::DeleteDC(dc);
-  if (!ok) {
-    ::ImageList_Destroy(list);
-    return nullptr;
-  }
-  return list;
+  // The bitmap is added once no longer selected into the DC.
+  if (::ImageList_Add(list.get(), bitmap.get(), nullptr) != 0) return nullptr;
+  return list.release();
 }
 
 }  // namespace
