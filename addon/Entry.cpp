@@ -24,7 +24,7 @@ class HostLockOn {
  public:
   HostLockOn() { QvxUtilLockOn(); }
   ~HostLockOn() {
-    ReleaseNoThrow([] { QvxUtilLockOff(); });
+    GiveBack(CountedRelease::LockOff);
   }
   HostLockOn(const HostLockOn&) = delete;
   HostLockOn& operator=(const HostLockOn&) = delete;
@@ -71,6 +71,7 @@ void ReportWindowFailure(const char* where, const char* what) noexcept { ReportF
 extern "C" __declspec(dllexport) void InitQvxAddOn113() {
   // Before any window of the module exists: they all report through it.
   AfxGetStaticModuleState()->m_pfnReportFailure = &ReportWindowFailure;
+  SetReleaseOwedHandler(&OnReleaseOwed);
   std::optional<HostLockOn> lockOn;  // held to the end, over both parts
   AtHostEntry("InitQvxAddOn113", [&lockOn] {
     lockOn.emplace();

@@ -3,6 +3,8 @@
 // are kept fitted to the work area before each redraw.
 #include "HostGuards.h"
 #include "MaximizedUpkeep.h"
+#include "Messages.h"
+#include "ReleaseNoThrow.h"
 #include "VarnelApp.h"
 #include "VarnelModule.h"
 
@@ -115,4 +117,44 @@ bool PreDrawCallback(QvxArbParam /*clientData*/) {
   PreDrawFlags flags;
   AtHostEntry("PreDrawCallback", [] { s_maximizedUpkeep.Run(); });
   return true;
+}
+
+namespace {
+
+// While a release is owed, the recovery runs once at once and then every
+// second, until the host takes everything back. A thread timer, because the
+// host holds back the state changes (and so the refreshes and redraws) that
+// would otherwise bring the add-on its next lock.
+constexpr UINT kRecoveryRetry = 1000;  // ms
+UINT_PTR s_recoveryTimer = 0;
+bool s_toldHostKeeps = false;
+
+void CALLBACK RecoveryTimerProc(HWND /*window*/, UINT /*message*/, UINT_PTR /*id*/,
+                                DWORD /*time*/) {
+  AtHostEntry("the recovery of a resource the host kept", [] {
+    { HostLock lock; }  // the outermost lock makes the owed releases first
+    const bool owed = ReleasesOwed();
+    if (!owed) {
+      ::KillTimer(nullptr, s_recoveryTimer);
+      s_recoveryTimer = 0;
+    } else {
+      s_recoveryTimer = ::SetTimer(nullptr, s_recoveryTimer, kRecoveryRetry, &RecoveryTimerProc);
+    }
+    // A lock left open held back every state change, which now arrive with
+    // the lock's finish; while the host keeps it, none arrives, and the tree
+    // is rebuilt from what the host has.
+    CDlgVarnel* dialog = theApp.GetDialog();
+    if (owed && dialog != nullptr && dialog->IsShown()) dialog->RefreshTree(false);
+    if (owed && !s_toldHostKeeps) {
+      s_toldHostKeeps = true;
+      QvxUtilDialogMessageBox(Message::HostKeepsAResource, QvxMessageBox_Warning);
+    }
+  });
+}
+
+}  // namespace
+
+void OnReleaseOwed() noexcept {
+  // From the destructor that owed it, the recovery's own included.
+  if (s_recoveryTimer == 0) s_recoveryTimer = ::SetTimer(nullptr, 0, 0, &RecoveryTimerProc);
 }

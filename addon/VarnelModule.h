@@ -33,6 +33,13 @@ void QueueActiveFrameMark();
 void IdleRefreshCallback(QvxArbParam clientData);
 bool PreDrawCallback(QvxArbParam clientData);
 
+// A release the host refused twice is owed (ReleaseNoThrow.h): the add-on's
+// next lock makes it again. The recovery makes sure one comes at once and then
+// every second until nothing is owed, rebuilds the tree while the host keeps
+// what it was given back (the state changes a lock left open holds back do
+// not arrive), and tells the user once.
+void OnReleaseOwed() noexcept;
+
 void ShowDialogCallback(QvxArbParam clientData);
 bool MacroCommandCallback(const char* command, char** errorMessage);
 

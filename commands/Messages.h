@@ -60,6 +60,13 @@ inline constexpr const char* PlotTypeNeedsDataset =
 inline constexpr const char* PlotTypeNotChanged = "Failed to change plot type.";
 inline constexpr const char* LinkGroupNotChanged = "Failed to change link group.";
 
+// A resource the host did not take back after a failure (a lock, the drawing
+// suspension): the add-on keeps asking it to.
+inline constexpr const char* HostKeepsAResource =
+    "Quorvix did not take back a resource of the add-on after a failure, so the layout may not "
+    "be redrawn and the frame tree may not follow it. Saving the layout and restarting Quorvix "
+    "mends it.";
+
 // The dialog's Help button.
 inline constexpr const char* NoHelp = "No help is available.";
 }  // namespace Message

@@ -17,7 +17,7 @@ BusyScope::BusyScope() {
     try {
       QvxUtilDrawGraphics(false);
     } catch (...) {
-      ReleaseNoThrow([] { QvxUtilPleaseWait(nullptr, false); });
+      GiveBack(CountedRelease::BusyOff);
       throw;
     }
   }
@@ -27,8 +27,8 @@ BusyScope::BusyScope() {
 BusyScope::~BusyScope() {
   --g_busyDepth;
   if (g_busyDepth == 0) {
-    ReleaseNoThrow([] { QvxUtilPleaseWait(nullptr, false); });
-    ReleaseNoThrow([] { QvxUtilDrawGraphics(true); });
+    GiveBack(CountedRelease::BusyOff);
+    GiveBack(CountedRelease::DrawingResume);
   }
 }
 

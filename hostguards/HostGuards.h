@@ -27,22 +27,30 @@
 #include "AddOnID.h"
 #include "ReleaseNoThrow.h"
 
+// The outermost lock first makes the releases still owed (ReleaseNoThrow.h):
+// with no lock of the add-on open, no guard of its is.
 class HostLock {
  public:
-  HostLock() { QvxUtilLockStart(AddOnID); }
+  HostLock() {
+    if (s_depth == 0) PayOwedReleases();
+    QvxUtilLockStart(AddOnID);
+    ++s_depth;
+  }
   ~HostLock() {
-    ReleaseNoThrow([] { QvxUtilLockFinish(AddOnID); });
+    --s_depth;
+    GiveBack(CountedRelease::LockFinish);
   }
   HostLock(const HostLock&) = delete;
   HostLock& operator=(const HostLock&) = delete;
+
+ private:
+  static inline int s_depth = 0;  // the add-on's locks open now
 };
 
 class DrawingBracket {
  public:
   DrawingBracket() { QvxUtilDrawGraphics(false); }
-  ~DrawingBracket() {
-    ReleaseNoThrow([] { QvxUtilDrawGraphics(true); });
-  }
+  ~DrawingBracket() { GiveBack(CountedRelease::DrawingResume); }
   DrawingBracket(const DrawingBracket&) = delete;
   DrawingBracket& operator=(const DrawingBracket&) = delete;
 };
@@ -135,9 +143,7 @@ namespace walk_detail {
 class LightweightPopScope {
  public:
   LightweightPopScope() { QvxUtilFrameLightweightPopStart(); }
-  ~LightweightPopScope() {
-    ReleaseNoThrow([] { QvxUtilFrameLightweightPopEnd(); });
-  }
+  ~LightweightPopScope() { GiveBack(CountedRelease::WalkEnd); }
   LightweightPopScope(const LightweightPopScope&) = delete;
   LightweightPopScope& operator=(const LightweightPopScope&) = delete;
 };
