@@ -319,6 +319,81 @@ TEST_F(FrameCommandsTest, ARefusedSaveLeavesTheFrameAndTellsTheUser) {
   ExpectAuditClean();
 }
 
+// Hiding a maximized frame ends its maximized state and moves it off the
+// paper. Whichever of its writes the host refuses, the frame is either hidden
+// and no longer maximized, or exactly as it was, maximized and shown, and the
+// user is told; never half of it. The same for each command that hides it
+// (Hide Frame, Hide Group, Show Only of another frame), and for a frame
+// maximized by Maximize (its way back saved) or flagged in a layout file
+// (none saved: hiding saves where it stands).
+TEST_F(FrameCommandsTest, AMaximizedFrameIsHiddenWholeOrLeftAsItWas) {
+  ThreeFrames();
+  const struct {
+    const char* what;
+    std::vector<std::string> item;
+    const char* command;
+  } commands[] = {
+      {"Hide Frame", {"All Frames", "B"}, "Hide Frame"},
+      {"Hide Group", {"All Frames"}, "Hide Group"},
+      {"Show Only of A", {"All Frames", "A"}, "Show Only"},
+  };
+  for (const bool bySaving : {true, false}) {
+    for (const auto& k : commands) {
+      for (int after = 0; after < 10; ++after) {
+        SCOPED_TRACE(std::string(k.what) + (bySaving ? ", maximized" : ", flagged") +
+                     ", the write after " + std::to_string(after) + " refused");
+        for (const QvxUniqueID id : {a, b, c}) {
+          qvx::MoveFrame(id, 1.0, 1.0);
+          qvx::RemoveFrameAux(id, "FramePos.IsMaximized");
+        }
+        for (const char* item : {"FramePos.X", "FramePos.Y", "FramePos.Width", "FramePos.Height"}) {
+          qvx::RemoveFrameAux(b, item);
+        }
+        RunIdle();
+        if (bySaving) {
+          Choose(Leaf("B"), {"Maximize"});
+        } else {
+          qvx::MoveFrame(b, 0.5, 0.5);
+          qvx::SetFrameAux(b, {"FramePos.IsMaximized", "TRUE"});
+        }
+        RunIdle();
+        const std::string maximized = Rect(b);
+        const int boxes = MessageBoxesShown();
+        qvx::InjectFault(qvx::Fault::AuxWriteRefused, 1, {}, after);
+        Choose(ItemAt(k.item), {k.command});
+        qvx::ClearFaults();
+        if (Shown(b)) {
+          EXPECT_EQ(Rect(b), maximized);
+          EXPECT_EQ(Aux(b, "FramePos.IsMaximized"), "TRUE");
+          EXPECT_EQ(MessageBoxesShown(), boxes + 1);
+        } else {
+          EXPECT_EQ(Aux(b, "FramePos.IsMaximized"), "FALSE");
+        }
+        EXPECT_EQ(qvx::ActiveFrame(), a);
+        ExpectAuditClean();
+      }
+    }
+  }
+}
+
+// Show Only hides the other frames and leaves the one it shows as it is:
+// maximized, it stays maximized.
+TEST_F(FrameCommandsTest, ShowOnlyKeepsAMaximizedFrameMaximized) {
+  ThreeFrames();
+  Choose(Leaf("B"), {"Maximize"});
+  RunIdle();
+  const std::string maximized = Rect(b);
+  Choose(Leaf("B"), {"Show Only"});
+  EXPECT_EQ(Rect(b), maximized);
+  EXPECT_EQ(Aux(b, "FramePos.IsMaximized"), "TRUE");
+  EXPECT_FALSE(Shown(a));
+  EXPECT_FALSE(Shown(c));
+  EXPECT_EQ(MessageBoxesShown(), 0);
+  RunIdle();
+  Choose(Leaf("B"), {"Restore"});
+  EXPECT_EQ(Rect(b), "1.0000 1.0000 3.0000 2.0000");
+}
+
 TEST_F(FrameCommandsTest, AStaleLeafChangesNothing) {
   ThreeFrames();
   HTREEITEM stale = Leaf("B");
