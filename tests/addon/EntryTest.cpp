@@ -53,6 +53,9 @@ TEST_F(EntryTest, UnloadFreesTheDialogObjectWithItsSavedState) {
   qvx::ResetHost();
   qvx::SetResponder(&responder);
   UnloadModule();
+  // What outlives the module is in its settings (DialogSettingsTest); without
+  // them nothing of the object's state comes back.
+  ASSERT_EQ(::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quorvix"), ERROR_SUCCESS);
   ASSERT_TRUE(LoadModule());
   AddFrame("A");
   CallEntry();
