@@ -27,6 +27,7 @@ class RecordingUi : public HostUi {
   }
   bool GetSimpleText(const std::string&, const std::string&, std::string*) override { return false; }
   bool ChooseFile(bool, const std::string&, std::string*) override { return false; }
+  SaveAnswer AskSaveChanges(const std::string&) override { return SaveAnswer::Cancel; }
 
   std::vector<std::string> messages;
   bool failToShow = false;
