@@ -83,7 +83,7 @@ TEST_P(AcceptedHostTest, RegistersEveryCallback) {
   ASSERT_EQ(addOns.size(), 1u);
   EXPECT_EQ(addOns[0].level, 100);
   EXPECT_EQ(addOns[0].name, "Varnel");
-  EXPECT_EQ(addOns[0].versionText, "V1.0(12.1.1.7721) Feb  9 2010");
+  EXPECT_EQ(addOns[0].versionText, "V" VARNEL_VERSION);
   EXPECT_EQ(addOns[0].author, "Quorvix, Inc.");
 
   EXPECT_EQ(qvx::StateChangeCallbackCount(), 1);
