@@ -1,9 +1,7 @@
 // The sandbox host's main window as a person meets it: the accelerators its
 // menus show and the keys that choose them, the Tools menu without add-on
 // options, and frames drawn whole where they reach beyond the paper.
-#include "main_window.h"
-
-#include <commctrl.h>
+#include "HostWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -30,15 +28,21 @@ class RecordingUi : public HostUi {
 
 void NoOption(QvxArbParam) {}
 
+qvx::Frame XYFrame(const char* name, double x, double y, double width, double height) {
+  qvx::Frame frame;
+  frame.name = name;
+  frame.plotType = QvxPlotType_XY;
+  frame.x = x;
+  frame.y = y;
+  frame.width = width;
+  frame.height = height;
+  return frame;
+}
+
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
-    ::InitCommonControlsEx(&icc);
-    qvx::ResetHost();
-    static const bool registered = MainWindow::RegisterClass(::GetModuleHandleW(nullptr));
-    ASSERT_TRUE(registered);
-    ASSERT_TRUE(window.Create(400, 300, false, 20, 20));
+    ASSERT_TRUE(CreateHostWindow(window));
     qvx::NewLayout();
     ::ShowWindow(window.hwnd(), SW_SHOW);
     window.RefreshAddOnMenus();
@@ -97,13 +101,8 @@ TEST_F(MainWindowTest, MenusShowTheirAcceleratorsAsWindowsDoes) {
 }
 
 TEST_F(MainWindowTest, TheAcceleratorsChooseTheirCommands) {
-  qvx::Frame frame;
-  frame.name = "A";
-  frame.plotType = QvxPlotType_XY;
-  frame.x = frame.y = 1;
-  frame.width = frame.height = 2;
-  const QvxUniqueID a = qvx::AddFrame(frame);
-  qvx::AddFrame(frame);
+  const QvxUniqueID a = qvx::AddFrame(XYFrame("A", 1, 1, 2, 2));
+  qvx::AddFrame(XYFrame("B", 1, 1, 2, 2));
 
   EXPECT_TRUE(Press(VK_DELETE));
   EXPECT_EQ(qvx::Frames().size(), 1u) << "Del deletes the active frame";
@@ -135,13 +134,8 @@ TEST_F(MainWindowTest, KeysOfOtherWindowsAreLeftAlone) {
   HWND other = ::CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
                                  ::GetModuleHandleW(nullptr), nullptr);
   ASSERT_NE(other, nullptr);
-  qvx::Frame frame;
-  frame.name = "A";
-  frame.plotType = QvxPlotType_XY;
-  frame.x = frame.y = 1;
-  frame.width = frame.height = 2;
-  qvx::AddFrame(frame);
-  qvx::AddFrame(frame);
+  qvx::AddFrame(XYFrame("A", 1, 1, 2, 2));
+  qvx::AddFrame(XYFrame("B", 1, 1, 2, 2));
   MSG msg{other, WM_KEYDOWN, VK_DELETE, 1, 0, {}};
   EXPECT_FALSE(window.TranslateAccelerators(msg));
   EXPECT_EQ(qvx::Frames().size(), 2u);
@@ -174,13 +168,7 @@ TEST_F(MainWindowTest, AnEmptyToolsMenuSaysWhy) {
 // A frame reaching beyond the paper (a maximized one fills the whole work
 // area) is drawn whole, its title band included.
 TEST_F(MainWindowTest, AFrameBeyondThePaperIsDrawnWhole) {
-  qvx::Frame frame;
-  frame.name = "Wide";
-  frame.plotType = QvxPlotType_XY;
-  frame.x = -0.3;
-  frame.y = -0.2;
-  frame.width = 5;
-  frame.height = 3;
+  const qvx::Frame frame = XYFrame("Wide", -0.3, -0.2, 5, 3);
   ASSERT_NE(qvx::AddFrame(frame), 0u);  // active: a blue title band
   window.Redraw();
   const qvx::View view = qvx::CurrentView();
