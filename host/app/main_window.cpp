@@ -11,9 +11,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 
 namespace qvxhost {
 
