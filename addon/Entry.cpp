@@ -12,7 +12,7 @@
 namespace {
 
 const char kAddOnName[] = "Varnel";
-const char kVersionText[] = "V1.0(12.1.1.7721) Feb  9 2010";  // two blanks before the 9
+const char kVersionText[] = "V" VARNEL_VERSION;  // the project's version, as its files show it
 const char kAuthor[] = "Quorvix, Inc.";
 constexpr int kRegistrationLevel = 100;
 constexpr int kLowestHostVersion = 1100099;

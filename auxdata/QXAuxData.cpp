@@ -1,9 +1,10 @@
 #include "QXAuxData.h"
 
+#include <charconv>
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -25,6 +26,18 @@ bool ReadsAsFalse(const char* text) {
   return false;
 }
 
+// The whole text as one finite decimal number ("1.500000", "-100", "2e3"),
+// read the same whatever locale the process has set: no blanks, no sign "+",
+// nothing after the number, no "inf" or "nan".
+bool ParseNumber(const char* text, double& value) {
+  const char* end = text + std::char_traits<char>::length(text);
+  double parsed = 0;
+  const auto [stop, error] = std::from_chars(text, end, parsed, std::chars_format::general);
+  if (error != std::errc() || stop != end || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
 }  // namespace
 
 bool CQXAuxData::SetString(const char* name, const char* text) {
@@ -33,12 +46,13 @@ bool CQXAuxData::SetString(const char* name, const char* text) {
 }
 
 bool CQXAuxData::SetDouble(const char* name, double value) {
-  // "%f" of a large number runs to hundreds of digits: size the text first.
-  const int length = std::snprintf(nullptr, 0, "%f", value);
-  if (length < 0) return false;
-  std::string text(static_cast<size_t>(length), '\0');
-  std::snprintf(text.data(), text.size() + 1, "%f", value);
-  return SetString(name, text.c_str());
+  // The shape of "%f" (six decimals), with a point whatever locale the
+  // process has set. Room for the longest: -DBL_MAX has 309 digits before it.
+  char text[400];
+  const auto [end, error] = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, 6);
+  if (error != std::errc()) return false;
+  *end = '\0';
+  return SetString(name, text);
 }
 
 bool CQXAuxData::SetBool(const char* name, bool value) {
@@ -60,8 +74,7 @@ bool CQXAuxData::GetString(const char* name, HostString& text) const {
 bool CQXAuxData::GetDouble(const char* name, double& value) const {
   HostString text;
   if (!GetString(name, text)) return false;
-  value = std::atof(text.CStr());
-  return true;
+  return ParseNumber(text.CStr(), value);
 }
 
 bool CQXAuxData::GetBool(const char* name, bool& value) const {

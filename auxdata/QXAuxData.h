@@ -3,12 +3,15 @@
 // Made on a reached frame (an ActiveFrame, so the lock is held and the frame
 // active); it asks the host for that frame's items once. Every item is stored
 // as text with the retain flag set, so the host saves it with the layout.
-// Numbers are written with "%f" and read as atof reads them; booleans are
-// written "TRUE" or "FALSE" and read false only for "FALSE", "NO", "OFF" and
-// "0" in any letter case.
+// Numbers are written as "%f" writes them (six decimals) and read back as one
+// whole decimal number, both with a point whatever locale the process has set;
+// a text that is no number reads as absent. Booleans are written "TRUE" or
+// "FALSE" and read false only for "FALSE", "NO", "OFF" and "0" in any letter
+// case.
 //
-// A read fails, and leaves its output as it was, when the item is missing or is
-// not of the text type. Strings handed out are host strings in a HostString.
+// A read fails, and leaves its output as it was, when the item is missing, is
+// not of the text type, or (for a number) does not hold one. Strings handed
+// out are host strings in a HostString.
 #pragma once
 
 #include <qvx.h>

@@ -56,7 +56,8 @@ function(varnel_add_gtest name)
 endfunction()
 
 # The mingw C++ runtime DLLs sit next to the binaries: classlib.dll shares C++
-# objects with the modules that use it, so all of them use one runtime.
+# objects with the modules that use it, so all of them use one runtime. Their
+# paths are left in VARNEL_MINGW_RUNTIME_DLLS, for the package.
 function(varnel_copy_mingw_runtime)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
                   OUTPUT_VARIABLE stdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -69,4 +70,5 @@ function(varnel_copy_mingw_runtime)
   endif()
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   file(COPY ${stdcxx} ${gcc_s} ${winpthread} DESTINATION ${CMAKE_BINARY_DIR}/bin)
+  set(VARNEL_MINGW_RUNTIME_DLLS ${stdcxx} ${gcc_s} ${winpthread} PARENT_SCOPE)
 endfunction()

@@ -7,14 +7,112 @@
 #include "CallbackBoundary.h"
 #include "Messages.h"
 
+#include <algorithm>
+#include <concepts>
+#include <cstdint>
+
+namespace {
+
+// The profile section of the dialog's settings.
+constexpr char kSettingsSection[] = "Dialog";
+
+// The profile of this module's application (null in a module without one).
+CWinApp* Profile() { return AfxGetStaticModuleState()->m_pCurrentWinApp; }
+
+// rect moved, and shrunk where it does not fit (down to minSize), into the
+// work area of the monitor nearest to it, so that a window saved on a screen
+// that is gone, or at a resolution since lowered, comes back in sight.
+CRect OnScreen(const CRect& rect, CSize minSize) {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  RECT probe = rect;
+  if (!::GetMonitorInfoW(::MonitorFromRect(&probe, MONITOR_DEFAULTTONEAREST), &monitor)) return rect;
+  const CRect work(monitor.rcWork);
+  const int width = std::max<int>(minSize.cx, std::min<int>(rect.Width(), work.Width()));
+  const int height = std::max<int>(minSize.cy, std::min<int>(rect.Height(), work.Height()));
+  const int left = std::max<int>(work.left, std::min<int>(rect.left, work.right - width));
+  const int top = std::max<int>(work.top, std::min<int>(rect.top, work.bottom - height));
+  return CRect(left, top, left + width, top + height);
+}
+
+// The two visitors of CDlgVarnel::VisitSettings: one writes each setting to
+// the profile, one reads it back into its member (keeping the member's value
+// where the profile has none).
+struct ProfileWriter {
+  CWinApp& profile;
+  void operator()(const char* entry, std::integral auto value) const {
+    profile.WriteProfileInt(kSettingsSection, entry, static_cast<int>(value));
+  }
+  void operator()(const char* entry, const CString& value) const {
+    profile.WriteProfileString(kSettingsSection, entry, value);
+  }
+};
+
+struct ProfileReader {
+  const CWinApp& profile;
+  template <std::integral Integer>
+  void operator()(const char* entry, Integer& value) const {
+    const UINT read = profile.GetProfileInt(kSettingsSection, entry, static_cast<int>(value));
+    value = static_cast<Integer>(static_cast<int>(read));
+  }
+  void operator()(const char* entry, CString& value) const {
+    value = profile.GetProfileString(kSettingsSection, entry, value);
+  }
+};
+
+}  // namespace
+
+template <class Visit>
+void CDlgVarnel::VisitSettings(Visit&& visit) {
+  visit("WindowLeft", m_savedWindowRect.left);
+  visit("WindowTop", m_savedWindowRect.top);
+  visit("WindowRight", m_savedWindowRect.right);
+  visit("WindowBottom", m_savedWindowRect.bottom);
+  visit("SortOrder", m_sortMode);
+  visit("Grouping", m_groupingMode);
+}
+
 CDlgVarnel::CDlgVarnel() : CDialog(IDD_VARNEL_DIALOG, nullptr) { m_tree.SetOwner(this); }
 
 CDlgVarnel::~CDlgVarnel() {
-  // A window still open at unload goes first, while the whole object can still
-  // handle its last messages; nothing is saved, since nothing reads it again.
+  // A window still open at unload keeps its settings for the next start of
+  // the host, then goes first, while the whole object can still handle its
+  // last messages.
   if (GetSafeHwnd() != nullptr && ::IsWindow(GetSafeHwnd())) {
+    try {
+      RecordWindowState();
+    } catch (...) {
+      // Settings that could not be written are lost; the unload goes on.
+    }
     m_controlPos.reset();
     DestroyWindow();
+  }
+}
+
+void CDlgVarnel::RecordWindowState() {
+  UpdateData(TRUE);
+  GetWindowRect(&m_savedWindowRect);
+  m_hasSavedWindowRect = true;
+  m_restoredPlacement = false;
+  m_groupingMode = static_cast<int>(m_tree.GetGroupingMode());
+  CWinApp* profile = Profile();
+  if (profile == nullptr) return;
+  VisitSettings(ProfileWriter{*profile});
+}
+
+void CDlgVarnel::RestoreSettings() {
+  CWinApp* profile = Profile();
+  if (profile == nullptr) return;
+  VisitSettings(ProfileReader{*profile});
+  // What is not valid keeps the value of a first start.
+  const int64_t width = int64_t{m_savedWindowRect.right} - m_savedWindowRect.left;
+  const int64_t height = int64_t{m_savedWindowRect.bottom} - m_savedWindowRect.top;
+  m_hasSavedWindowRect = width > 0 && height > 0 && width <= 100000 && height <= 100000;
+  m_restoredPlacement = m_hasSavedWindowRect;
+  if (m_sortMode != SortByName) m_sortMode = SortByFrameOrder;
+  if (m_groupingMode < static_cast<int>(GroupingMode::None) ||
+      m_groupingMode > static_cast<int>(GroupingMode::Category)) {
+    m_groupingMode = static_cast<int>(GroupingMode::None);
   }
 }
 
@@ -54,15 +152,25 @@ BOOL CDlgVarnel::OnInitDialog() {
   m_controlPos->AddControl(IDC_FRAME_TREE, CControlPos::AnchorSizeX);
   m_controlPos->AddControl(IDC_FRAME_TREE, CControlPos::AnchorSizeY);
 
+  // Once per object, before the radio buttons show the sort order.
+  const bool firstOpening = !m_hasInitialWindowRect;
+  if (firstOpening) {
+    RestoreSettings();
+  }
+
   CDialog::OnInitDialog();
 
   // Once per object: the minimum stays the template size even when the
   // window is later reopened at another size.
-  if (!m_hasInitialWindowRect) {
+  if (firstOpening) {
     GetWindowRect(&m_initialWindowRect);
     m_hasInitialWindowRect = true;
   }
   if (m_hasSavedWindowRect) {
+    // A place from the last run may lie on a screen that is gone.
+    if (m_restoredPlacement) {
+      m_savedWindowRect = OnScreen(m_savedWindowRect, m_initialWindowRect.Size());
+    }
     // The size change lays the controls out through OnSize.
     SetWindowPos(&CWnd::wndTop, m_savedWindowRect.left, m_savedWindowRect.top,
                  m_savedWindowRect.Width(), m_savedWindowRect.Height(), 0);
@@ -71,7 +179,11 @@ BOOL CDlgVarnel::OnInitDialog() {
   // The check tree's initialisation builds the tree, and the view saved at
   // the last close is applied to that build: opening builds once. A failure
   // of the host is reported and the window stays usable.
-  AtCallbackBoundary("the dialog's initialisation", [this] {
+  AtCallbackBoundary("the dialog's initialisation", [this, firstOpening] {
+    // A grouping from the last run: the tree shows it from its first build on.
+    if (firstOpening && m_groupingMode != static_cast<int>(GroupingMode::None)) {
+      m_tree.SetGroupingMode(static_cast<GroupingMode>(m_groupingMode));
+    }
     m_tree.InitCheckTree();
     m_tree.ApplySavedView();
   });
@@ -86,9 +198,7 @@ void CDlgVarnel::CloseDialog() {
   m_controlPos.reset();
   m_expansionState =
       m_tree.GetSafeHwnd() != nullptr ? m_tree.SaveExpansionState() : ExpansionList();
-  UpdateData(TRUE);
-  GetWindowRect(&m_savedWindowRect);
-  m_hasSavedWindowRect = true;
+  RecordWindowState();
   DestroyWindow();
 }
 

@@ -9,6 +9,12 @@
 //
 // The object is the tree's owner: the tree reads the sort order and keeps its
 // view state here, because the tree window dies with each dialog window.
+//
+// The window's place and size, the sort order and the tree's grouping also
+// outlive the host: they are written to the application's profile (the
+// current user's registry key of the add-on) when the window closes or the
+// module unloads with it open, and read back at the first opening after the
+// module was loaded, the place moved onto a screen that still exists.
 #pragma once
 
 #include "ControlPos.h"
@@ -64,6 +70,16 @@ class CDlgVarnel : public CDialog, public CFrameTreeOwner {
   afx_msg LRESULT OnNcHitTest(CPoint screenPos);
 
  private:
+  // Calls visit(entry, member) for every setting kept in the profile section
+  // kSettingsSection, with the member that holds it while the module lives
+  // (an integer or a CString). One more setting is one more line there.
+  template <class Visit>
+  void VisitSettings(Visit&& visit);
+  // Reads the window's state into the members and writes the settings.
+  void RecordWindowState();
+  // At the first opening: the settings of the last run, where they are valid.
+  void RestoreSettings();
+
   CRect m_savedWindowRect;  // screen coordinates, at the last close
   bool m_hasSavedWindowRect = false;
   CRect m_initialWindowRect;  // at the first initialisation: the minimum size
@@ -74,6 +90,8 @@ class CDlgVarnel : public CDialog, public CFrameTreeOwner {
   CQXTreeCtrl m_tree;
   ExpansionList m_expansionState;
   int m_sortMode = SortByFrameOrder;  // exchanged with the radio group at 1018
+  int m_groupingMode = 0;  // the tree's grouping as last written or read (a GroupingMode)
+  bool m_restoredPlacement = false;  // m_savedWindowRect came from the profile
 
   DECLARE_MESSAGE_MAP()
 };

@@ -5,7 +5,10 @@
 
 // The base's default module state is evaluated here, in the module that links
 // this file, so the application belongs to varnel.dll's own state.
-CVarnelApp::CVarnelApp() : CWinApp(nullptr), m_dialog(new (std::nothrow) CDlgVarnel()) {}
+// The dialog's settings live under HKEY_CURRENT_USER\Software\Quorvix\varnel.
+CVarnelApp::CVarnelApp() : CWinApp(nullptr), m_dialog(new (std::nothrow) CDlgVarnel()) {
+  SetRegistryKey("Quorvix");
+}
 
 // The dialog object goes first (its destructor frees the saved tree state and
 // the positioner), then the base.

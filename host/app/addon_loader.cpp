@@ -1,8 +1,11 @@
 #include "addon_loader.h"
 
 #include <classlib/cstring.h>
+#include <qvx_control.h>
 
 #include <windows.h>
+
+#include <vector>
 
 namespace qvxhost {
 
@@ -21,6 +24,19 @@ std::string SystemMessage(DWORD code) {
   // Messages with an insert ("... for %1") are formatted without arguments.
   for (size_t at; (at = text.find(L"%1")) != std::wstring::npos;) text.replace(at, 2, L"the module");
   return WideToUtf8(text);
+}
+
+std::vector<HMODULE> loadedModules;
+
+// The absolute form of a path: the search of the module's own folder needs one.
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD n = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return path;
+  std::wstring full(n, L'\0');
+  const DWORD written = GetFullPathNameW(path.c_str(), n, full.data(), nullptr);
+  if (written == 0 || written >= n) return path;
+  full.resize(written);
+  return full;
 }
 
 }  // namespace
@@ -50,7 +66,7 @@ AddOnLoadResult LoadAddOn(const std::string& path) {
   }
   // No "cannot load" dialog of the system's own: the host reports it itself.
   const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryW(wide.c_str());
+  HMODULE module = LoadLibraryExW(FullPath(wide).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   const DWORD code = GetLastError();
   SetErrorMode(oldMode);
   if (!module) {
@@ -64,9 +80,17 @@ AddOnLoadResult LoadAddOn(const std::string& path) {
     r.error = "the module has no InitQvxAddOn113 export";
     return r;
   }
+  loadedModules.push_back(module);
   entry();
   r.loaded = true;
   return r;
+}
+
+void UnloadAddOns() {
+  if (loadedModules.empty()) return;
+  qvx::ResetHost();
+  for (auto m = loadedModules.rbegin(); m != loadedModules.rend(); ++m) FreeLibrary(*m);
+  loadedModules.clear();
 }
 
 }  // namespace qvxhost

@@ -117,6 +117,14 @@ bool WindowsUi::MessageBox(const std::string& text, int kind) {
   return kind == QvxMessageBox_YesNo ? r == IDYES : true;
 }
 
+SaveAnswer WindowsUi::AskSaveChanges(const std::string& question) {
+  switch (MessageBoxW(owner_, Utf8ToWide(question).c_str(), L"Quorvix", MB_YESNOCANCEL | MB_ICONWARNING)) {
+    case IDYES: return SaveAnswer::Yes;
+    case IDNO: return SaveAnswer::No;
+    default: return SaveAnswer::Cancel;
+  }
+}
+
 bool WindowsUi::GetSimpleText(const std::string& prompt, const std::string& defaultText, std::string* answer) {
   DialogTemplate t(L"Quorvix", 220, 66);
   t.Control(L"STATIC", L"", kPromptLabel, SS_LEFT, 7, 7, 206, 18);

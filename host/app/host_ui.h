@@ -3,8 +3,9 @@
 // The host's message box and one-line prompt (the responder of the host
 // library, which add-ons reach through QvxUtilDialogMessageBox and
 // QvxUtilDialogGetSimpleText), plus the file choice of File > Open and
-// File > Save As. The window's own menus use the same object, so a script
-// answers them the same way.
+// File > Save As, and the question before unsaved changes are discarded. The
+// window's own menus use the same object, so a script answers them the same
+// way.
 #pragma once
 
 #include <windows.h>
@@ -17,10 +18,14 @@
 
 namespace qvxhost {
 
+enum class SaveAnswer { Yes, No, Cancel };
+
 class HostUi : public qvx::Responder {
  public:
   // Asks for a file name; false when the user cancelled.
   virtual bool ChooseFile(bool forSaving, const std::string& current, std::string* path) = 0;
+  // "Save changes to NAME?" with Yes, No and Cancel.
+  virtual SaveAnswer AskSaveChanges(const std::string& question) = 0;
 };
 
 // Real dialogs, owned by the main window (set with SetOwner once it exists).
@@ -31,6 +36,7 @@ class WindowsUi : public HostUi {
   bool GetSimpleText(const std::string& prompt, const std::string& defaultText,
                      std::string* answer) override;
   bool ChooseFile(bool forSaving, const std::string& current, std::string* path) override;
+  SaveAnswer AskSaveChanges(const std::string& question) override;
 
  private:
   HWND owner_ = nullptr;

@@ -2,7 +2,7 @@
 //
 // Loads, saves and clears go through here so that the window's title and the
 // Save command know which file the layout belongs to ("untitled" after New or
-// the demo).
+// the demo), and whether it changed since.
 #pragma once
 
 #include <qvx.h>
@@ -20,6 +20,17 @@ std::optional<std::string> OpenDocument(const std::string& path);
 std::optional<std::string> SaveDocument(const std::string& path);
 // An empty untitled layout on an 11 x 8.5 paper.
 void ClearLayout();
+
+// Whether the layout changed since it was loaded, saved or made: a frame made,
+// deleted, moved, resized, renamed, regrouped, reordered or given other
+// auxiliary data, or the paper resized (state changes 5, 7, 41, 42 and 43).
+// Which frame is active, the view and the work area are not part of it.
+bool DocumentChanged();
+// Every state change the host delivers (its observer).
+void NoteStateChange(int code);
+// The layout as it stands is the document: at start-up, and after each
+// successful open, save and clear.
+void MarkDocumentUnchanged();
 
 // The dataset with that title, made when there is none. An empty title makes
 // a new dataset without a title. 0 when the host refuses to make one.

@@ -16,6 +16,7 @@
 #include "screenshot.h"
 #include "script_runner.h"
 #include "script_ui.h"
+#include "settings_store.h"
 #include "tree_driver.h"
 
 #include <qvx_control.h>
@@ -77,12 +78,13 @@ void Error(const std::string& text) {
   std::fflush(stderr);
 }
 
-void InteractiveLoop() {
+void InteractiveLoop(MainWindow& window) {
   MSG msg;
   for (;;) {
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) return;
       if (TranslateDialogMessage(msg)) continue;
+      if (window.TranslateAccelerators(msg)) continue;
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
@@ -187,9 +189,14 @@ int main() {
     return 1;
   }
 
+  // The view fits the paper in the work area as sized: a new layout fits it
+  // (a loaded one is fitted by the load).
   switch (options->start) {
-    case Options::Start::Demo: BuildDemoLayout(); break;
-    case Options::Start::Empty: break;
+    case Options::Start::Demo:
+      qvx::NewLayout();
+      BuildDemoLayout();
+      break;
+    case Options::Start::Empty: qvx::NewLayout(); break;
     case Options::Start::Layout:
       if (auto e = OpenDocument(options->layoutPath)) {
         Error("error: cannot load the layout: " + *e);
@@ -203,10 +210,38 @@ int main() {
     SetCursor(LoadCursorW(nullptr, on ? IDC_WAIT : IDC_ARROW));
     (void)window;
   });
-  qvx::SetStateChangeObserver([&window](int) { window.UpdateTitleAndStatus(); });
+  MarkDocumentUnchanged();
+  qvx::SetStateChangeObserver([&window](int code) {
+    NoteStateChange(code);
+    window.UpdateTitleAndStatus();
+  });
+  // A script meets the question before unsaved changes are discarded only
+  // when it asks for it (`unsaved ask`).
+  window.SetAskBeforeDiscarding(!scripted);
   window.Redraw();
   ShowWindow(window.hwnd(), SW_SHOW);
   UpdateWindow(window.hwnd());
+
+  // A person's run keeps the add-ons' settings with the user's own; any other
+  // starts from none and leaves none, unless it names a store to share.
+  std::unique_ptr<SettingsStore> settings;
+  if (options->settings || scripted || options->screenshot) {
+    settings = SettingsStore::Open(options->settings, &error);
+    if (!settings) {
+      Error("error: " + error);
+      DestroyWindow(window.hwnd());
+      return 1;
+    }
+  }
+  // The add-ons write their settings until they are unloaded, so they go
+  // before the store.
+  struct ShutDown {
+    std::unique_ptr<SettingsStore>& settings;
+    ~ShutDown() {
+      UnloadAddOns();
+      settings.reset();
+    }
+  } shutDown{settings};
 
   if (!options->noAddons) {
     std::vector<std::string> modules = options->addons;
@@ -249,7 +284,7 @@ int main() {
       Error("error: " + failures.front());
       status = 1;
     } else {
-      ScriptRunner runner(window, scriptUi, modal, *printer, failures, scriptName);
+      ScriptRunner runner(window, scriptUi, modal, *printer, failures, scriptName, settings.get());
       status = runner.Run(scriptLines);
     }
   }
@@ -260,7 +295,7 @@ int main() {
       status = 1;
     }
   }
-  if (!scripted && !options->screenshot) InteractiveLoop();
+  if (!scripted && !options->screenshot) InteractiveLoop(window);
   if (IsWindow(window.hwnd())) DestroyWindow(window.hwnd());
   if (scripted) AfxSetModalService(nullptr);
   qvx::SetResponder(nullptr);

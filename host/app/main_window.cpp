@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 
 namespace qvxhost {
 
@@ -24,6 +25,7 @@ enum : UINT {
   kPlotTypeFirst = 210,  // + plot type (1..5)
   kViewFit = 300, kViewZoomIn, kViewZoomOut,
   kHelpAbout = 900,
+  kToolsNone = 990,    // the grayed placeholder of an empty Tools menu
   kAddOnFirst = 1000,  // + index into addOnItems_
 };
 constexpr int kWorkAreaId = 1;
@@ -45,6 +47,25 @@ bool CanZoom(double factor) {
 
 void Append(HMENU menu, UINT id, const wchar_t* text) { AppendMenuW(menu, MF_STRING, id, text); }
 
+// The menus' keyboard accelerators; each menu item names its own after a tab,
+// as Windows shows them. Plus and minus are taken from the main keyboard (with
+// or without Shift) and from the numeric keypad.
+constexpr ACCEL Accel(int flags, int key, UINT command) {
+  return {static_cast<BYTE>(flags), static_cast<WORD>(key), static_cast<WORD>(command)};
+}
+constexpr ACCEL kAccelerators[] = {
+    Accel(FVIRTKEY | FCONTROL, 'N', kFileNew),
+    Accel(FVIRTKEY | FCONTROL, 'O', kFileOpen),
+    Accel(FVIRTKEY | FCONTROL, 'S', kFileSave),
+    Accel(FVIRTKEY, VK_DELETE, kFrameDelete),
+    Accel(FVIRTKEY | FCONTROL, VK_OEM_PLUS, kViewZoomIn),
+    Accel(FVIRTKEY | FCONTROL | FSHIFT, VK_OEM_PLUS, kViewZoomIn),
+    Accel(FVIRTKEY | FCONTROL, VK_ADD, kViewZoomIn),
+    Accel(FVIRTKEY | FCONTROL, VK_OEM_MINUS, kViewZoomOut),
+    Accel(FVIRTKEY | FCONTROL, VK_SUBTRACT, kViewZoomOut),
+    Accel(FVIRTKEY, VK_F1, kHelpAbout),
+};
+
 std::string FileName(const std::string& path) {
   const size_t slash = path.find_last_of("\\/");
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -64,8 +85,17 @@ bool MainWindow::RegisterClass(HINSTANCE instance) {
   return RegisterClassExW(&wc) != 0 && WorkArea::RegisterClass(instance);
 }
 
+MainWindow::~MainWindow() {
+  if (accelerators_) DestroyAcceleratorTable(accelerators_);
+}
+
 bool MainWindow::Create(int workWidth, int workHeight, bool useDefaultPlace, int x, int y) {
   BuildMenuBar();
+  if (!accelerators_) {
+    ACCEL table[std::size(kAccelerators)];
+    std::copy(std::begin(kAccelerators), std::end(kAccelerators), table);
+    accelerators_ = CreateAcceleratorTableW(table, static_cast<int>(std::size(table)));
+  }
   const int px = useDefaultPlace ? CW_USEDEFAULT : x, py = useDefaultPlace ? CW_USEDEFAULT : y;
   CreateWindowExW(0, kClassName, L"Quorvix", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, px, py, 640, 480, nullptr,
                   menuBar_, GetModuleHandleW(nullptr), this);
@@ -78,15 +108,15 @@ bool MainWindow::Create(int workWidth, int workHeight, bool useDefaultPlace, int
 void MainWindow::BuildMenuBar() {
   menuBar_ = CreateMenu();
   HMENU file = CreatePopupMenu();
-  Append(file, kFileNew, L"&New");
-  Append(file, kFileOpen, L"&Open...");
-  Append(file, kFileSave, L"&Save");
+  Append(file, kFileNew, L"&New\tCtrl+N");
+  Append(file, kFileOpen, L"&Open...\tCtrl+O");
+  Append(file, kFileSave, L"&Save\tCtrl+S");
   Append(file, kFileSaveAs, L"Save &As...");
   AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
   Append(file, kFileExit, L"E&xit");
   HMENU frame = CreatePopupMenu();
   Append(frame, kFrameNew, L"&New Frame");
-  Append(frame, kFrameDelete, L"&Delete Frame");
+  Append(frame, kFrameDelete, L"&Delete Frame\tDel");
   Append(frame, kFrameRename, L"&Rename...");
   HMENU types = CreatePopupMenu();
   for (int t = QvxPlotType_3D; t <= QvxPlotType_Polar; ++t)
@@ -96,11 +126,11 @@ void MainWindow::BuildMenuBar() {
   Append(frame, kFrameDataset, L"&Attach Dataset...");
   HMENU view = CreatePopupMenu();
   Append(view, kViewFit, L"&Fit Paper");
-  Append(view, kViewZoomIn, L"Zoom &In");
-  Append(view, kViewZoomOut, L"Zoom &Out");
+  Append(view, kViewZoomIn, L"Zoom &In\tCtrl+Plus");
+  Append(view, kViewZoomOut, L"Zoom &Out\tCtrl+Minus");
   HMENU tools = CreatePopupMenu();
   HMENU help = CreatePopupMenu();
-  Append(help, kHelpAbout, L"&About");
+  Append(help, kHelpAbout, L"&About\tF1");
   popups_[QvxStandardMenu_File] = file;
   popups_[QvxStandardMenu_Frame] = frame;
   popups_[QvxStandardMenu_View] = view;
@@ -121,7 +151,8 @@ void MainWindow::RefreshAddOnMenus() {
     HMENU popup = popups_[m];
     for (int i = GetMenuItemCount(popup) - 1; i >= 0; --i) {
       const UINT id = GetMenuItemID(popup, i);
-      if (id >= kAddOnFirst && id != static_cast<UINT>(-1)) DeleteMenu(popup, i, MF_BYPOSITION);
+      if ((id >= kAddOnFirst && id != static_cast<UINT>(-1)) || id == kToolsNone)
+        DeleteMenu(popup, i, MF_BYPOSITION);
     }
     const int n = GetMenuItemCount(popup);
     if (n > 0 && (GetMenuState(popup, n - 1, MF_BYPOSITION) & MF_SEPARATOR) &&
@@ -140,6 +171,11 @@ void MainWindow::RefreshAddOnMenus() {
       addOnItems_.push_back({m, o.text});
     }
   }
+  // An empty Tools menu says why it is empty instead of opening as nothing.
+  HMENU tools = popups_[QvxStandardMenu_Tools];
+  if (GetMenuItemCount(tools) == 0)
+    AppendMenuW(tools, MF_STRING | MF_GRAYED, kToolsNone,
+                qvx::RegisteredAddOns().empty() ? L"(no add-ons loaded)" : L"(no add-on options)");
   if (hwnd_) DrawMenuBar(hwnd_);
 }
 
@@ -217,10 +253,17 @@ void MainWindow::Layout() {
   SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
 }
 
+std::string MainWindow::Title() const {
+  wchar_t text[512] = {};
+  if (hwnd_) GetWindowTextW(hwnd_, text, static_cast<int>(std::size(text)));
+  return WideToUtf8(text);
+}
+
 void MainWindow::UpdateTitleAndStatus() {
   if (!hwnd_) return;
   const std::string path = DocumentPath();
-  const std::string title = "Quorvix - " + (path.empty() ? std::string("Untitled") : FileName(path));
+  const std::string title =
+      "Quorvix - " + (path.empty() ? std::string("Untitled") : FileName(path)) + (DocumentChanged() ? "*" : "");
   SetWindowTextW(hwnd_, Utf8ToWide(title).c_str());
   std::string active = "No active frame";
   if (auto f = qvx::FindFrame(qvx::ActiveFrame())) active = "Active: " + f->name;
@@ -286,7 +329,10 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         return TRUE;
       }
       break;
-    case WM_CLOSE: DestroyWindow(hwnd_); return 0;
+    case WM_CLOSE:
+      // File > Exit and the close box; a close the user cancelled keeps the window.
+      if (MayDiscardLayout()) DestroyWindow(hwnd_);
+      return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: break;
   }
@@ -347,18 +393,42 @@ void MainWindow::OnCommand(UINT id) {
 
 void MainWindow::ReportError(const std::string& text) { ui_.MessageBox(text, QvxMessageBox_Error); }
 
-void MainWindow::NewLayout() { ClearLayout(); }
+bool MainWindow::TranslateAccelerators(MSG& msg) {
+  if (!accelerators_ || !hwnd_ || !msg.hwnd || (msg.hwnd != hwnd_ && !IsChild(hwnd_, msg.hwnd))) return false;
+  return ::TranslateAcceleratorW(hwnd_, accelerators_, &msg) != 0;
+}
+
+bool MainWindow::MayDiscardLayout() {
+  if (!askBeforeDiscarding_ || !DocumentChanged()) return true;
+  const std::string path = DocumentPath();
+  const std::string name = path.empty() ? std::string("Untitled") : FileName(path);
+  switch (ui_.AskSaveChanges("Save changes to " + name + "?")) {
+    case SaveAnswer::Yes: return SaveLayout(false);
+    case SaveAnswer::No: return true;
+    case SaveAnswer::Cancel: break;
+  }
+  return false;
+}
+
+void MainWindow::NewLayout() {
+  if (MayDiscardLayout()) ClearLayout();
+}
 
 void MainWindow::OpenLayout() {
+  if (!MayDiscardLayout()) return;
   std::string path;
   if (!ui_.ChooseFile(false, DocumentPath(), &path)) return;
   if (auto error = OpenDocument(path)) ReportError("The layout could not be opened.\n" + *error);
 }
 
-void MainWindow::SaveLayout(bool askName) {
+bool MainWindow::SaveLayout(bool askName) {
   std::string path = DocumentPath();
-  if ((askName || path.empty()) && !ui_.ChooseFile(true, path, &path)) return;
-  if (auto error = SaveDocument(path)) ReportError("The layout could not be saved.\n" + *error);
+  if ((askName || path.empty()) && !ui_.ChooseFile(true, path, &path)) return false;
+  if (auto error = SaveDocument(path)) {
+    ReportError("The layout could not be saved.\n" + *error);
+    return false;
+  }
+  return true;
 }
 
 void MainWindow::NewFrame() {

@@ -1,10 +1,12 @@
 // main_window.h: the sandbox host's main window.
 //
-// Title "Quorvix - NAME", a menu bar (File, Frame, View, Tools, Help; the
-// options add-ons insert into the host's standard menus are appended to the
-// matching popup), the work area and a status bar with the active frame, the
+// Title "Quorvix - NAME" ("*" after it while the layout has unsaved changes),
+// a menu bar (File, Frame, View, Tools, Help; the options add-ons insert into
+// the host's standard menus are appended to the matching popup) with keyboard
+// accelerators, the work area and a status bar with the active frame, the
 // frame count and the paper size. Menu commands act on the host library as the
-// user of Quorvix would; questions go through the HostUi.
+// user of Quorvix would; questions go through the HostUi. New, Open and Exit
+// ask whether to save unsaved changes first.
 #pragma once
 
 #include "host_ui.h"
@@ -23,6 +25,7 @@ class MainWindow {
   static bool RegisterClass(HINSTANCE instance);
 
   explicit MainWindow(HostUi& ui) : ui_(ui) {}
+  ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -50,6 +53,18 @@ class MainWindow {
   // Called by the host library's redraw.
   void Redraw();
 
+  // Whether New, Open and Exit ask "Save changes to NAME?" while the layout
+  // has unsaved changes (they discard them silently otherwise). On unless
+  // switched off.
+  void SetAskBeforeDiscarding(bool ask) { askBeforeDiscarding_ = ask; }
+  // The window's title as shown.
+  std::string Title() const;
+
+  // A keyboard message for this window or one of its children that is one of
+  // the menus' accelerators becomes their command (true). Messages of other
+  // windows, an add-on's dialog among them, are left alone.
+  bool TranslateAccelerators(MSG& msg);
+
  private:
   struct AddOnItem {
     int standardMenu;
@@ -63,9 +78,13 @@ class MainWindow {
   void OnCommand(UINT id);
   void OnInitMenuPopup(HMENU popup);
 
+  // True when the layout may be replaced: nothing unsaved, or the user chose
+  // not to save it, or saved it. False when the user cancelled, or the save
+  // failed (and said why).
+  bool MayDiscardLayout();
   void NewLayout();
   void OpenLayout();
-  void SaveLayout(bool askName);
+  bool SaveLayout(bool askName);  // true when saved
   void NewFrame();
   void DeleteFrame();
   void RenameFrame();
@@ -81,6 +100,8 @@ class MainWindow {
   HWND status_ = nullptr;
   WorkArea workArea_;
   HMENU menuBar_ = nullptr;
+  HACCEL accelerators_ = nullptr;
+  bool askBeforeDiscarding_ = true;
   HMENU popups_[10] = {};  // by standard-menu number
   std::vector<AddOnItem> addOnItems_;
   int newFrameCount_ = 0;

@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "settings_store.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -8,7 +10,7 @@ namespace qvxhost {
 
 const char kUsage[] =
     "usage: qvxhost.exe [--layout FILE | --demo | --empty] [--addon DLL]... [--no-addons]\n"
-    "                   [--script FILE|-] [--batch] [--host-version N]\n"
+    "                   [--script FILE|-] [--batch] [--host-version N] [--settings NAME]\n"
     "                   [--workarea WxH] [--screenshot PNG] [--menu TEXT]... [--help]\n";
 
 const char kHelp[] =
@@ -26,6 +28,9 @@ const char kHelp[] =
     "  --script FILE|-     run that scenario script (- reads standard input)\n"
     "  --batch             report batch mode to the add-ons\n"
     "  --host-version N    the host version the add-ons see (default 1200000)\n"
+    "  --settings NAME     keep the add-ons' settings in the store NAME, shared by\n"
+    "                      the runs that name it; without it a run with --script or\n"
+    "                      --screenshot starts with no settings and keeps none\n"
     "  --workarea WxH      the work area's size in pixels, each from 100 to 4000\n"
     "                      (default 800x600); one the display cannot hold is an error\n"
     "  --screenshot PNG    write a picture of the windows after the script and exit\n"
@@ -106,6 +111,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--menu") {
       if (!value(&v) || v.empty()) return fail("--menu needs the text of a menu option");
       o.menus.push_back(v);
+    } else if (a == "--settings") {
+      if (!value(&v) || !SettingsStore::IsValidName(v))
+        return fail("--settings needs a name of 1 to 64 letters, digits, '-', '_' or '.'");
+      o.settings = v;
     } else if (a == "--screenshot") {
       if (!value(&v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshot = v;

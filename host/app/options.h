@@ -1,12 +1,13 @@
 // options.h: the command line of qvxhost.exe.
 //
 //   qvxhost.exe [--layout FILE | --demo | --empty] [--addon DLL]... [--no-addons]
-//               [--script FILE|-] [--batch] [--host-version N]
+//               [--script FILE|-] [--batch] [--host-version N] [--settings NAME]
 //               [--workarea WxH] [--screenshot PNG] [--menu TEXT]... [--help]
 //
 // --menu chooses that host menu option once the add-ons are loaded (before
 // the script, if any), e.g. --menu "&Advanced Varnel" to start with the
-// Varnel Dialog open.
+// Varnel Dialog open. --settings names the store of the add-ons' settings
+// (settings_store.h).
 #pragma once
 
 #include <optional>
@@ -26,6 +27,7 @@ struct Options {
   int workWidth = 800, workHeight = 600;
   std::optional<std::string> screenshot;
   std::vector<std::string> menus;
+  std::optional<std::string> settings;  // the named store; none: see SettingsStore
 };
 
 // Parses the arguments after the program name. On a usage error the result is

@@ -144,8 +144,14 @@ std::string WindowLine(HWND hwnd) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(MainWindow& window, ScriptUi& ui, CScriptedModalService& modal, ModalPrinter& printer,
-                           std::vector<std::string>& failures, std::string scriptName)
-    : window_(window), ui_(ui), modal_(modal), printer_(printer), failures_(failures), name_(std::move(scriptName)) {}
+                           std::vector<std::string>& failures, std::string scriptName, SettingsStore* settings)
+    : window_(window),
+      ui_(ui),
+      modal_(modal),
+      printer_(printer),
+      failures_(failures),
+      name_(std::move(scriptName)),
+      settings_(settings) {}
 
 int ScriptRunner::Run(const std::vector<std::string>& lines) {
   // The pointer is shared by every program on the display: where the last one
@@ -246,6 +252,8 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"answer", "cancel", "answer cancel", &ScriptRunner::Answer, true},
       {"echo", "", "echo \"TEXT\"", &ScriptRunner::Echo, true},
       {"screenshot", "", "screenshot \"FILE.png\"", &ScriptRunner::Screenshot, true},
+      {"unsaved", "ask|discard", "unsaved ask|discard", &ScriptRunner::Unsaved, true},
+      {"settings", "clear", "settings clear", &ScriptRunner::SettingsClear, true},
       {"frame", "activate|delete", "frame activate|delete \"NAME\"", &ScriptRunner::FrameActivateOrDelete, true},
       {"frame", "move|resize", "frame move \"NAME\" X Y, or frame resize \"NAME\" W H", &ScriptRunner::FrameMoveOrResize,
        true},
@@ -272,10 +280,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"tree", "drag", "tree drag PATH to PATH [rest MS], or tree drag PATH to below", &ScriptRunner::TreeDrag, false},
       {"tree", "mouse", "tree mouse down|move|up|rdown|rup X Y, or tree mouse down|move|up at PATH",
        &ScriptRunner::TreeMouse, false},
-      {"print", "", "print tree|visible|frames|aux \"NAME\"|dialog|menu|audit|window|view|calls|log",
+      {"print", "", "print tree|visible|frames|aux \"NAME\"|dialog|menu|audit|window|title|view|calls|log",
        &ScriptRunner::Print, true},
       // expect reads its lines first and completes a pending press after that.
-      {"expect", "", "expect tree|visible|frames|aux \"NAME\"|dialog|menu|audit|window|view|calls|log",
+      {"expect", "", "expect tree|visible|frames|aux \"NAME\"|dialog|menu|audit|window|title|view|calls|log",
        &ScriptRunner::Expect, false},
   };
   return kCommands;
@@ -405,6 +413,16 @@ void ScriptRunner::Screenshot(const Args& a, const Command& c) {
   DeliverPosted();
   if (auto error = WriteScreenshot(Text(a, 1, "the picture's file name"), {window_.hwnd(), TreeDriver::FindDialog()}))
     throw ScriptError("cannot write the screenshot: " + *error);
+}
+
+void ScriptRunner::Unsaved(const Args& a, const Command& c) {
+  Need(a, 2, c.usage);
+  window_.SetAskBeforeDiscarding(Word(a, 1) == "ask");
+}
+
+void ScriptRunner::SettingsClear(const Args& a, const Command& c) {
+  Need(a, 2, c.usage);
+  if (!settings_ || !settings_->Clear()) throw ScriptError("the settings store could not be emptied");
 }
 
 // ---- Frames ----
@@ -726,6 +744,10 @@ std::vector<std::string> ScriptRunner::Listing(const Args& a, const char* usage)
   if (what == "window") {
     only(at + 1);
     return {WindowLine(window_.hwnd())};
+  }
+  if (what == "title") {
+    only(at + 1);
+    return {"title " + Quote(window_.Title())};
   }
   if (what == "view") {
     only(at + 1);

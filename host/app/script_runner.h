@@ -8,6 +8,7 @@
 
 #include "main_window.h"
 #include "script_lexer.h"
+#include "settings_store.h"
 #include "script_ui.h"
 #include "tree_driver.h"
 
@@ -22,8 +23,9 @@ namespace qvxhost {
 
 class ScriptRunner {
  public:
+  // settings: the store of the add-ons' settings that `settings clear` empties.
   ScriptRunner(MainWindow& window, ScriptUi& ui, CScriptedModalService& modal, ModalPrinter& printer,
-               std::vector<std::string>& failures, std::string scriptName);
+               std::vector<std::string>& failures, std::string scriptName, SettingsStore* settings);
 
   // 0 when every step succeeded, 1 when one failed.
   int Run(const std::vector<std::string>& lines);
@@ -63,6 +65,8 @@ class ScriptRunner {
   void Answer(const Args& a, const Command& c);
   void Echo(const Args& a, const Command& c);
   void Screenshot(const Args& a, const Command& c);
+  void Unsaved(const Args& a, const Command& c);
+  void SettingsClear(const Args& a, const Command& c);
   void FrameActivateOrDelete(const Args& a, const Command& c);
   void FrameMoveOrResize(const Args& a, const Command& c);
   void FrameSet(const Args& a, const Command& c);
@@ -96,6 +100,7 @@ class ScriptRunner {
   ModalPrinter& printer_;
   std::vector<std::string>& failures_;
   std::string name_;
+  SettingsStore* settings_;
   int line_ = 0;
   TreeDriver tree_;
   std::map<std::string, long long> callsListed_;  // per operation, at the last listing

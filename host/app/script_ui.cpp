@@ -44,6 +44,26 @@ bool ScriptUi::MessageBox(const std::string& text, int kind) {
   return yes;
 }
 
+SaveAnswer ScriptUi::AskSaveChanges(const std::string& question) {
+  const bool box = !boxes_.empty() && boxes_.front().answer != "ok";
+  const bool cancel = !prompts_.empty() && prompts_.front().cancel;
+  if (!box && !cancel) {
+    PrintLine("host message: " + Quote(question) + " -> cancel");
+    failures_.push_back("the host asked " + Quote(question) + " and no answer (yes, no or cancel) was armed");
+    return SaveAnswer::Cancel;
+  }
+  // Armed in the order of the script's lines: the earlier one answers.
+  if (cancel && (!box || prompts_.front().line < boxes_.front().line)) {
+    prompts_.pop_front();
+    PrintLine("host message: " + Quote(question) + " -> cancel");
+    return SaveAnswer::Cancel;
+  }
+  const bool yes = boxes_.front().answer == "yes";
+  boxes_.pop_front();
+  PrintLine("host message: " + Quote(question) + (yes ? " -> yes" : " -> no"));
+  return yes ? SaveAnswer::Yes : SaveAnswer::No;
+}
+
 bool ScriptUi::GetSimpleText(const std::string& prompt, const std::string& defaultText, std::string* answer) {
   const std::string head = "host prompt: " + Quote(prompt) + " default " + Quote(defaultText) + " -> ";
   if (prompts_.empty()) {

@@ -3,7 +3,10 @@
 // ScriptUi is the host's responder while a script runs: every host message box
 // and prompt is printed the moment it happens and answered from the answers
 // the script armed with `answer`. A yes/no question or a prompt with no armed
-// answer is answered no/cancel and fails the step. The class library's modal
+// answer is answered no/cancel and fails the step. The question before
+// unsaved changes are discarded takes the earliest armed of a box's yes or no
+// and a prompt's cancel; without one it is cancelled (nothing is lost) and
+// fails the step. The class library's modal
 // service (popup menus, the add-on's own message boxes) is observed by
 // ModalPrinter, which prints each request the same way.
 #pragma once
@@ -37,6 +40,7 @@ class ScriptUi : public HostUi {
   bool GetSimpleText(const std::string& prompt, const std::string& defaultText,
                      std::string* answer) override;
   bool ChooseFile(bool forSaving, const std::string& current, std::string* path) override;
+  SaveAnswer AskSaveChanges(const std::string& question) override;
 
  private:
   struct Armed {

@@ -217,17 +217,15 @@ void WorkArea::Render() {
   DeleteObject(shadowBrush);
   FillRect(dc, &paper, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 
-  // Frames are clipped to the paper; those entirely off it are not drawn.
-  HRGN clip = CreateRectRgnIndirect(&paper);
-  SelectClipRgn(dc, clip);
+  // Frames entirely off the paper (hidden ones) are not drawn; the others
+  // are drawn whole, also where they reach beyond the paper, as a maximized
+  // frame that fills the work area does.
   const QvxUniqueID active = qvx::ActiveFrame();
   for (QvxUniqueID id : qvx::DrawingOrder()) {
     const auto f = qvx::FindFrame(id);
     if (!f || !OnPaper(*f)) continue;
     DrawFrame(dc, *f, map.Rect(f->x, f->y, f->width, f->height), id == active);
   }
-  SelectClipRgn(dc, nullptr);
-  DeleteObject(clip);
 
   SelectObject(dc, oldFont);
   SelectObject(dc, oldBitmap);

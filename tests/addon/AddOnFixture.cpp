@@ -30,6 +30,9 @@ void AddOnFixture::SetUp() {
   qvx::ResetHost();
   qvx::SetResponder(&responder);
   m_previousModal = AfxSetModalService(&modal);
+  std::string error;
+  m_settings = qvxhost::SettingsStore::Open(std::nullopt, &error);
+  ASSERT_TRUE(m_settings) << error;
   ASSERT_TRUE(LoadModule());
 }
 
@@ -46,6 +49,8 @@ void AddOnFixture::TearDown() {
   qvx::ResetHost();
   UnloadModule();
   AfxSetModalService(m_previousModal);
+  // After the module: it writes its settings as it unloads.
+  m_settings.reset();
 }
 
 bool AddOnFixture::LoadModule() {

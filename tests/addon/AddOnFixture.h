@@ -2,8 +2,10 @@
 //
 // Each test gets a fresh sandbox host and a freshly loaded module: SetUp
 // resets the host, installs a scripted host responder and a scripted
-// class-library modal service (no modal loop can ever block), and loads
-// varnel.dll from the test's own folder with LoadLibrary. The entry is called
+// class-library modal service (no modal loop can ever block), gives the
+// process an empty store of settings in place of HKEY_CURRENT_USER (so no
+// test sees what another left), and loads varnel.dll from the test's own
+// folder with LoadLibrary. The entry is called
 // only when a test asks (CallEntry), as the host would. TearDown closes a
 // dialog left open, checks that the host is balanced, resets the host (so no
 // callback into the module outlives it) and unloads the module.
@@ -17,11 +19,13 @@
 #include <qvx_control.h>
 
 #include <classlib/modal.h>
+#include <settings_store.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,6 +77,7 @@ class AddOnFixture : public ::testing::Test {
 
  private:
   CModalService* m_previousModal = nullptr;
+  std::unique_ptr<qvxhost::SettingsStore> m_settings;
 };
 
 // Counts the refreshes of the tree window: every refresh switches its

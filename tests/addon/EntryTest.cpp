@@ -53,6 +53,9 @@ TEST_F(EntryTest, UnloadFreesTheDialogObjectWithItsSavedState) {
   qvx::ResetHost();
   qvx::SetResponder(&responder);
   UnloadModule();
+  // What outlives the module is in its settings (DialogSettingsTest); without
+  // them nothing of the object's state comes back.
+  ASSERT_EQ(::RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Quorvix"), ERROR_SUCCESS);
   ASSERT_TRUE(LoadModule());
   AddFrame("A");
   CallEntry();
@@ -80,7 +83,7 @@ TEST_P(AcceptedHostTest, RegistersEveryCallback) {
   ASSERT_EQ(addOns.size(), 1u);
   EXPECT_EQ(addOns[0].level, 100);
   EXPECT_EQ(addOns[0].name, "Varnel");
-  EXPECT_EQ(addOns[0].versionText, "V1.0(12.1.1.7721) Feb  9 2010");
+  EXPECT_EQ(addOns[0].versionText, "V" VARNEL_VERSION);
   EXPECT_EQ(addOns[0].author, "Quorvix, Inc.");
 
   EXPECT_EQ(qvx::StateChangeCallbackCount(), 1);

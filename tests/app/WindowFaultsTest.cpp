@@ -4,9 +4,7 @@
 // they would in the program: an armed host fault in an operation a menu
 // command calls, or the application's state-change observer, which the host
 // calls from inside the change a handler makes.
-#include "main_window.h"
-
-#include <commctrl.h>
+#include "HostWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +25,7 @@ class RecordingUi : public HostUi {
   }
   bool GetSimpleText(const std::string&, const std::string&, std::string*) override { return false; }
   bool ChooseFile(bool, const std::string&, std::string*) override { return false; }
+  SaveAnswer AskSaveChanges(const std::string&) override { return SaveAnswer::Cancel; }
 
   std::vector<std::string> messages;
   bool failToShow = false;
@@ -35,12 +34,7 @@ class RecordingUi : public HostUi {
 class WindowFaultsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
-    ::InitCommonControlsEx(&icc);
-    qvx::ResetHost();
-    static const bool registered = MainWindow::RegisterClass(::GetModuleHandleW(nullptr));
-    ASSERT_TRUE(registered);
-    ASSERT_TRUE(window.Create(400, 300, false, 20, 20));
+    ASSERT_TRUE(CreateHostWindow(window));
     logSeen = qvx::LogLines().size();
   }
   void TearDown() override {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <qvx_control.h>
 
+#include <clocale>
 #include <cstdio>
 #include <string>
 
@@ -51,23 +52,57 @@ TEST_F(AuxDataTest, HugeDoubleIsWrittenWhole) {
 
 struct NumberCase {
   const char* text;
-  double value;
+  bool isNumber;
+  double value;  // when it is one
 };
 
 class AuxNumberTest : public AuxDataTest, public ::testing::WithParamInterface<NumberCase> {};
 
-TEST_P(AuxNumberTest, ReadsAsAtof) {
+// A number item holds one whole decimal number; anything else reads as absent
+// and leaves the output as it was, so a damaged item is never taken for 0.
+TEST_P(AuxNumberTest, ReadsOnlyAWholeDecimalNumber) {
   SetAux(b, "FramePos.Width", GetParam().text);
   CQXAuxData aux;
   double value = -7;
-  ASSERT_TRUE(aux.GetDouble("FramePos.Width", value));
-  EXPECT_DOUBLE_EQ(value, GetParam().value);
+  EXPECT_EQ(aux.GetDouble("FramePos.Width", value), GetParam().isNumber) << '"' << GetParam().text << '"';
+  EXPECT_DOUBLE_EQ(value, GetParam().isNumber ? GetParam().value : -7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, AuxNumberTest,
-                         ::testing::Values(NumberCase{"1.500000", 1.5}, NumberCase{"abc", 0.0},
-                                           NumberCase{"", 0.0}, NumberCase{"-2.25xyz", -2.25},
-                                           NumberCase{"  3", 3.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AuxNumberTest,
+    ::testing::Values(NumberCase{"1.500000", true, 1.5}, NumberCase{"-100.000000", true, -100},
+                      NumberCase{"3", true, 3}, NumberCase{"0.25", true, 0.25}, NumberCase{"2e3", true, 2000},
+                      NumberCase{"abc", false, 0}, NumberCase{"", false, 0}, NumberCase{"-2.25xyz", false, 0},
+                      NumberCase{"  3", false, 0}, NumberCase{"3 ", false, 0}, NumberCase{"+1", false, 0},
+                      NumberCase{"1,5", false, 0}, NumberCase{"0x10", false, 0}, NumberCase{"inf", false, 0},
+                      NumberCase{"nan", false, 0}, NumberCase{"1e999", false, 0}));
+
+// The texts are the same whatever locale the process has set, as a host may
+// set one with a decimal comma.
+TEST_F(AuxDataTest, NumbersIgnoreTheProcessLocale) {
+  const char* commaLocale = nullptr;
+  for (const char* name : {"German_Germany.1252", "de_DE.UTF-8", "de_DE", "fr_FR.UTF-8"}) {
+    if (std::setlocale(LC_ALL, name) != nullptr) {
+      commaLocale = name;
+      break;
+    }
+  }
+  if (commaLocale == nullptr) GTEST_SKIP() << "no locale with a decimal comma here";
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  const std::string printed = probe;
+  CQXAuxData aux;
+  const bool written = aux.SetDouble("FramePos.X", 1.5);
+  SetAux(b, "FramePos.Y", "2.250000");
+  double y = 0;
+  const bool read = aux.GetDouble("FramePos.Y", y);
+  std::setlocale(LC_ALL, "C");
+  ASSERT_EQ(printed, "1,5") << commaLocale << " has no decimal comma";
+  EXPECT_TRUE(written);
+  EXPECT_EQ(Aux(b, "FramePos.X"), "1.500000");
+  EXPECT_TRUE(read);
+  EXPECT_EQ(y, 2.25);
+}
 
 struct BoolCase {
   const char* text;

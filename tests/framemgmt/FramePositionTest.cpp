@@ -204,7 +204,7 @@ TEST_F(FramePositionTest, RestoreWithoutAUsableRectangleStillEndsTheMaximizedSta
   const Case cases[] = {
       {"none", {}},
       {"incomplete", {{"FramePos.X", "5"}, {"FramePos.Y", "5"}}},
-      {"zeroWidth",
+      {"notANumber",
        {{"FramePos.X", "5"},
         {"FramePos.Y", "5"},
         {"FramePos.Width", "abc"},

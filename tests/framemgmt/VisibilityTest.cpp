@@ -75,6 +75,22 @@ TEST_F(VisibilityTest, ShowingAHiddenFrameWithoutSavedRectLeavesIt) {
   EXPECT_TRUE(HiddenAt(a));
 }
 
+// A saved item that holds no number (damaged by hand, or by a program that
+// wrote it with a decimal comma) is no saved rectangle: the frame stays
+// hidden rather than coming back at the paper's corner.
+TEST_F(VisibilityTest, ShowingAHiddenFrameWhoseSavedItemIsNoNumberLeavesIt) {
+  for (const char* text : {"abc", "1,5", ""}) {
+    SCOPED_TRACE(text);
+    CQXFrameMgmt mgmt;
+    ASSERT_TRUE(mgmt.HideFrame(a));
+    SetAux(a, "FramePos.X", text);
+    qvx::ClearTrace();
+    mgmt.ShowFrame(a);
+    EXPECT_EQ(Calls("FrameSetPosAndSize"), 0);
+    EXPECT_TRUE(HiddenAt(a));
+  }
+}
+
 TEST_F(VisibilityTest, HidingAMaximizedFrameRestoresItFirst) {
   CQXFrameMgmt mgmt;
   mgmt.MaximizeFrame(a);
