@@ -273,10 +273,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"tree", "drag", "tree drag PATH to PATH [rest MS], or tree drag PATH to below", &ScriptRunner::TreeDrag, false},
       {"tree", "mouse", "tree mouse down|move|up|rdown|rup X Y, or tree mouse down|move|up at PATH",
        &ScriptRunner::TreeMouse, false},
-      {"print", "", "print tree|visible|frames|aux \"NAME\"|dialog|focus|menu|audit|window|view|calls|log",
+      {"print", "", "print tree|visible|frames|aux \"NAME\"|dialog|tip|focus|menu|audit|window|view|calls|log",
        &ScriptRunner::Print, true},
       // expect reads its lines first and completes a pending press after that.
-      {"expect", "", "expect tree|visible|frames|aux \"NAME\"|dialog|focus|menu|audit|window|view|calls|log",
+      {"expect", "", "expect tree|visible|frames|aux \"NAME\"|dialog|tip|focus|menu|audit|window|view|calls|log",
        &ScriptRunner::Expect, false},
   };
   return kCommands;
@@ -748,6 +748,10 @@ std::vector<std::string> ScriptRunner::Listing(const Args& a, const char* usage)
   if (what == "dialog") {
     only(at + 1);
     return DialogLines(tree_.Dialog());
+  }
+  if (what == "tip") {
+    only(at + 1);
+    return TipLines(tree_.Tree());
   }
   if (what == "focus") {
     only(at + 1);

@@ -584,6 +584,26 @@ std::vector<std::string> VisibleTreeLines(HWND tree) {
   return lines;
 }
 
+std::vector<std::string> TipLines(HWND tree) {
+  HWND tips = TreeView_GetToolTips(tree);
+  if (!tips || !IsWindowVisible(tips)) return {"tip: none"};
+  const int length = GetWindowTextLengthW(tips);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(tips, text.data(), length + 1)));
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(text.find(L'\n', start), text.size());
+    std::wstring line = text.substr(start, end - start);
+    // What cannot be seen at a line's end is not printed.
+    while (!line.empty() && (line.back() == L'\r' || line.back() == L' ' || line.back() == L'\u00A0')) line.pop_back();
+    lines.push_back("tip: " + Quote(WideToUtf8(line)));
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
 std::string FocusLine(HWND host) {
   HWND focus = GetFocus();
   if (!focus) return "focus: none";

@@ -76,11 +76,14 @@ class TreeDriver {
   std::optional<Press> pending_;
 };
 
-// Listings of `print tree`, `print visible`, `print dialog` and `print focus`.
+// Listings of `print tree`, `print visible`, `print dialog`, `print tip` and
+// `print focus`.
 std::vector<std::string> TreeLines(HWND tree);
 // The lines of `print tree` that the tree's view shows whole, top to bottom.
 std::vector<std::string> VisibleTreeLines(HWND tree);
 std::vector<std::string> DialogLines(HWND dialog);
+// The lines of `print tip`: the text the tree's tooltip shows now, a line each.
+std::vector<std::string> TipLines(HWND tree);
 // The line of `print focus`: where the keyboard focus is, seen from the host.
 std::string FocusLine(HWND host);
 
