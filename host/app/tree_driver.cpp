@@ -341,8 +341,9 @@ bool releaseTaken = false;
 LRESULT CALLBACK NoteRelease(int code, WPARAM removal, LPARAM lParam) noexcept {
   if (code == HC_ACTION && removal == PM_REMOVE) {
     const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-    if ((msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) && msg->wParam == awaitedRelease)
-      releaseTaken = true;
+    // Wine may name a Shift key sent as VK_SHIFT by its side, VK_LSHIFT.
+    const bool awaited = msg->wParam == awaitedRelease || (awaitedRelease == VK_SHIFT && msg->wParam == VK_LSHIFT);
+    if ((msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) && awaited) releaseTaken = true;
   }
   return CallNextHookEx(nullptr, code, removal, lParam);
 }

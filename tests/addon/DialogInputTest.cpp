@@ -136,11 +136,7 @@ class DialogInputTest : public AddOnFixture {
  protected:
   void SetUp() override {
     AddOnFixture::SetUp();
-    AddFrame("Alpha", QvxPlotType_XY);
-    AddFrame("Beta", QvxPlotType_2D);
-    AddFrame("Gamma", QvxPlotType_XY);
-    CallEntry();
-    RunIdle();
+    StartWithThreeFrames();
   }
 };
 

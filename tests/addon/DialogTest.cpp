@@ -141,11 +141,7 @@ class DialogTest : public AddOnFixture {
  protected:
   void SetUp() override {
     AddOnFixture::SetUp();
-    AddFrame("Alpha", QvxPlotType_XY);
-    AddFrame("Beta", QvxPlotType_2D);
-    AddFrame("Gamma", QvxPlotType_XY);
-    CallEntry();
-    RunIdle();
+    StartWithThreeFrames();
   }
 
   // A right click on the item's text, choosing `path` in the menu it opens.
