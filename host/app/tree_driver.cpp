@@ -271,9 +271,15 @@ constexpr KeyName kKeys[] = {
     {"F10", VK_F10, false},     {"Menu", VK_APPS, true},
 };
 
-const KeyName& KeyNamed(const std::string& name) {
-  for (const KeyName& k : kKeys)
-    if (name == k.name) return k;
+// The key of that name, pressed with or without Shift.
+const KeyName& KeyNamed(const std::string& name, bool shift) {
+  for (const KeyName& k : kKeys) {
+    if (name != k.name) continue;
+    // F10 alone starts the window's menu mode, a modal loop of the system's
+    // that no later line of a script could end.
+    if (k.vk == VK_F10 && !shift) throw ScriptError("F10 is taken with shift only: alone it starts the menu mode");
+    return k;
+  }
   std::string names;
   for (size_t i = 0; i < std::size(kKeys); ++i)
     names += std::string(i == 0 ? "" : i + 1 == std::size(kKeys) ? " or " : ", ") + kKeys[i].name;
@@ -306,7 +312,7 @@ class ShiftHeld {
 
 void TreeDriver::Key(const std::string& name, bool shift) {
   FlushPress();
-  const KeyName* key = &KeyNamed(name);
+  const KeyName* key = &KeyNamed(name, shift);
   HWND tree = Tree();
   SetFocus(tree);
   const UINT scan = MapVirtualKeyW(key->vk, MAPVK_VK_TO_VSC);
@@ -362,7 +368,7 @@ constexpr DWORD kKeyboardMs = 3000;
 
 void TreeDriver::PressKey(const std::string& name, bool shift) {
   FlushPress();
-  const KeyName& key = KeyNamed(name);
+  const KeyName& key = KeyNamed(name, shift);
   // The system gives a key to the focus of the active window, if that is one
   // of the host's; any other would take keys meant for the host.
   HWND active = GetForegroundWindow();
