@@ -2,16 +2,18 @@
 // during a drag, the keyboard's context menu, and the dialog taking no input
 // while a question of it waits.
 //
-// Keys are posted to the window that has the keyboard focus, as the keyboard
-// posts them, and delivered as a host's message loop does: through the dialog
-// manager (IsDialogMessage) for the dialog's windows. A user's input while a
-// question waits is sent through the system's input (SendInput), which
-// delivers it only where a user's input could go.
+// Keys and a user's clicks go through the system's input (SendInput), which
+// delivers them where a user's would go: keys to the window that has the
+// focus. They are delivered as a host's message loop does, through the dialog
+// manager (IsDialogMessage) for the dialog's windows. The tests hold the
+// desktop alone (the foreground window takes the keys).
 #include "AddOnFixture.h"
 
 #include "resource.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
