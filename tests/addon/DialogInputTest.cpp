@@ -248,8 +248,9 @@ TEST_F(DialogInputTest, ShiftF10AndTheMenuKeyOpenTheSelectedItemsMenuAtIt) {
 
 // While a question of the dialog waits, the dialog takes no input, as the
 // owner of a modal box: a user's right click on another item opens no menu
-// and Shift+Delete asks nothing more. Answered, the dialog is enabled and the
-// active window again, with the focus where it was when it asked.
+// and Shift+Delete asks nothing more, also once the host's menu option has
+// brought the dialog forward. Answered, the dialog is enabled and the active
+// window again, with the focus where it was when it asked.
 TEST_F(DialogInputTest, WhileAQuestionWaitsTheDialogTakesNoInput) {
   struct Case {
     const char* what;
@@ -313,6 +314,15 @@ TEST_F(DialogInputTest, WhileAQuestionWaitsTheDialogTakesNoInput) {
                   Keyboard(VK_DELETE, false), Keyboard(VK_DELETE, true), Keyboard(VK_SHIFT, true)});
       EXPECT_EQ(modal.Events().size(), eventsBefore) << "a menu opened or a box showed meanwhile";
       EXPECT_EQ(watching.Requests().size(), asked) << "a second question was asked meanwhile";
+      // The host's window stays usable while the dialog's own box waits; its
+      // menu option brings the open dialog forward, still taking no input.
+      ASSERT_TRUE(qvx::ChooseMenuOption(QvxStandardMenu_Tools, "&Advanced Varnel"));
+      PumpAsHost();
+      EXPECT_EQ(DialogWindows().size(), 1u);
+      EXPECT_FALSE(::IsWindowEnabled(dialog));
+      focus = ::GetFocus();
+      EXPECT_TRUE(focus == nullptr || (focus != dialog && !::IsChild(dialog, focus)))
+          << "the dialog brought forward took the keyboard focus";
     };
     watching.during = whileWaiting;
     modal.SetObserver([&](const CScriptedModalService::Event& e) {
