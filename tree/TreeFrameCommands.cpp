@@ -14,6 +14,7 @@
 #include "CommandMessages.h"
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
+#include <classlib/modal.h>
 
 namespace {
 
@@ -53,6 +54,7 @@ void MoveWithinGroup(CQXTreeCtrl& tree, Side side) {
 void CQXTreeCtrl::OnDeleteFrame() {
   LockGuard lock;
   const QvxUniqueID id = GetSelectedFrameId();
+  const CModalOwnerScope asking(m_hWnd);  // the dialog waits for the answer
   if (!QvxUtilDialogMessageBox("Are you sure you want to delete this frame?",
                                QvxMessageBox_YesNo)) {
     return;

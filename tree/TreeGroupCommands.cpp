@@ -15,6 +15,7 @@
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 #include "QXVarnelAuxData.h"
+#include <classlib/modal.h>
 
 #include <cstring>
 #include <ranges>
@@ -91,6 +92,7 @@ HostString DefaultCategory(CQXVarnelAuxData& aux, QvxUniqueID first) {
 
 void CQXTreeCtrl::OnDeleteGroup() {
   LockGuard lock;
+  const CModalOwnerScope asking(m_hWnd);  // the dialog waits for the answer
   if (!QvxUtilDialogMessageBox("Are you sure you want to delete all frames of this group?",
                                QvxMessageBox_YesNo)) {
     return;
@@ -195,6 +197,7 @@ void CQXTreeCtrl::OnEditCategory() {
   // Without a host string for the default (allocation refused) the prompt
   // still offers the same text.
   const char* shownDefault = defaultText ? defaultText.Get() : kUncategorized;
+  const CModalOwnerScope asking(m_hWnd);  // the dialog waits for the answer
   if (!QvxUtilDialogGetSimpleText(kCategoryPrompt, shownDefault, answer.Receive()) || !answer) {
     return;
   }
