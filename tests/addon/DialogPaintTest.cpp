@@ -43,6 +43,9 @@ class DialogPaintTest : public AddOnFixture {
     for (const char* name : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}) AddFrame(name);
     CallEntry();
     RunIdle();
+    // The pointer rests away from the dialog: over an item, the item's tip
+    // would show up in a picture once the tooltip's delay has passed.
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
   }
 };
 
