@@ -59,6 +59,32 @@ CModalService* AfxSetModalService(CModalService* service) {
   return previous;
 }
 
+CModalOwnerScope::CModalOwnerScope(HWND owner) noexcept {
+  HWND window = owner != nullptr ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+  if (window == nullptr || !::IsWindowEnabled(window)) return;
+  m_window = window;
+  m_wasActive = ::GetActiveWindow() == window;
+  HWND focus = ::GetFocus();
+  if (focus != nullptr && (focus == window || ::IsChild(window, focus))) m_focus = focus;
+  ::EnableWindow(window, FALSE);
+  // A disabled window's child may keep the focus, and keys would still reach
+  // it: a modal box takes the focus as it opens, and so does this scope.
+  if (m_focus != nullptr && ::GetFocus() == m_focus) ::SetFocus(nullptr);
+}
+
+CModalOwnerScope::~CModalOwnerScope() {
+  if (m_window == nullptr || !::IsWindow(m_window)) return;
+  ::EnableWindow(m_window, TRUE);
+  if (!m_wasActive) return;
+  // A closing box hands the activation to its own owner, which may be another
+  // window (the host's, for the host's questions).
+  if (::GetActiveWindow() != m_window) ::SetActiveWindow(m_window);
+  if (m_focus != nullptr && ::IsWindow(m_focus) && ::GetFocus() != m_focus &&
+      (m_focus == m_window || ::IsChild(m_window, m_focus))) {
+    ::SetFocus(m_focus);
+  }
+}
+
 std::vector<CMenuItemInfo> ReadMenu(HMENU menu) {
   std::vector<CMenuItemInfo> items;
   const int count = ::GetMenuItemCount(menu);

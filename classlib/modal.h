@@ -33,6 +33,27 @@ class CLASSLIB_API CModalService {
 CLASSLIB_API CModalService* AfxGetModalService();
 CLASSLIB_API CModalService* AfxSetModalService(CModalService* service);
 
+// While it lives, the top-level window of `owner` takes no input, as the
+// owner of a modal box takes none, so that a question asked for a window is
+// answered before the window takes another command: the window is disabled
+// and the keyboard focus leaves it. At the end the window is enabled again
+// and, when it was the active window, made active again with the focus where
+// it was. A scope inside another for the same window (or inside a modal box
+// that disabled it) changes nothing. Message boxes of CWnd take one; so does
+// an add-on around a host's question that one of its windows asks.
+class CLASSLIB_API CModalOwnerScope {
+ public:
+  explicit CModalOwnerScope(HWND owner) noexcept;
+  ~CModalOwnerScope();
+  CModalOwnerScope(const CModalOwnerScope&) = delete;
+  CModalOwnerScope& operator=(const CModalOwnerScope&) = delete;
+
+ private:
+  HWND m_window = nullptr;  // the window disabled here; null when none was
+  HWND m_focus = nullptr;   // its child or itself that had the focus
+  bool m_wasActive = false;
+};
+
 // One item of a menu as shown: its command id (0 for a separator or submenu),
 // text as UTF-8, states, and the items of a submenu.
 struct CLASSLIB_API CMenuItemInfo {

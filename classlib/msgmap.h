@@ -119,6 +119,11 @@ class CLASSLIB_API CCmdTarget {
   AFX_MSG_ENTRY_(WM_KEYDOWN, 0, 0, 0,                                                         \
                  self->OnKeyDown(UINT(afxCall_.wParam), UINT(LOWORD(afxCall_.lParam)),        \
                                  UINT(HIWORD(afxCall_.lParam))))
+// void OnSysKeyDown(UINT ch, UINT repCnt, UINT flags)   (F10, and keys with Alt held)
+#define ON_WM_SYSKEYDOWN()                                                                    \
+  AFX_MSG_ENTRY_(WM_SYSKEYDOWN, 0, 0, 0,                                                      \
+                 self->OnSysKeyDown(UINT(afxCall_.wParam), UINT(LOWORD(afxCall_.lParam)),     \
+                                    UINT(HIWORD(afxCall_.lParam))))
 // void OnChar(UINT ch, UINT repCnt, UINT flags)
 #define ON_WM_CHAR()                                                                          \
   AFX_MSG_ENTRY_(WM_CHAR, 0, 0, 0,                                                            \

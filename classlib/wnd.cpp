@@ -363,6 +363,7 @@ void CWnd::OnLButtonDblClk(UINT, CPoint) { Default(); }
 void CWnd::OnMouseMove(UINT, CPoint) { Default(); }
 void CWnd::OnRButtonDown(UINT, CPoint) { Default(); }
 void CWnd::OnKeyDown(UINT, UINT, UINT) { Default(); }
+void CWnd::OnSysKeyDown(UINT, UINT, UINT) { Default(); }
 void CWnd::OnChar(UINT, UINT, UINT) { Default(); }
 void CWnd::OnTimer(UINT_PTR) { Default(); }
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
@@ -382,6 +383,8 @@ END_MESSAGE_MAP()
 // --- thin members ---
 
 int CWnd::MessageBox(const char* text, const char* caption, UINT type) {
+  // The window takes no input while its box waits, whichever service answers.
+  const CModalOwnerScope modal(m_hWnd);
   return AfxGetModalService()->MessageBox(m_hWnd, text ? text : "",
                                           caption ? std::string(caption) : DefaultCaption(), type);
 }

@@ -73,7 +73,9 @@ class CLASSLIB_API CWnd : public CCmdTarget {
   // The message being handled now on this thread (null outside any).
   static const MSG* GetCurrentMessage() noexcept;
 
-  // Through the modal service. caption null: the application's name.
+  // Through the modal service; the window's top-level window takes no input
+  // until it is answered (CModalOwnerScope). caption null: the application's
+  // name.
   int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
 
   UINT_PTR SetTimer(UINT_PTR id, UINT elapse, TIMERPROC proc = nullptr);
@@ -129,6 +131,7 @@ class CLASSLIB_API CWnd : public CCmdTarget {
   afx_msg void OnMouseMove(UINT flags, CPoint point);
   afx_msg void OnRButtonDown(UINT flags, CPoint point);
   afx_msg void OnKeyDown(UINT ch, UINT repCnt, UINT flags);
+  afx_msg void OnSysKeyDown(UINT ch, UINT repCnt, UINT flags);
   afx_msg void OnChar(UINT ch, UINT repCnt, UINT flags);
   afx_msg void OnTimer(UINT_PTR id);
   afx_msg void OnContextMenu(CWnd* wnd, CPoint screenPos);

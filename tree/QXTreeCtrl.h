@@ -194,6 +194,7 @@ class CQXTreeCtrl : public CCheckTree {
   // Shortcuts (TreeShortcuts.cpp); the first three override CCheckTree's.
   afx_msg void OnChar(UINT ch, UINT repeatCount, UINT flags);
   afx_msg void OnKeyDown(UINT key, UINT repeatCount, UINT flags);
+  afx_msg void OnSysKeyDown(UINT key, UINT repeatCount, UINT flags);
   afx_msg void OnLButtonDown(UINT flags, CPoint point);
   afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
   afx_msg void OnDblclk(NMHDR* header, LRESULT* result);

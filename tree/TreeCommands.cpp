@@ -4,10 +4,13 @@
 // every frame below a group, in tree order), runs the command (commands/), and
 // once the command's guards have ended tells the user what it says. None
 // touches the tree: the host reports the changes and the tree follows at the
-// next idle refresh.
+// next idle refresh. While a command asks the user (the host's question or
+// prompt), the dialog takes no other input, as the owner of a modal box.
 #include "QXTreeCtrl.h"
 
 #include "Commands.h"
+
+#include <classlib/modal.h>
 
 using commands::Subject;
 
@@ -19,7 +22,10 @@ std::vector<QvxUniqueID> CQXTreeCtrl::SelectedFrame() { return {GetSelectedFrame
 
 // ---- Frame menu ------------------------------------------------------------
 
-void CQXTreeCtrl::OnDeleteFrame() { Tell(commands::DeleteFrames(SelectedFrame(), Subject::Frame)); }
+void CQXTreeCtrl::OnDeleteFrame() {
+  const CModalOwnerScope asking(m_hWnd);
+  Tell(commands::DeleteFrames(SelectedFrame(), Subject::Frame));
+}
 void CQXTreeCtrl::OnShowOnlyFrame() { Tell(commands::ShowOnly(SelectedFrame())); }
 void CQXTreeCtrl::OnShowFrame() { Tell(commands::ShowFrames(SelectedFrame())); }
 void CQXTreeCtrl::OnHideFrame() { Tell(commands::HideFrames(SelectedFrame(), Subject::Frame)); }
@@ -40,6 +46,7 @@ void CQXTreeCtrl::OnMoveFrameBack() {
 // ---- Group menu ------------------------------------------------------------
 
 void CQXTreeCtrl::OnDeleteGroup() {
+  const CModalOwnerScope asking(m_hWnd);
   Tell(commands::DeleteFrames(GetSelectedFrameIds(), Subject::Group));
 }
 void CQXTreeCtrl::OnShowOnlyGroup() { Tell(commands::ShowOnly(GetSelectedFrameIds())); }
@@ -62,4 +69,7 @@ void CQXTreeCtrl::OnTileShownFramesHorizontally() {
 }
 
 // Both menus: a leaf's one frame, or a group's frames.
-void CQXTreeCtrl::OnEditCategory() { Tell(commands::EditCategory(GetSelectedFrameIds())); }
+void CQXTreeCtrl::OnEditCategory() {
+  const CModalOwnerScope asking(m_hWnd);
+  Tell(commands::EditCategory(GetSelectedFrameIds()));
+}

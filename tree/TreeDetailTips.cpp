@@ -21,6 +21,12 @@
 // tool shrinks to the item's rectangle, so leaving the item ends the tip and
 // the next item gets a tip of its own (TTN_POP widens the tool again).
 //
+// A tooltip asks a tool's window for texts in the character set that window
+// answers its format query (WM_NOTIFYFORMAT) with, and Wine's tree-view
+// answers none, which the tooltip takes for ANSI: every character outside the
+// code page would show as a question mark. The tree answers Unicode for its
+// own tool, so tips show every text as the host holds it.
+//
 // The tooltip learns of the pointer from the tree's window procedure, which
 // relays the mouse messages to it (TTM_RELAYEVENT), rather than by subclassing
 // the tree (TTF_SUBCLASS): under Wine a subclass puts two window-property
@@ -150,9 +156,13 @@ void CQXTreeCtrl::EnableDetailTips() {
   tool.uId = kDetailTipTool;
   tool.rect = kWholeTree;
   tool.lpszText = LPSTR_TEXTCALLBACKW;
-  ::SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  ::SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
+  // Set first: the tooltip asks for the character set while it adds the tool.
   m_relaysToTips = true;
+  if (!::SendMessageW(tips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool))) {
+    m_relaysToTips = false;
+    return;
+  }
+  ::SendMessageW(tips, TTM_SETMAXTIPWIDTH, 0, kTipWidth);
 }
 
 LRESULT CQXTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -171,6 +181,12 @@ LRESULT CQXTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
           MSG relayed{m_hWnd, message, wParam, lParam, 0, {0, 0}};
           ::SendMessageW(tips, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
         }
+      }
+      break;
+    case WM_NOTIFYFORMAT:
+      // The tooltip's question for the tree's own tool: texts come as UTF-16.
+      if (m_relaysToTips && lParam == NF_QUERY && reinterpret_cast<HWND>(wParam) == TooltipOf(*this)) {
+        return NFR_UNICODE;
       }
       break;
     default:
@@ -265,9 +281,9 @@ std::wstring CQXTreeCtrl::DetailTipAtPointer() {
 
 void CQXTreeCtrl::OnDetailTipText(NMHDR* header, LRESULT* result) {
   *result = 0;
-  // The tooltip asks in the character set the tree-view answers its format
-  // query with (Wine's tree-view: ANSI), so both forms are served. An empty
-  // text shows no tip.
+  // The tooltip asks in the character set the tree answers its format query
+  // with: Unicode. The ANSI form serves a tooltip that asks so all the same,
+  // as well as the code page allows. An empty text shows no tip.
   const std::wstring text = DetailTipAtPointer();
   if (header->code == TTN_GETDISPINFOW) {
     s_tipText = text;

@@ -6,9 +6,10 @@
 // whenever the pointer rests where waiting should do something: in the top or
 // bottom scroll band, or on a collapsed group. The release of the left button
 // (TreeDrop.cpp) finishes the drag and drops; Escape, the loss of the mouse
-// capture and the end of the tree window cancel it without a drop. A rebuild
-// during the drag lets it run on: the release drops the dragged frame's new
-// leaf, or says that the frame is gone.
+// capture and the end of the tree window cancel it without a drop. The drag
+// takes the keyboard focus, so its keys reach the tree. A rebuild during the
+// drag lets it run on: the release drops the dragged frame's new leaf, or
+// says that the frame is gone.
 //
 // The drag image calls take positions relative to the tree window's top-left
 // corner, not its client area, so every client point is shifted by the border
@@ -78,6 +79,14 @@ void CQXTreeCtrl::OnBeginDrag(NMHDR* header, LRESULT* result) {
   m_dragItem = item;
   m_dragFrame = static_cast<QvxUniqueID>(GetItemData(item));
   m_dragging = true;
+  // The keys of a drag are the tree's, wherever the focus was: Wine's
+  // tree-view leaves the focus where it was when a press becomes a drag (on
+  // a sort button, say), and there Escape and Enter would end the dialog. In
+  // the tree Escape abandons the drag and every other key waits for its end
+  // (OnGetDlgCode keeps them from the dialog).
+  if (::GetFocus() != m_hWnd) {
+    ::SetFocus(m_hWnd);
+  }
 }
 
 void CQXTreeCtrl::OnMouseMove(UINT flags, CPoint point) {

@@ -1,10 +1,12 @@
 // TreeShortcuts.cpp: the tree's keyboard and mouse shortcuts.
 //
 // Shift+character runs a command of the selected item (table below), Shift+
-// Delete deletes it after asking, a click on a check image or Space shows or
-// hides the frames below the item, and a double click on an item's text shows
-// a group or makes a frame the host's active frame. Whether the item is a
-// group or a frame is told by IsGroupItem.
+// Delete deletes it after asking, Shift+F10 opens its context menu as the Menu
+// key does, a click on a check image or Space shows or hides the frames below
+// the item, and a double click on an item's text shows a group or makes a
+// frame the host's active frame. Whether the item is a group or a frame is
+// told by IsGroupItem. During a drag the keyboard offers Escape alone, which
+// abandons the drag.
 //
 // Space goes further than the check tree's toggle: a toggled mark with no show
 // or hide behind it would tell something false until the next refresh, so it
@@ -22,6 +24,12 @@
 namespace {
 
 bool ShiftHeld() { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+
+// The keyboard's request for the context menu, at no position: the tree opens
+// the menu of its selected item, at the item (TreeMenus.cpp).
+void RequestKeyboardMenu(CQXTreeCtrl& tree) {
+  tree.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.GetSafeHwnd()), MAKELPARAM(-1, -1));
+}
 
 // The leaves at and below `item`, in tree order.
 void CollectLeaves(const CTreeCtrl& tree, HTREEITEM item, std::vector<HTREEITEM>& leaves) {
@@ -78,6 +86,9 @@ void CQXTreeCtrl::OnChar(UINT ch, UINT /*repeatCount*/, UINT /*flags*/) {
       {'O', &CQXTreeCtrl::OnShowOnlyGroup, &CQXTreeCtrl::OnShowOnlyFrame},
       {'F', &CQXTreeCtrl::OnFitShownFrames, &CQXTreeCtrl::OnFitFrame},
   };
+  if (m_dragging) {
+    return;  // no shortcut, and no search of an item by its letters
+  }
   if (!ShiftHeld()) {
     Default();
     return;
@@ -120,7 +131,12 @@ void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
     FollowCheckChange(selected, before);
     return;
   }
-  // Shift held: only Delete does something; arrows and the rest are swallowed.
+  // Shift held: only Delete and F10 do something; arrows and the rest are
+  // swallowed.
+  if (key == VK_F10) {
+    RequestKeyboardMenu(*this);
+    return;
+  }
   if (key != VK_DELETE) {
     return;
   }
@@ -133,6 +149,19 @@ void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
   } else {
     OnDeleteFrame();
   }
+}
+
+void CQXTreeCtrl::OnSysKeyDown(UINT key, UINT repeatCount, UINT flags) {
+  // F10 is a system key. With Shift (and without Alt) it asks for the context
+  // menu, which the tree-view does not pass on (Wine's swallows the key), so
+  // the tree asks itself, once; the key does not go on to the tree-view.
+  if (key == VK_F10 && ShiftHeld() && (flags & KF_ALTDOWN) == 0) {
+    if (!m_dragging) {
+      RequestKeyboardMenu(*this);
+    }
+    return;
+  }
+  CCheckTree::OnSysKeyDown(key, repeatCount, flags);
 }
 
 void CQXTreeCtrl::OnLButtonDown(UINT flags, CPoint point) {

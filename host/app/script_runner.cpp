@@ -251,6 +251,7 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"answer", "text", "answer text \"TEXT\"", &ScriptRunner::Answer, true},
       {"answer", "cancel", "answer cancel", &ScriptRunner::Answer, true},
       {"echo", "", "echo \"TEXT\"", &ScriptRunner::Echo, true},
+      {"key", "", "key NAME [shift] [choose \"TEXT\" [\"TEXT\"] or cancel]", &ScriptRunner::KeyCommand, true},
       {"screenshot", "", "screenshot \"FILE.png\"", &ScriptRunner::Screenshot, true},
       {"unsaved", "ask|discard", "unsaved ask|discard", &ScriptRunner::Unsaved, true},
       {"settings", "clear", "settings clear", &ScriptRunner::SettingsClear, true},
@@ -280,10 +281,10 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"tree", "drag", "tree drag PATH to PATH [rest MS], or tree drag PATH to below", &ScriptRunner::TreeDrag, false},
       {"tree", "mouse", "tree mouse down|move|up|rdown|rup X Y, or tree mouse down|move|up at PATH",
        &ScriptRunner::TreeMouse, false},
-      {"print", "", "print tree|visible|frames|aux \"NAME\"|dialog|menu|audit|window|title|view|calls|log",
+      {"print", "", "print tree|visible|frames|aux \"NAME\"|dialog|tip|focus|menu|audit|window|title|view|calls|log",
        &ScriptRunner::Print, true},
       // expect reads its lines first and completes a pending press after that.
-      {"expect", "", "expect tree|visible|frames|aux \"NAME\"|dialog|menu|audit|window|title|view|calls|log",
+      {"expect", "", "expect tree|visible|frames|aux \"NAME\"|dialog|tip|focus|menu|audit|window|title|view|calls|log",
        &ScriptRunner::Expect, false},
   };
   return kCommands;
@@ -596,13 +597,8 @@ void ScriptRunner::TreeRightClick(const Args& a, const Command& c) {
   const std::string& how = Word(a, i);
   bool show = false;
   std::optional<MenuPictureService> picture;
-  if (how == "choose") {
-    std::vector<std::string> texts;
-    for (size_t k = i + 1; k < a.size(); ++k) texts.push_back(Text(a, k, "a menu item"));
-    if (texts.empty() || texts.size() > 2) throw ScriptError("choose needs one menu item text, or two for a submenu item");
-    modal_.ChooseMenuItem(texts);
-  } else if (how == "cancel" && a.size() == i + 1) {
-    modal_.CancelMenu();
+  if (ArmMenuAnswer(a, i)) {
+    // chosen or dismissed by the scripted service
   } else if (how == "show" && a.size() == i + 1 && !keyboard) {
     modal_.CancelMenu();
     show = true;
@@ -620,18 +616,58 @@ void ScriptRunner::TreeRightClick(const Args& a, const Command& c) {
     else tree_.RightClick(path);
   } catch (...) {
     if (picture) AfxSetModalService(scripted);
-    modal_.Clear();
-    printer_.ForgetShow();
+    ForgetMenuAnswer();
     throw;
   }
   if (picture) AfxSetModalService(scripted);
-  if (printer_.MenusShown() == before) {
-    // The armed answer must not be left for a later, unrelated popup.
-    modal_.Clear();
-    printer_.ForgetShow();
-    throw ScriptError("no context menu was shown");
-  }
+  ExpectMenuShown(before);
   if (picture && picture->Error()) throw ScriptError("cannot write the picture of the menu: " + *picture->Error());
+}
+
+bool ScriptRunner::ArmMenuAnswer(const Args& a, size_t i) {
+  const std::string& how = Word(a, i);
+  if (how == "choose") {
+    std::vector<std::string> texts;
+    for (size_t k = i + 1; k < a.size(); ++k) texts.push_back(Text(a, k, "a menu item"));
+    if (texts.empty() || texts.size() > 2) throw ScriptError("choose needs one menu item text, or two for a submenu item");
+    modal_.ChooseMenuItem(texts);
+    return true;
+  }
+  if (how == "cancel" && a.size() == i + 1) {
+    modal_.CancelMenu();
+    return true;
+  }
+  return false;
+}
+
+void ScriptRunner::ForgetMenuAnswer() {
+  modal_.Clear();
+  printer_.ForgetShow();
+}
+
+void ScriptRunner::ExpectMenuShown(int shownBefore) {
+  if (printer_.MenusShown() != shownBefore) return;
+  // The armed answer must not be left for a later, unrelated popup.
+  ForgetMenuAnswer();
+  throw ScriptError("no context menu was shown");
+}
+
+void ScriptRunner::KeyCommand(const Args& a, const Command& c) {
+  if (a.size() < 2 || a[1].quoted) UsageError(c.usage);
+  size_t i = 2;
+  const bool shift = Word(a, i) == "shift";
+  if (shift) ++i;
+  // A key that opens a menu takes the menu's answer, as a right click does.
+  const bool menu = i < a.size();
+  if (menu && !ArmMenuAnswer(a, i)) UsageError(c.usage);
+  const int before = printer_.MenusShown();
+  try {
+    tree_.PressKey(a[1].text, shift);
+  } catch (...) {
+    if (menu) ForgetMenuAnswer();
+    throw;
+  }
+  if (menu) ExpectMenuShown(before);
 }
 
 void ScriptRunner::TreeClick(const Args& a, const Command& c) {
@@ -730,6 +766,14 @@ std::vector<std::string> ScriptRunner::Listing(const Args& a, const char* usage)
   if (what == "dialog") {
     only(at + 1);
     return DialogLines(tree_.Dialog());
+  }
+  if (what == "tip") {
+    only(at + 1);
+    return TipLines(tree_.Tree());
+  }
+  if (what == "focus") {
+    only(at + 1);
+    return {FocusLine(window_.hwnd())};
   }
   if (what == "menu") {
     only(at + 1);

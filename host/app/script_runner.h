@@ -80,6 +80,13 @@ class ScriptRunner {
   void DialogResize(const Args& a, const Command& c);
   void TreeClick(const Args& a, const Command& c);  // click and dblclick
   void TreeRightClick(const Args& a, const Command& c);  // rclick and contextkey
+  void KeyCommand(const Args& a, const Command& c);
+  // The answer to a menu the step opens, armed from a[i] on: `choose "TEXT"
+  // ["TEXT"]` or `cancel`; false when a[i] is neither.
+  bool ArmMenuAnswer(const Args& a, size_t i);
+  void ForgetMenuAnswer();
+  // Fails the step, forgetting the armed answer, when no menu was shown since.
+  void ExpectMenuShown(int shownBefore);
   void TreeKey(const Args& a, const Command& c);
   void TreeType(const Args& a, const Command& c);
   void TreeDrag(const Args& a, const Command& c);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace qvxhost {
 
@@ -263,11 +264,27 @@ struct KeyName {
   bool extended;
 };
 constexpr KeyName kKeys[] = {
-    {"Space", VK_SPACE, false}, {"Delete", VK_DELETE, true}, {"Up", VK_UP, true},
+    {"Space", VK_SPACE, false}, {"Enter", VK_RETURN, false}, {"Escape", VK_ESCAPE, false},
+    {"Tab", VK_TAB, false},     {"Delete", VK_DELETE, true}, {"Up", VK_UP, true},
     {"Down", VK_DOWN, true},    {"Left", VK_LEFT, true},     {"Right", VK_RIGHT, true},
-    {"Home", VK_HOME, true},    {"End", VK_END, true},       {"Escape", VK_ESCAPE, false},
-    {"F2", VK_F2, false},
+    {"Home", VK_HOME, true},    {"End", VK_END, true},       {"F2", VK_F2, false},
+    {"F10", VK_F10, false},     {"Menu", VK_APPS, true},
 };
+
+// The key of that name, pressed with or without Shift.
+const KeyName& KeyNamed(const std::string& name, bool shift) {
+  for (const KeyName& k : kKeys) {
+    if (name != k.name) continue;
+    // F10 alone starts the window's menu mode, a modal loop of the system's
+    // that no later line of a script could end.
+    if (k.vk == VK_F10 && !shift) throw ScriptError("F10 is taken with shift only: alone it starts the menu mode");
+    return k;
+  }
+  std::string names;
+  for (size_t i = 0; i < std::size(kKeys); ++i)
+    names += std::string(i == 0 ? "" : i + 1 == std::size(kKeys) ? " or " : ", ") + kKeys[i].name;
+  throw ScriptError("unknown key " + Quote(name) + " (" + names + ")");
+}
 
 // Holds Shift in the thread's keyboard state while it lives.
 class ShiftHeld {
@@ -295,12 +312,7 @@ class ShiftHeld {
 
 void TreeDriver::Key(const std::string& name, bool shift) {
   FlushPress();
-  const KeyName* key = nullptr;
-  for (const KeyName& k : kKeys)
-    if (name == k.name) key = &k;
-  if (!key)
-    throw ScriptError("unknown key " + Quote(name) +
-                      " (Space, Delete, Up, Down, Left, Right, Home, End, Escape or F2)");
+  const KeyName* key = &KeyNamed(name, shift);
   HWND tree = Tree();
   SetFocus(tree);
   const UINT scan = MapVirtualKeyW(key->vk, MAPVK_VK_TO_VSC);
@@ -323,6 +335,66 @@ void TreeDriver::Type(const std::wstring& chars, bool shift) {
     for (wchar_t c : chars) SendMessageW(tree, WM_CHAR, c, 1);
   }
   DeliverPosted();
+}
+
+namespace {
+
+// The key whose release a PressKey waits for, and whether the thread's queue
+// has handed that release out yet (the hook below sees every message taken
+// from the queue, in whatever loop takes it).
+UINT awaitedRelease = 0;
+bool releaseTaken = false;
+LRESULT CALLBACK NoteRelease(int code, WPARAM removal, LPARAM lParam) noexcept {
+  if (code == HC_ACTION && removal == PM_REMOVE) {
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    // Wine may name a Shift key sent as VK_SHIFT by its side, VK_LSHIFT.
+    const bool awaited = msg->wParam == awaitedRelease || (awaitedRelease == VK_SHIFT && msg->wParam == VK_LSHIFT);
+    if ((msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP) && awaited) releaseTaken = true;
+  }
+  return CallNextHookEx(nullptr, code, removal, lParam);
+}
+
+INPUT KeyInput(UINT vk, bool extended, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = static_cast<WORD>(vk);
+  input.ki.dwFlags = (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (up ? KEYEVENTF_KEYUP : 0);
+  return input;
+}
+
+constexpr DWORD kKeyboardMs = 3000;
+
+}  // namespace
+
+void TreeDriver::PressKey(const std::string& name, bool shift) {
+  FlushPress();
+  const KeyName& key = KeyNamed(name, shift);
+  // The system gives a key to the focus of the active window, if that is one
+  // of the host's; any other would take keys meant for the host.
+  HWND active = GetForegroundWindow();
+  if (!active || GetWindowThreadProcessId(active, nullptr) != GetCurrentThreadId())
+    throw ScriptError("no window of the host is active: the key would reach none of them");
+  std::vector<INPUT> inputs;
+  if (shift) inputs.push_back(KeyInput(VK_SHIFT, false, false));
+  inputs.push_back(KeyInput(key.vk, key.extended, false));
+  inputs.push_back(KeyInput(key.vk, key.extended, true));
+  if (shift) inputs.push_back(KeyInput(VK_SHIFT, false, true));
+
+  awaitedRelease = shift ? VK_SHIFT : key.vk;
+  releaseTaken = false;
+  HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, NoteRelease, nullptr, GetCurrentThreadId());
+  const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  // Input reaches the queue on its own time: the messages are delivered as
+  // they come, until the last release has been handled.
+  const ULONGLONG end = GetTickCount64() + kKeyboardMs;
+  while (sent == inputs.size() && !releaseTaken && GetTickCount64() < end) {
+    DeliverPosted();
+    if (!releaseTaken) MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+  if (hook) UnhookWindowsHookEx(hook);
+  DeliverPosted();
+  if (sent != inputs.size()) throw ScriptError("the system refused the key " + Quote(name));
+  if (!releaseTaken) throw ScriptError("the key " + Quote(name) + " never reached the host's windows");
 }
 
 void TreeDriver::Drag(const TreePath& source, const std::optional<TreePath>& target, int restMs) {
@@ -517,6 +589,38 @@ std::vector<std::string> VisibleTreeLines(HWND tree) {
     lines.push_back(ItemLine(tree, it, depth));
   }
   return lines;
+}
+
+std::vector<std::string> TipLines(HWND tree) {
+  HWND tips = TreeView_GetToolTips(tree);
+  if (!tips || !IsWindowVisible(tips)) return {"tip: none"};
+  const int length = GetWindowTextLengthW(tips);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(tips, text.data(), length + 1)));
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = std::min(text.find(L'\n', start), text.size());
+    std::wstring line = text.substr(start, end - start);
+    // What cannot be seen at a line's end is not printed.
+    while (!line.empty() && (line.back() == L'\r' || line.back() == L' ' || line.back() == L'\u00A0')) line.pop_back();
+    lines.push_back("tip: " + Quote(WideToUtf8(line)));
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+std::string FocusLine(HWND host) {
+  HWND focus = GetFocus();
+  if (!focus) return "focus: none";
+  if (HWND dlg = TreeDriver::FindDialog()) {
+    if (focus == dlg) return "focus: dialog";
+    if (IsChild(dlg, focus))
+      return "focus: control " + std::to_string(GetDlgCtrlID(focus)) + " " + Quote(WindowText(focus));
+  }
+  if (focus == host || IsChild(host, focus)) return "focus: host";
+  return "focus: another window";
 }
 
 std::vector<std::string> DialogLines(HWND dlg) {

@@ -40,6 +40,10 @@ class TreeDriver {
   void ContextKey(const TreePath& path);
   void Key(const std::string& name, bool shift);
   void Type(const std::wstring& chars, bool shift);
+  // A key pressed and released on the keyboard, Shift held around it when
+  // asked: the system delivers it to whichever window has the keyboard focus,
+  // through the host's message loop, as a user's key.
+  void PressKey(const std::string& name, bool shift);
   // target empty: over the empty space below the last item.
   void Drag(const TreePath& source, const std::optional<TreePath>& target, int restMs);
   void Mouse(MouseKind kind, POINT client);
@@ -72,10 +76,15 @@ class TreeDriver {
   std::optional<Press> pending_;
 };
 
-// Listings of `print tree`, `print visible` and `print dialog`.
+// Listings of `print tree`, `print visible`, `print dialog`, `print tip` and
+// `print focus`.
 std::vector<std::string> TreeLines(HWND tree);
 // The lines of `print tree` that the tree's view shows whole, top to bottom.
 std::vector<std::string> VisibleTreeLines(HWND tree);
 std::vector<std::string> DialogLines(HWND dialog);
+// The lines of `print tip`: the text the tree's tooltip shows now, a line each.
+std::vector<std::string> TipLines(HWND tree);
+// The line of `print focus`: where the keyboard focus is, seen from the host.
+std::string FocusLine(HWND host);
 
 }  // namespace qvxhost

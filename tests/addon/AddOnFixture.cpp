@@ -75,6 +75,14 @@ void AddOnFixture::CallEntry() {
   entry();
 }
 
+void AddOnFixture::StartWithThreeFrames() {
+  AddFrame("Alpha", QvxPlotType_XY);
+  AddFrame("Beta", QvxPlotType_2D);
+  AddFrame("Gamma", QvxPlotType_XY);
+  CallEntry();
+  RunIdle();
+}
+
 bool AddOnFixture::OpenDialog() {
   const bool chosen = qvx::ChooseMenuOption(QvxStandardMenu_Tools, "&Advanced Varnel");
   Pump();

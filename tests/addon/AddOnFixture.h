@@ -40,6 +40,9 @@ class AddOnFixture : public ::testing::Test {
   void UnloadModule();
   void CallEntry();
   bool OpenDialog();  // chooses the host menu option "&Advanced Varnel"
+  // The layout the dialog's tests start from: Alpha (XY), Beta (2D) and
+  // Gamma (XY), Gamma in front; the entry called and the host idle.
+  void StartWithThreeFrames();
 
   // This thread's top-level windows captioned "Varnel Dialog".
   static std::vector<HWND> DialogWindows();

@@ -3,97 +3,14 @@
 // items it passed; the size grip is drawn where the window answers that it
 // can be sized from.
 //
-// Pictures are taken with BitBlt from the screen DC, which captures windows
-// as drawn (PrintWindow leaves child windows black in Wine). Between actions
-// only the messages a real loop would deliver are pumped: nothing forces a
-// repaint, so what is stale stays visible.
+// Between actions only the messages a real loop would deliver are pumped:
+// nothing forces a repaint, so what is stale stays visible.
 #include "AddOnFixture.h"
+#include "ScreenPicture.h"
 
-#include <cstdint>
-#include <sstream>
+#include <functional>
 
 namespace {
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> pixels;  // 0x00RRGGBB, rows top down
-};
-
-// A width x height picture of what `draw` draws into a memory DC.
-template <class Draw>
-Picture DrawnOffScreen(int width, int height, Draw draw) {
-  Picture picture;
-  picture.width = width;
-  picture.height = height;
-  HDC screen = ::GetDC(nullptr);
-  HDC memory = ::CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = ::SelectObject(memory, bitmap);
-  draw(memory, RECT{0, 0, width, height});
-  ::GdiFlush();
-  const auto* source = static_cast<const uint32_t*>(bits);
-  picture.pixels.assign(source, source + static_cast<size_t>(width) * height);
-  for (uint32_t& p : picture.pixels) p &= 0xFFFFFF;
-  ::SelectObject(memory, old);
-  ::DeleteObject(bitmap);
-  ::DeleteDC(memory);
-  ::ReleaseDC(nullptr, screen);
-  return picture;
-}
-
-// The part `rect` (client coordinates) of the window as it stands on the screen.
-Picture Capture(HWND window, RECT rect) {
-  POINT origin = {rect.left, rect.top};
-  ::ClientToScreen(window, &origin);
-  return DrawnOffScreen(rect.right - rect.left, rect.bottom - rect.top, [&](HDC dc, RECT area) {
-    HDC screen = ::GetDC(nullptr);
-    ::BitBlt(dc, 0, 0, area.right, area.bottom, screen, origin.x, origin.y, SRCCOPY);
-    ::ReleaseDC(nullptr, screen);
-  });
-}
-
-Picture CaptureClient(HWND window) {
-  RECT client = {};
-  ::GetClientRect(window, &client);
-  return Capture(window, client);
-}
-
-// Empty when the pictures are equal; else their sizes or the number of
-// differing pixels and the rectangle that holds them.
-std::string Difference(const Picture& a, const Picture& b) {
-  std::ostringstream out;
-  if (a.width != b.width || a.height != b.height) {
-    out << "sizes " << a.width << "x" << a.height << " and " << b.width << "x" << b.height;
-    return out.str();
-  }
-  int count = 0;
-  RECT box = {a.width, a.height, -1, -1};
-  for (int y = 0; y < a.height; ++y) {
-    for (int x = 0; x < a.width; ++x) {
-      const size_t i = static_cast<size_t>(y) * a.width + x;
-      if (a.pixels[i] == b.pixels[i]) continue;
-      ++count;
-      box = {std::min<LONG>(box.left, x), std::min<LONG>(box.top, y), std::max<LONG>(box.right, x),
-             std::max<LONG>(box.bottom, y)};
-    }
-  }
-  if (count == 0) return {};
-  out << count << " pixels differ within x=" << box.left << ".." << box.right << " y=" << box.top << ".."
-      << box.bottom;
-  return out.str();
-}
-
-// What a real message loop would have delivered by now, paints included.
-void Settle() {
-  for (int i = 0; i < 5; ++i) {
-    AddOnFixture::Pump();
-    ::Sleep(20);
-  }
-}
 
 void ResizeTo(HWND window, int width, int height) {
   ::SetWindowPos(window, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -126,6 +43,9 @@ class DialogPaintTest : public AddOnFixture {
     for (const char* name : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"}) AddFrame(name);
     CallEntry();
     RunIdle();
+    // The pointer rests away from the dialog: over an item, the item's tip
+    // would show up in a picture once the tooltip's delay has passed.
+    ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
   }
 };
 
@@ -236,6 +156,44 @@ TEST_F(DialogPaintTest, ScrollingDuringADragLeavesNoTrail) {
   const Picture reference = CaptureClient(tree);
   EXPECT_EQ(Difference(during, reference), "");
   TreeView_SelectDropTarget(tree, nullptr);
+  Click(IDCLOSE);
+  ExpectHostBalanced();
+}
+
+// The selected item stays marked while the focus is elsewhere: on another
+// control of the dialog, or in another window made active, as the host's
+// window or a message box is. The commands act on it.
+TEST_F(DialogPaintTest, TheSelectionStaysDrawnWithoutTheFocus) {
+  ASSERT_TRUE(OpenDialog());
+  HWND dialog = Dialog();
+  HWND tree = Control(1000);
+  const HTREEITEM beta = Item({"All Frames", "Beta"});
+  RECT text = {};
+  ASSERT_TRUE(TreeView_GetItemRect(tree, beta, &text, TRUE));
+  HWND other = ::CreateWindowExW(0, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 700, 500, 60, 40, nullptr,
+                                 nullptr, nullptr, nullptr);
+  struct Case {
+    const char* what;
+    std::function<void()> away;
+  };
+  const Case cases[] = {
+      {"the Close button", [] { ::SetFocus(Control(IDCLOSE)); }},
+      {"another window", [other] { ::SetActiveWindow(other); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::SetActiveWindow(dialog);
+    ::SetFocus(tree);
+    TreeView_SelectItem(tree, beta);
+    c.away();
+    Settle();
+    ASSERT_NE(::GetFocus(), tree);
+    const Picture selected = Capture(tree, text);
+    TreeView_SelectItem(tree, nullptr);
+    Settle();
+    EXPECT_NE(Difference(selected, Capture(tree, text)), "") << "the selection is not drawn";
+  }
+  ::DestroyWindow(other);
   Click(IDCLOSE);
   ExpectHostBalanced();
 }

@@ -141,11 +141,7 @@ class DialogTest : public AddOnFixture {
  protected:
   void SetUp() override {
     AddOnFixture::SetUp();
-    AddFrame("Alpha", QvxPlotType_XY);
-    AddFrame("Beta", QvxPlotType_2D);
-    AddFrame("Gamma", QvxPlotType_XY);
-    CallEntry();
-    RunIdle();
+    StartWithThreeFrames();
   }
 
   // A right click on the item's text, choosing `path` in the menu it opens.
@@ -185,8 +181,9 @@ TEST_F(DialogTest, Template129IsTheDialogOfTheTable) {
   const TemplateItem expected[] = {
       {child | BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 1018, L"Button", L"Sort by Name", 7, 7, 59, 10},
       {child | BS_AUTORADIOBUTTON, 1019, L"Button", L"Sort by Frame Order", 77, 7, 79, 10},
-      {child | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT, 1000,
-       L"SysTreeView32", L"Tree1", 7, 20, 169, 155},
+      // The selection shows without the focus too.
+      {child | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+       1000, L"SysTreeView32", L"Tree1", 7, 20, 169, 155},
       {child | BS_DEFPUSHBUTTON | WS_TABSTOP, 8, L"Button", L"Close", 183, 7, 50, 14},
       {child | BS_PUSHBUTTON | WS_TABSTOP, 9, L"Button", L"Help", 183, 26, 50, 14},
   };

@@ -209,4 +209,65 @@ TEST(ModalServiceTest, SwitchReturnsThePreviousAndNullRestoresTheDefault) {
   EXPECT_EQ(AfxGetModalService(), original);
 }
 
+// The owner of a question takes no input while it waits: its top-level window
+// is disabled and loses the focus, and gets both back at the end, active again
+// with the focus where it was. An inner scope, or one over a window a modal
+// box already disabled, leaves the giving back to the outer one; a window
+// gone meanwhile is left alone.
+TEST(ModalOwnerScopeTest, TheOwnerTakesNoInputUntilTheEnd) {
+  CWnd top;
+  ASSERT_TRUE(cltest::CreateTopLevel(top));
+  HWND child = ::CreateWindowExW(0, L"BUTTON", L"child", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 10, 80, 20,
+                                 top.GetSafeHwnd(), nullptr, nullptr, nullptr);
+  ::SetForegroundWindow(top.GetSafeHwnd());
+  ::SetFocus(child);
+  cltest::PumpPending();
+  ASSERT_EQ(::GetFocus(), child);
+  {
+    const CModalOwnerScope outer(child);  // a child names its top-level window
+    EXPECT_FALSE(top.IsWindowEnabled());
+    EXPECT_EQ(::GetFocus(), nullptr);
+    {
+      const CModalOwnerScope inner(top.GetSafeHwnd());
+      EXPECT_FALSE(top.IsWindowEnabled());
+    }
+    EXPECT_FALSE(top.IsWindowEnabled()) << "the inner scope gave the window back";
+    // Something else is activated meanwhile, as a box's owner is when it closes.
+    CWnd other;
+    ASSERT_TRUE(cltest::CreateTopLevel(other, 500, 400, 100, 80));
+    ::SetActiveWindow(other.GetSafeHwnd());
+    other.DestroyWindow();
+    ::SetActiveWindow(nullptr);
+  }
+  EXPECT_TRUE(top.IsWindowEnabled());
+  EXPECT_EQ(::GetActiveWindow(), top.GetSafeHwnd());
+  EXPECT_EQ(::GetFocus(), child);
+
+  ::EnableWindow(top.GetSafeHwnd(), FALSE);  // as a modal box disables its owner
+  { const CModalOwnerScope scope(child); }
+  EXPECT_FALSE(top.IsWindowEnabled()) << "the scope enabled a window it did not disable";
+  ::EnableWindow(top.GetSafeHwnd(), TRUE);
+
+  {
+    const CModalOwnerScope scope(child);
+    top.DestroyWindow();
+  }  // nothing left to give back
+  const CModalOwnerScope none(nullptr);
+}
+
+// A message box of a window blocks that window's top-level window while it
+// waits, whichever service answers it.
+TEST(ModalOwnerScopeTest, AMessageBoxBlocksItsWindowWhileItWaits) {
+  CWnd top;
+  ASSERT_TRUE(cltest::CreateTopLevel(top));
+  CScriptedModalService scripted;
+  CModalService* previous = AfxSetModalService(&scripted);
+  bool enabledWhileShown = true;
+  scripted.SetObserver([&](const CScriptedModalService::Event&) { enabledWhileShown = top.IsWindowEnabled() != FALSE; });
+  EXPECT_EQ(top.MessageBox("Cannot drop here."), IDOK);
+  AfxSetModalService(previous);
+  EXPECT_FALSE(enabledWhileShown);
+  EXPECT_TRUE(top.IsWindowEnabled());
+}
+
 }  // namespace
