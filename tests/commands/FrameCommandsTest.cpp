@@ -394,6 +394,21 @@ TEST_F(FrameCommandsTest, ShowOnlyKeepsAMaximizedFrameMaximized) {
   EXPECT_EQ(Rect(b), "1.0000 1.0000 3.0000 2.0000");
 }
 
+// A work area with no room for a maximized frame (two pixels or less across
+// or down): nothing is written, and the user is told why.
+TEST_F(FrameCommandsTest, MaximizeWithNoRoomInTheWorkAreaSaysSo) {
+  ThreeFrames();
+  ASSERT_TRUE(qvx::SetWorkAreaSize(2, 200));
+  RunIdle();
+  Choose(Leaf("B"), {"Maximize"});
+  EXPECT_EQ(LastMessageBox(),
+            "The frame could not be maximized: the work area has no room to show it.");
+  EXPECT_EQ(Rect(b), "1.0000 1.0000 3.0000 2.0000");
+  EXPECT_EQ(Aux(b, "FramePos.IsMaximized"), "");
+  EXPECT_EQ(Aux(b, "FramePos.X"), "");
+  ExpectAuditClean();
+}
+
 TEST_F(FrameCommandsTest, AStaleLeafChangesNothing) {
   ThreeFrames();
   HTREEITEM stale = Leaf("B");
