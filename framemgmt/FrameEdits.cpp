@@ -8,12 +8,28 @@
 // cannot be removed again; it then holds the rectangle the frame still has).
 #include <qvx.h>
 
+#include <cmath>
+#include <optional>
+
 #include "QXFrameMgmt.h"
 
 namespace {
 
 bool SameSaved(const FrameState& state, const Rect& rect) {
   return state.saved && *state.saved == rect;
+}
+
+// The saved rectangle as a way back from maximized: only one the host can
+// give a frame (a finite position, a positive size). Items that read as
+// something else (a layout saved that way, text that is no number) leave the
+// frame with no way back, so that the maximized state can still end.
+std::optional<Rect> WayBack(const FrameState& state) {
+  if (!state.saved) return std::nullopt;
+  const Rect& r = *state.saved;
+  const bool usable = std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+                      std::isfinite(r.height) && r.width > 0 && r.height > 0;
+  if (!usable) return std::nullopt;
+  return r;
 }
 
 GeometryEdit EditOf(const FrameState& state) {
@@ -30,7 +46,7 @@ GeometryEdit CQXFrameMgmt::HideEdit(const FrameState& state, const PaperSize& pa
   // rectangle stays where it is.
   Rect at = state.rect;
   if (state.maximized) {
-    if (state.saved) at = *state.saved;
+    if (const std::optional<Rect> back = WayBack(state)) at = *back;
     edit.maximized = false;
   }
   if (OverlapsPaper(at, paper) && !SameSaved(state, at)) edit.saved = at;
@@ -66,9 +82,10 @@ GeometryEdit CQXFrameMgmt::MaximizeEdit(const FrameState& state, const Rect& max
 GeometryEdit CQXFrameMgmt::RestoreEdit(const FrameState& state) {
   GeometryEdit edit = EditOf(state);
   if (!state.maximized) return edit;
-  // No saved rectangle to go back to: the maximized state still ends, and the
-  // frame stays where it is for the user to move.
-  if (state.saved && !(state.rect == *state.saved)) edit.rect = *state.saved;
+  // No way back: the maximized state still ends, and the frame stays where
+  // it is for the user to move.
+  const std::optional<Rect> back = WayBack(state);
+  if (back && !(state.rect == *back)) edit.rect = *back;
   edit.maximized = false;
   return edit;
 }

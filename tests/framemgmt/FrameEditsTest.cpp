@@ -2,6 +2,7 @@
 // frame, from the frame as read: pure, no host. Paper 11 x 8.5.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -89,6 +90,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "saved -0.5 -0.25 12 9; rect -100 -100 12 9; maximized false"},
         EditCase{"flaggedButHiddenAlready", State({-100, -100, 2.5, 1.5}, true, kSaved),
                  "maximized false"},
+        // A saved rectangle the host cannot give a frame is no way back: the
+        // frame is hidden at the size it has.
+        EditCase{"maximizedWithAWayBackOfNoWidth", State(kMaximized, true, Rect{6, 5, 0, 1.5}),
+                 "saved -0.5 -0.25 12 9; rect -100 -100 12 9; maximized false"},
         // At (-100, -100) a frame larger than 100 in both directions still
         // overlaps the paper: it counts as shown, and its rectangle is saved.
         EditCase{"largerThanTheHidingOffset", State({-100, -100, 120, 100.5}),
@@ -169,6 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                       EditCase{"maximizedWithoutAWayBack", State(kMaximized, true),
                                "maximized false"},
                       EditCase{"maximizedStandingAtItsWayBack", State(kSaved, true, kSaved),
+                               "maximized false"},
+                      EditCase{"maximizedWithAWayBackOfNoHeight",
+                               State(kMaximized, true, Rect{6, 5, 2.5, -1}), "maximized false"},
+                      EditCase{"maximizedWithAWayBackNotFinite",
+                               State(kMaximized, true, Rect{INFINITY, 5, 2.5, 1.5}),
                                "maximized false"},
                       EditCase{"notMaximizedStays", State(kAt, false, kSaved), "nothing"}),
     CaseName);
