@@ -32,12 +32,18 @@ bool CQXAuxData::SetString(const char* name, const char* text) {
   return QvxUtilAuxDataSetStrItem(m_ref, name, text, true);
 }
 
-bool CQXAuxData::SetDouble(const char* name, double value) {
+std::string CQXAuxData::NumberText(double value) {
   // "%f" of a large number runs to hundreds of digits: size the text first.
   const int length = std::snprintf(nullptr, 0, "%f", value);
-  if (length < 0) return false;
+  if (length < 0) return std::string();
   std::string text(static_cast<size_t>(length), '\0');
   std::snprintf(text.data(), text.size() + 1, "%f", value);
+  return text;
+}
+
+bool CQXAuxData::SetDouble(const char* name, double value) {
+  const std::string text = NumberText(value);
+  if (text.empty()) return false;
   return SetString(name, text.c_str());
 }
 

@@ -11,12 +11,22 @@
 #include <cmath>
 #include <optional>
 
+#include "QXAuxData.h"
 #include "QXFrameMgmt.h"
 
 namespace {
 
+// Whether saving rect would leave the saved rectangle as it is: compared as
+// the items store it, with six decimals, so that a frame standing between
+// two millionths is not saved again, unchanged, each time it is hidden.
 bool SameSaved(const FrameState& state, const Rect& rect) {
-  return state.saved && *state.saved == rect;
+  if (!state.saved) return false;
+  const auto same = [](double stored, double value) {
+    return CQXAuxData::NumberText(stored) == CQXAuxData::NumberText(value);
+  };
+  const Rect& saved = *state.saved;
+  return same(saved.x, rect.x) && same(saved.y, rect.y) && same(saved.width, rect.width) &&
+         same(saved.height, rect.height);
 }
 
 // The saved rectangle as a way back from maximized: only one the host can

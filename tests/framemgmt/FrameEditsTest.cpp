@@ -77,6 +77,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "saved 1.25 1.5 3 2; rect -100 -100 3 2"},
         // A write that would leave a value as it is, is left out.
         EditCase{"shownAlreadySaved", State(kAt, false, kAt), "rect -100 -100 3 2"},
+        // The items hold six decimals: a rectangle they already read as is
+        // not saved again.
+        EditCase{"shownSavedToSixDecimals",
+                 State({1.23456789, 1.5, 3, 2}, false, Rect{1.234568, 1.5, 3, 2}),
+                 "rect -100 -100 3 2"},
+        EditCase{"shownSavedOneMillionthAway",
+                 State({1.2345671, 1.5, 3, 2}, false, Rect{1.234568, 1.5, 3, 2}),
+                 "saved 1.23457 1.5 3 2; rect -100 -100 3 2"},
         EditCase{"hiddenAtTheHiddenPlace", State(kHidden, false, kAt), "nothing"},
         EditCase{"hiddenWithoutSavedRectangle", State(kHidden), "nothing"},
         EditCase{"hiddenElsewhereKeepsItsSavedRectangle", State({-50, -60, 3, 2}, false, kAt),
