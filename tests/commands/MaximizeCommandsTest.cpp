@@ -148,7 +148,7 @@ TEST_F(MaximizeCommandsTest, RestoreWithoutAUsableWayBackStillEndsTheMaximizedSt
       {"negativeHeight",
        {{"FramePos.X", "5"}, {"FramePos.Y", "5"}, {"FramePos.Width", "1"}, {"FramePos.Height", "-2"}}},
       {"infinite",
-       {{"FramePos.X", "inf"}, {"FramePos.Y", "5"}, {"FramePos.Width", "1"}, {"FramePos.Height", "1"}}},
+       {{"FramePos.X", "1e999"}, {"FramePos.Y", "5"}, {"FramePos.Width", "1"}, {"FramePos.Height", "1"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
