@@ -2,8 +2,7 @@
 // sees afterwards follows the command's rule for each kind of frame, frames
 // outside the list are untouched, the drawing order and the user's frame are
 // kept, and the host sees a write only for a value that changes, and no change
-// at all when nothing changed. Each command starts from the same layout,
-// loaded afresh from one file.
+// at all when nothing changed. Each command starts from the same layout.
 #include <gtest/gtest.h>
 #include <qvx_control.h>
 
@@ -226,22 +225,40 @@ struct Outcome {
   }
 };
 
+// The layout as it stood before a command, put back through the host's
+// control interface (a layout file would take its identifiers along too, but
+// reading one costs far more).
+struct Snapshot {
+  std::vector<qvx::Frame> frames;
+  Ids order;
+  qvx::View view;
+
+  static Snapshot Take() { return {qvx::Frames(), qvx::DrawingOrder(), qvx::CurrentView()}; }
+  void PutBack() const {
+    for (const qvx::Frame& frame : frames) {
+      EXPECT_TRUE(qvx::MoveFrame(frame.id, frame.x, frame.y));
+      EXPECT_TRUE(qvx::ResizeFrame(frame.id, frame.width, frame.height));
+      const qvx::Frame now = qvx::FindFrame(frame.id).value();
+      for (const qvx::AuxItem& item : now.aux) {
+        const bool kept = std::any_of(frame.aux.begin(), frame.aux.end(),
+                                      [&](const qvx::AuxItem& old) { return old.name == item.name; });
+        if (!kept) {
+          EXPECT_TRUE(qvx::RemoveFrameAux(frame.id, item.name));
+        }
+      }
+      for (const qvx::AuxItem& item : frame.aux) EXPECT_TRUE(qvx::SetFrameAux(frame.id, item));
+    }
+    for (const QvxUniqueID id : order) QvxUtilFramePopByUniqueID(id);
+    EXPECT_TRUE(qvx::SetView(view));
+    EXPECT_EQ(qvx::DrawingOrder(), order);
+  }
+};
+
 class VariedLayoutsTest : public HostFixture {
  protected:
-  void SetUp() override {
-    HostFixture::SetUp();
-    path = ::testing::TempDir() + "varnel_varied_layouts_" + std::to_string(std::random_device{}()) +
-           ".json";
-  }
-  void TearDown() override {
-    std::remove(path.c_str());
-    HostFixture::TearDown();
-  }
-
-  // Loads the layout afresh, makes the user's frame active, runs, and records.
+  // Puts the layout back, makes the user's frame active, runs, and records.
   Outcome Execute(const std::function<commands::CommandResult()>& command) {
-    const std::optional<std::string> error = qvx::LoadLayout(path);
-    EXPECT_FALSE(error) << *error;
+    layout.PutBack();
     EXPECT_TRUE(qvx::ActivateFrame(user));
     Outcome run;
     run.before = SeeAll();
@@ -276,7 +293,7 @@ class VariedLayoutsTest : public HostFixture {
     return existing;
   }
 
-  std::string path;
+  Snapshot layout;
   QvxUniqueID user = 0;
 };
 
@@ -302,7 +319,7 @@ TEST_F(VariedLayoutsTest, EveryFrameFollowsItsCommandsRule) {
     if (seed % 5 == 0) {
       ASSERT_TRUE(qvx::SetWorkAreaSize(640, 480));  // the maximized ones no longer fit
     }
-    ASSERT_FALSE(qvx::SaveLayout(path));
+    layout = Snapshot::Take();
     user = ids[random() % ids.size()];
     const Ids list = MakeList(random, ids);
     const Ids existing = Existing(list);
