@@ -45,14 +45,19 @@ bool CQXAuxData::SetString(const char* name, const char* text) {
   return QvxUtilAuxDataSetStrItem(m_ref, name, text, true);
 }
 
-bool CQXAuxData::SetDouble(const char* name, double value) {
+std::string CQXAuxData::NumberText(double value) {
   // The shape of "%f" (six decimals), with a point whatever locale the
   // process has set. Room for the longest: -DBL_MAX has 309 digits before it.
   char text[400];
-  const auto [end, error] = std::to_chars(text, text + sizeof text - 1, value, std::chars_format::fixed, 6);
-  if (error != std::errc()) return false;
-  *end = '\0';
-  return SetString(name, text);
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 6);
+  if (error != std::errc()) return std::string();
+  return std::string(text, end);
+}
+
+bool CQXAuxData::SetDouble(const char* name, double value) {
+  const std::string text = NumberText(value);
+  if (text.empty()) return false;
+  return SetString(name, text.c_str());
 }
 
 bool CQXAuxData::SetBool(const char* name, bool value) {

@@ -16,6 +16,8 @@
 
 #include <qvx.h>
 
+#include <string>
+
 #include "HostGuards.h"
 
 class CQXAuxData {
@@ -28,6 +30,9 @@ class CQXAuxData {
   bool GetString(const char* name, HostString& text) const;
   bool GetDouble(const char* name, double& value) const;
   bool GetBool(const char* name, bool& value) const;
+
+  // The text a number is stored as: "%f", six digits after the point.
+  static std::string NumberText(double value);
 
  private:
   QvxAuxDataRef m_ref;

@@ -3,6 +3,7 @@
 // changes the drawing order.
 #include <qvx.h>
 
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -90,9 +91,15 @@ CommandResult ArrangeShownFrames(std::span<const QvxUniqueID> ids, Arrangement a
     } else {
       if (!Apply(lock, gathered, *rects, cascade)) message = Message::FramesNotArranged;
       // Tiling gives the user's active frame back; a cascade leaves its list's
-      // first frame active.
+      // first frame active (the first one still there: a frame gone since the
+      // tree was built only takes its step).
       active.reset();
-      if (cascade) ActiveFrame::Reach(lock, gathered.shown.front());
+      if (cascade) {
+        const auto first = std::find_if(
+            gathered.shown.begin(), gathered.shown.end(),
+            [&gathered](QvxUniqueID id) { return gathered.states.contains(id); });
+        if (first != gathered.shown.end()) ActiveFrame::Reach(lock, *first);
+      }
       QvxUtilWorkViewFitPaper();
     }
   }

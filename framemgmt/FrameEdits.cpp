@@ -8,12 +8,38 @@
 // cannot be removed again; it then holds the rectangle the frame still has).
 #include <qvx.h>
 
+#include <cmath>
+#include <optional>
+
+#include "QXAuxData.h"
 #include "QXFrameMgmt.h"
 
 namespace {
 
+// Whether saving rect would leave the saved rectangle as it is: compared as
+// the items store it, with six decimals, so that a frame standing between
+// two millionths is not saved again, unchanged, each time it is hidden.
 bool SameSaved(const FrameState& state, const Rect& rect) {
-  return state.saved && *state.saved == rect;
+  if (!state.saved) return false;
+  const auto same = [](double stored, double value) {
+    return CQXAuxData::NumberText(stored) == CQXAuxData::NumberText(value);
+  };
+  const Rect& saved = *state.saved;
+  return same(saved.x, rect.x) && same(saved.y, rect.y) && same(saved.width, rect.width) &&
+         same(saved.height, rect.height);
+}
+
+// The saved rectangle as a way back from maximized: only one the host can
+// give a frame (a finite position, a positive size). Items that read as
+// something else (a layout saved that way, text that is no number) leave the
+// frame with no way back, so that the maximized state can still end.
+std::optional<Rect> WayBack(const FrameState& state) {
+  if (!state.saved) return std::nullopt;
+  const Rect& r = *state.saved;
+  const bool usable = std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.width) &&
+                      std::isfinite(r.height) && r.width > 0 && r.height > 0;
+  if (!usable) return std::nullopt;
+  return r;
 }
 
 GeometryEdit EditOf(const FrameState& state) {
@@ -30,7 +56,7 @@ GeometryEdit CQXFrameMgmt::HideEdit(const FrameState& state, const PaperSize& pa
   // rectangle stays where it is.
   Rect at = state.rect;
   if (state.maximized) {
-    if (state.saved) at = *state.saved;
+    if (const std::optional<Rect> back = WayBack(state)) at = *back;
     edit.maximized = false;
   }
   if (OverlapsPaper(at, paper) && !SameSaved(state, at)) edit.saved = at;
@@ -66,9 +92,10 @@ GeometryEdit CQXFrameMgmt::MaximizeEdit(const FrameState& state, const Rect& max
 GeometryEdit CQXFrameMgmt::RestoreEdit(const FrameState& state) {
   GeometryEdit edit = EditOf(state);
   if (!state.maximized) return edit;
-  // No saved rectangle to go back to: the maximized state still ends, and the
-  // frame stays where it is for the user to move.
-  if (state.saved && !(state.rect == *state.saved)) edit.rect = *state.saved;
+  // No way back: the maximized state still ends, and the frame stays where
+  // it is for the user to move.
+  const std::optional<Rect> back = WayBack(state);
+  if (back && !(state.rect == *back)) edit.rect = *back;
   edit.maximized = false;
   return edit;
 }

@@ -152,7 +152,8 @@ class LightweightPopScope {
 
 // visitor(const ActiveFrame& frame, int visit) for every frame: the front frame
 // first (visit 0), then stacking positions 1 to N - 1 (visit k is position k).
-// Nothing is reordered; the walk leaves the front frame active.
+// Nothing is reordered; the walk leaves the last frame it visited active (the
+// one at position N - 1, or the only frame).
 template <class Visitor>
 void LightweightWalk(const HostLock& lock, Visitor visitor) {
   QvxUtilFrameActivateTop();

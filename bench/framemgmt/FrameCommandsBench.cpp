@@ -1,8 +1,8 @@
-// Cost of the frame commands on large layouts, in host calls and in time: the
-// group commands (Show, Hide, Show Only, Fit, Cascade, Tile of a group), Show
-// Only and Show of a frame, hiding all frames, the pre-draw upkeep, and Move Up
-// and Move Back under category grouping, each composed of the frame operations
-// as its command handler composes them.
+// Cost of the commands on large layouts, in host calls and in time, without
+// the tree: the group commands (Show, Hide, Show Only, Fit, Cascade, Tile of
+// a group), Show Only and Show of a frame, the pre-draw upkeep (the first
+// redraw after the frames changed, which reads the flags, and a redraw after
+// that), Move Up and Move Back under category grouping, and a drop.
 //
 // The layout: N frames, every second one hidden with a saved rectangle, every
 // tenth maximized; the group is every frame. Each iteration starts from that
@@ -12,25 +12,24 @@
 #include <qvx_control.h>
 
 #include <cstdio>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "ActiveFrameState.h"
 #include "BenchLayout.h"
-#include "BusyScope.h"
-#include "HostGuards.h"
-#include "QXFrameMgmt.h"
-#include "QXVarnelAuxData.h"
-#include "support/EarlierMoveSearch.h"
+#include "Commands.h"
+#include "Drop.h"
+#include "MaximizedUpkeep.h"
 
 namespace {
 
 using List = std::vector<QvxUniqueID>;
+using commands::Arrangement;
+using commands::Side;
+using commands::Subject;
 
-std::string LayoutFile(int count) {
-  return "/tmp/varnel_frame_commands_bench_" + std::to_string(count) + ".json";
+std::string LayoutFile(const char* kind, int count) {
+  return "/tmp/varnel_frame_commands_bench_" + std::string(kind) + "_" + std::to_string(count) +
+         ".json";
 }
 
 List MakeLayout(int count) {
@@ -45,94 +44,16 @@ List MakeLayout(int count) {
     if (i % 10 == 0) frame.aux.push_back({"FramePos.IsMaximized", "TRUE"});
     ids.push_back(qvx::AddFrame(frame));
   }
-  qvx::SaveLayout(LayoutFile(count));
+  qvx::SaveLayout(LayoutFile("group", count));
   return ids;
 }
 
-int32_t Size(const List& list) { return static_cast<int32_t>(list.size()); }
-List LastToFirst(const List& list) { return {list.rbegin(), list.rend()}; }
-
-// ---- The commands, as their handlers compose them -----------------------------
-
-void ShowGroup(const List& list) {
-  LockGuard lock;
-  DrawingBracket drawing;
-  const List reversed = LastToFirst(list);
-  CQXFrameMgmt().ShowFrames(reversed.data(), Size(reversed));
-}
-
-void HideGroup(const List& list) {
-  LockGuard lock;
-  DrawingBracket drawing;
-  CQXFrameMgmt().HideFrames(list.data(), Size(list));
-}
-
-void ShowOnlyGroup(const List& list) {
-  LockGuard lock;
-  CQXFrameMgmt frames;
-  DrawingBracket drawing;
-  frames.HideAllFrames();
-  const List reversed = LastToFirst(list);
-  frames.ShowFrames(reversed.data(), Size(reversed));
-}
-
-void ShowOnlyFrame(const List& list) {
-  LockGuard lock;
-  DrawingBracket drawing;
-  CQXFrameMgmt frames;
-  frames.HideAllFrames();
-  frames.ShowFrame(list[list.size() / 2 + 1]);
-}
-
-void ShowFrame(const List& list) {
-  LockGuard lock;
-  CQXFrameMgmt().ShowFrame(list[list.size() / 2 + 1]);
-}
-
-void HideAllFrames(const List&) { CQXFrameMgmt().HideAllFrames(); }
-
-void FitGroup(const List& list) {
-  LockGuard lock;
-  CQXFrameMgmt().FitFramesToWorkArea(list.data(), Size(list));
-}
-
-void CascadeGroup(const List& list) {
-  LockGuard lock;
-  CQXFrameMgmt frames;
-  const List shown = frames.ShownFrames(list.data(), Size(list));
-  frames.CascadeFrames(shown.data(), Size(shown));
-}
-
-void TileGroup(const List& list) {
-  LockGuard lock;
-  CQXFrameMgmt frames;
-  const List shown = frames.ShownFrames(list.data(), Size(list));
-  frames.TileFramesVertically(shown.data(), Size(shown));
-}
-
-// The pre-draw callback's work after the work area was resized, so that every
-// maximized frame is fitted again.
-void PreDrawUpkeep(const List&) {
-  CQXFrameMgmt frames;
-  GuardedWalk([&frames] {
-    CountedWalk([&frames](QvxUniqueID id, int) {
-      if (frames.IsFrameMaximized(id)) frames.MaximizeFrame(id);
-    });
-  });
-}
-
-// ---- Move Up and Move Back -------------------------------------------------------
-//
-// The layout: N frames, each of a category of its own but for the back and the
-// front frame, which share one. Moving the back frame up (or the front frame
-// back) meets every frame before it finds the other one.
-
-std::string MoveLayoutFile(int count) {
-  return "/tmp/varnel_move_within_group_bench_" + std::to_string(count) + ".json";
-}
-
-void MakeMoveLayout(int count) {
+// N frames, each of a category of its own but for the back and the front
+// frame, which share one: moving the back frame up (or the front frame back)
+// meets every frame before it finds the other one.
+List MakeCategoryLayout(int count) {
   ResetBenchHost();
+  List ids;
   for (int i = 0; i < count; ++i) {
     qvx::Frame frame = BenchFrame(i);
     // Appended, as BenchFrame's name is, against g++'s false -Wrestrict.
@@ -140,121 +61,105 @@ void MakeMoveLayout(int count) {
     category += std::to_string(i);
     if (i == 0 || i == count - 1) category = "Ends";
     frame.aux = {{"Category", category}};
-    qvx::AddFrame(frame);
+    ids.push_back(qvx::AddFrame(frame));
   }
-  qvx::SaveLayout(MoveLayoutFile(count));
+  qvx::SaveLayout(LayoutFile("category", count));
+  return ids;
 }
 
-// The active frame's category, as the frame tree reads its group label.
-std::string ActiveCategory() {
-  HostString text;
-  if (!CQXVarnelAuxData().GetCategory(text) || !text) return "Uncategorized";
-  return text.CStr();
+// The commands over the list of every frame, or over its middle frame.
+QvxUniqueID Middle(const List& list) { return list[list.size() / 2 + 1]; }
+
+void ShowGroup(const List& list) { commands::ShowFrames(list); }
+void HideGroup(const List& list) { commands::HideFrames(list, Subject::Group); }
+void ShowOnlyGroup(const List& list) { commands::ShowOnly(list); }
+void ShowOnlyFrame(const List& list) { commands::ShowOnly(List{Middle(list)}); }
+void ShowFrame(const List& list) { commands::ShowFrames(List{Middle(list)}); }
+void FitGroup(const List& list) { commands::FitFrames(list); }
+void CascadeGroup(const List& list) { commands::ArrangeShownFrames(list, Arrangement::Cascade); }
+void TileGroup(const List& list) { commands::ArrangeShownFrames(list, Arrangement::TileVertically); }
+
+// The first redraw after the layout changed: the flags are read in one walk,
+// every maximized frame fitted to the resized work area.
+void FirstRedraw(const List&) {
+  qvx::SetWorkAreaSize(640, 480);
+  commands::MaximizedUpkeep upkeep;
+  upkeep.Run();
 }
 
-std::optional<std::string> CategoryById(QvxUniqueID id) {
-  std::optional<std::string> label;
-  ActOnFrame(id, [&] { label = ActiveCategory(); });
-  return label;
+// A redraw after that, nothing to fit: calls in proportion to the flagged
+// frames.
+commands::MaximizedUpkeep g_steadyUpkeep;
+void PrepareSteadyRedraw() {
+  g_steadyUpkeep.Invalidate();
+  g_steadyUpkeep.Run();
+}
+void SteadyRedraw(const List&) { g_steadyUpkeep.Run(); }
+
+void MoveUp(const List& list) {
+  commands::MoveWithinGroup(list.front(), Side::InFront, GroupingMode::Category);
+}
+void MoveBack(const List& list) {
+  commands::MoveWithinGroup(list.back(), Side::Behind, GroupingMode::Category);
 }
 
-// The earlier search: the same steps, with each stepped frame's label looked
-// up by a lightweight walk over all frames.
-std::optional<std::string> CategoryByWalk(QvxUniqueID id) {
-  std::optional<std::string> label;
-  GuardedWalk([&] {
-    LightweightWalk([&](QvxUniqueID visited, int) {
-      if (visited == id) label = ActiveCategory();
-    });
-  });
-  return label;
+// The back frame dropped on the front frame's leaf of another category: it
+// takes that category and goes directly behind it.
+void DropOnAnotherGroupsLeaf(const List& list) {
+  DropPlace place;
+  place.grouping = GroupingMode::Category;
+  commands::DropFrames frames;
+  frames.dragged = list[1];
+  frames.representative = list[list.size() - 2];
+  frames.category = "C";
+  frames.category += std::to_string(list.size() - 2);
+  commands::DropFrame(place, frames);
 }
 
-QvxUniqueID EarlierSearch(QvxUniqueID id, CQXFrameMgmt::Side side) {
-  return earlier::FindMoveReference(id, side, &CategoryByWalk);
-}
+// ---- Measuring --------------------------------------------------------------------
 
-QvxUniqueID Search(QvxUniqueID id, CQXFrameMgmt::Side side) {
-  const std::optional<std::string> label = CategoryById(id);
-  return CQXFrameMgmt::FindNearestFrame(id, side, [&] { return ActiveCategory() == label; });
-}
-
-void MoveWithinGroup(bool earlier, CQXFrameMgmt::Side side) {
-  LockGuard lock;
-  BusyScope busy;
-  ActiveFrameState active;
-  const std::vector<QvxUniqueID> order = qvx::DrawingOrder();
-  const bool up = side == CQXFrameMgmt::Side::InFront;
-  const QvxUniqueID id = up ? order.front() : order.back();
-  const QvxUniqueID reference = earlier ? EarlierSearch(id, side) : Search(id, side);
-  if (reference == 0) return;
-  CQXFrameMgmt frames;
-  if (up) {
-    frames.MoveFrameInFrontOf(id, reference);
-  } else {
-    frames.MoveFrameBehind(id, reference);
-  }
-}
-
-void MeasureMove(benchmark::State& state, bool earlier, CQXFrameMgmt::Side side) {
+void Measure(benchmark::State& state, List (*make)(int), const char* kind, void (*command)(const List&),
+             void (*prepare)() = nullptr) {
   const int count = static_cast<int>(state.range(0));
-  MakeMoveLayout(count);
-  const auto reload = [count] {
-    qvx::LoadLayout(MoveLayoutFile(count));
+  const List ids = make(count);
+  const auto reload = [&] {
+    qvx::LoadLayout(LayoutFile(kind, count));
+    qvx::SetWorkAreaSize(800, 600);
+    if (prepare) prepare();
     qvx::ClearTrace();
   };
   reload();
-  MoveWithinGroup(earlier, side);
+  command(ids);
   state.counters["host_calls"] = static_cast<double>(qvx::TotalCalls());
   for (auto _ : state) {
     state.PauseTiming();
     reload();
     state.ResumeTiming();
-    MoveWithinGroup(earlier, side);
-  }
-  std::remove(MoveLayoutFile(count).c_str());
-}
-
-void BM_MoveUp(benchmark::State& s) { MeasureMove(s, false, CQXFrameMgmt::Side::InFront); }
-void BM_MoveBack(benchmark::State& s) { MeasureMove(s, false, CQXFrameMgmt::Side::Behind); }
-void BM_MoveUpEarlierSearch(benchmark::State& s) {
-  MeasureMove(s, true, CQXFrameMgmt::Side::InFront);
-}
-
-// ---- Measuring --------------------------------------------------------------------
-
-void Reload(int count, bool resizeWorkArea) {
-  qvx::LoadLayout(LayoutFile(count));
-  qvx::SetWorkAreaSize(800, 600);
-  if (resizeWorkArea) qvx::SetWorkAreaSize(640, 480);
-  qvx::ClearTrace();
-}
-
-void Measure(benchmark::State& state, void (*command)(const List&), bool resizeWorkArea = false) {
-  const int count = static_cast<int>(state.range(0));
-  const List ids = MakeLayout(count);
-  Reload(count, resizeWorkArea);
-  command(ids);
-  state.counters["host_calls"] = static_cast<double>(qvx::TotalCalls());
-  for (auto _ : state) {
-    state.PauseTiming();
-    Reload(count, resizeWorkArea);
-    state.ResumeTiming();
     command(ids);
   }
-  std::remove(LayoutFile(count).c_str());
+  std::remove(LayoutFile(kind, count).c_str());
 }
 
-void BM_ShowGroup(benchmark::State& s) { Measure(s, ShowGroup); }
-void BM_HideGroup(benchmark::State& s) { Measure(s, HideGroup); }
-void BM_ShowOnlyGroup(benchmark::State& s) { Measure(s, ShowOnlyGroup); }
-void BM_ShowOnlyFrame(benchmark::State& s) { Measure(s, ShowOnlyFrame); }
-void BM_ShowFrame(benchmark::State& s) { Measure(s, ShowFrame); }
-void BM_HideAllFrames(benchmark::State& s) { Measure(s, HideAllFrames); }
-void BM_FitGroup(benchmark::State& s) { Measure(s, FitGroup); }
-void BM_CascadeGroup(benchmark::State& s) { Measure(s, CascadeGroup); }
-void BM_TileGroup(benchmark::State& s) { Measure(s, TileGroup); }
-void BM_PreDrawUpkeep(benchmark::State& s) { Measure(s, PreDrawUpkeep, true); }
+void Group(benchmark::State& s, void (*command)(const List&), void (*prepare)() = nullptr) {
+  Measure(s, MakeLayout, "group", command, prepare);
+}
+void Categories(benchmark::State& s, void (*command)(const List&)) {
+  Measure(s, MakeCategoryLayout, "category", command);
+}
+
+void BM_ShowGroup(benchmark::State& s) { Group(s, ShowGroup); }
+void BM_HideGroup(benchmark::State& s) { Group(s, HideGroup); }
+void BM_ShowOnlyGroup(benchmark::State& s) { Group(s, ShowOnlyGroup); }
+void BM_ShowOnlyFrame(benchmark::State& s) { Group(s, ShowOnlyFrame); }
+void BM_ShowFrame(benchmark::State& s) { Group(s, ShowFrame); }
+void BM_FitGroup(benchmark::State& s) { Group(s, FitGroup); }
+void BM_CascadeGroup(benchmark::State& s) { Group(s, CascadeGroup); }
+void BM_TileGroup(benchmark::State& s) { Group(s, TileGroup); }
+void BM_FirstRedraw(benchmark::State& s) { Group(s, FirstRedraw); }
+void BM_SteadyRedraw(benchmark::State& s) { Group(s, SteadyRedraw, PrepareSteadyRedraw); }
+void BM_MoveUp(benchmark::State& s) { Categories(s, MoveUp); }
+void BM_MoveBack(benchmark::State& s) { Categories(s, MoveBack); }
+void BM_Drop(benchmark::State& s) { Categories(s, DropOnAnotherGroupsLeaf); }
 
 // Each iteration reloads the layout, so the counts of iterations are fixed:
 // enough for a stable figure, few enough at 10,000 frames.
@@ -267,16 +172,14 @@ FRAME_COUNTS(BM_HideGroup);
 FRAME_COUNTS(BM_ShowOnlyGroup);
 FRAME_COUNTS(BM_ShowOnlyFrame);
 FRAME_COUNTS(BM_ShowFrame);
-FRAME_COUNTS(BM_HideAllFrames);
 FRAME_COUNTS(BM_FitGroup);
 FRAME_COUNTS(BM_CascadeGroup);
 FRAME_COUNTS(BM_TileGroup);
-FRAME_COUNTS(BM_PreDrawUpkeep);
+FRAME_COUNTS(BM_FirstRedraw);
+FRAME_COUNTS(BM_SteadyRedraw);
 FRAME_COUNTS(BM_MoveUp);
 FRAME_COUNTS(BM_MoveBack);
-// Quadratic: one run at 10,000 frames takes seconds.
-BENCHMARK(BM_MoveUpEarlierSearch)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MoveUpEarlierSearch)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+FRAME_COUNTS(BM_Drop);
 
 }  // namespace
 

@@ -1,4 +1,6 @@
-// Cost of the frame operations on large layouts, in host calls and in time.
+// Cost of the frame operations on large layouts, in host calls and in time:
+// the arrangements (pure), and reading the drawing order, every frame's state
+// and one frame's shown test.
 //
 // Each benchmark builds its layout once; the host calls of one operation are
 // counted from the host's trace on a first run and reported as "host_calls".
@@ -12,6 +14,8 @@
 #include "QXFrameMgmt.h"
 
 namespace {
+
+constexpr PaperSize kPaper{11, 8.5};
 
 std::vector<QvxUniqueID> MakeLayout(int count) {
   ResetBenchHost();
@@ -34,37 +38,48 @@ void Measure(benchmark::State& state, Operation operation) {
   }
 }
 
-void BM_CascadeFrames(benchmark::State& state) {
-  const std::vector<QvxUniqueID> ids = MakeLayout(static_cast<int>(state.range(0)));
-  Measure(state, [&] {
-    CQXFrameMgmt().CascadeFrames(ids.data(), static_cast<int32_t>(ids.size()));
+void BM_CascadeRects(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(CQXFrameMgmt::CascadeRects(count, kPaper));
+}
+BENCHMARK(BM_CascadeRects)->Arg(100)->Arg(10000);
+
+// Past a few hundred frames on 11 x 8.5 the cells overlap, and the cell size
+// is found in steps of the gap.
+void BM_TileRects(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(CQXFrameMgmt::TileRects(count, false, kPaper));
+}
+BENCHMARK(BM_TileRects)->Arg(100)->Arg(10000);
+
+void BM_ReadDrawingOrder(benchmark::State& state) {
+  MakeLayout(static_cast<int>(state.range(0)));
+  Measure(state, [] {
+    FrameScope scope;
+    benchmark::DoNotOptimize(CQXFrameMgmt::ReadDrawingOrder(scope.Lock()));
   });
 }
-BENCHMARK(BM_CascadeFrames)->Arg(100);
+BENCHMARK(BM_ReadDrawingOrder)->Arg(1000)->Arg(10000);
 
-void BM_TileFramesVertically(benchmark::State& state) {
-  const std::vector<QvxUniqueID> ids = MakeLayout(static_cast<int>(state.range(0)));
-  Measure(state, [&] {
-    CQXFrameMgmt().TileFramesVertically(ids.data(), static_cast<int32_t>(ids.size()));
+void BM_ReadAllFrames(benchmark::State& state) {
+  MakeLayout(static_cast<int>(state.range(0)));
+  Measure(state, [] {
+    FrameScope scope;
+    benchmark::DoNotOptimize(CQXFrameMgmt::ReadAllFrames(scope.Lock()));
   });
 }
-BENCHMARK(BM_TileFramesVertically)->Arg(100);
+BENCHMARK(BM_ReadAllFrames)->Arg(1000)->Arg(10000);
 
-// The middle frame of the drawing order: half a lightweight walk is past it,
-// but the walk always runs to its end.
-void BM_GetStackingPosition(benchmark::State& state) {
-  const std::vector<QvxUniqueID> ids = MakeLayout(static_cast<int>(state.range(0)));
-  const QvxUniqueID middle = ids[ids.size() / 2];
-  Measure(state, [&] { benchmark::DoNotOptimize(CQXFrameMgmt::GetStackingPosition(middle)); });
-}
-BENCHMARK(BM_GetStackingPosition)->Arg(1000);
-
+// One frame reached by its identifier: the same at any size.
 void BM_IsFrameShown(benchmark::State& state) {
   const std::vector<QvxUniqueID> ids = MakeLayout(static_cast<int>(state.range(0)));
   const QvxUniqueID middle = ids[ids.size() / 2];
-  Measure(state, [&] { benchmark::DoNotOptimize(CQXFrameMgmt().IsFrameShown(middle)); });
+  Measure(state, [middle] {
+    FrameScope scope;
+    benchmark::DoNotOptimize(CQXFrameMgmt::IsFrameShown(scope.Lock(), middle));
+  });
 }
-BENCHMARK(BM_IsFrameShown)->Arg(1000);
+BENCHMARK(BM_IsFrameShown)->Arg(1000)->Arg(10000);
 
 }  // namespace
 

@@ -1,14 +1,17 @@
-// Typed auxiliary data items and the category of a frame, through the real host.
+// Typed auxiliary data items of a reached frame and the category rule,
+// through the real host.
 #include <gtest/gtest.h>
 #include <qvx_control.h>
 
 #include <clocale>
 #include <cstdio>
+#include <functional>
 #include <string>
+#include <vector>
 
-#include "HostFixture.h"
 #include "QXAuxData.h"
 #include "QXVarnelAuxData.h"
+#include "support/HostFixture.h"
 
 namespace {
 
@@ -19,35 +22,61 @@ class AuxDataTest : public HostFixture {
     a = Add("A");
     b = Add("B");  // in front, active
   }
+
+  // act(aux) on the items of frame id, reached under a lock.
+  static void OnItems(QvxUniqueID id, const std::function<void(CQXVarnelAuxData&)>& act) {
+    HostLock lock;
+    ASSERT_TRUE(ActOnFrame(lock, id, [&](const ActiveFrame& frame) {
+      CQXVarnelAuxData aux(frame);
+      act(aux);
+    })) << "no frame " << id;
+  }
+
   QvxUniqueID a = 0, b = 0;
 };
 
-TEST_F(AuxDataTest, SetDoubleWritesSixDecimalsAsRetainedText) {
-  CQXAuxData aux;
-  ASSERT_TRUE(aux.SetDouble("FramePos.X", 1.5));
+TEST_F(AuxDataTest, ANumberIsWrittenWithSixDecimalsAsRetainedText) {
+  OnItems(b, [](CQXAuxData& aux) { ASSERT_TRUE(aux.SetDouble("FramePos.X", 1.5)); });
   const qvx::Frame frame = Get(b);
   ASSERT_EQ(frame.aux.size(), 1u);
   EXPECT_EQ(frame.aux[0].name, "FramePos.X");
   EXPECT_EQ(frame.aux[0].value, "1.500000");
   EXPECT_EQ(frame.aux[0].type, QvxAuxDataType_Text);
   EXPECT_TRUE(frame.aux[0].retain);
-  EXPECT_EQ(Aux(a, "FramePos.X"), std::nullopt) << "only the active frame is written";
+  EXPECT_EQ(Aux(a, "FramePos.X"), std::nullopt) << "only the reached frame is written";
 }
 
-TEST_F(AuxDataTest, SetBoolWritesTrueAndFalse) {
-  CQXAuxData aux;
-  ASSERT_TRUE(aux.SetBool("FramePos.IsMaximized", true));
-  EXPECT_EQ(Aux(b, "FramePos.IsMaximized"), "TRUE");
-  ASSERT_TRUE(aux.SetBool("FramePos.IsMaximized", false));
-  EXPECT_EQ(Aux(b, "FramePos.IsMaximized"), "FALSE");
+TEST_F(AuxDataTest, ABooleanIsWrittenTrueOrFalse) {
+  OnItems(a, [](CQXAuxData& aux) { ASSERT_TRUE(aux.SetBool("FramePos.IsMaximized", true)); });
+  EXPECT_EQ(Aux(a, "FramePos.IsMaximized"), "TRUE");
+  OnItems(a, [](CQXAuxData& aux) { ASSERT_TRUE(aux.SetBool("FramePos.IsMaximized", false)); });
+  EXPECT_EQ(Aux(a, "FramePos.IsMaximized"), "FALSE");
 }
 
-TEST_F(AuxDataTest, HugeDoubleIsWrittenWhole) {
-  CQXAuxData aux;
-  ASSERT_TRUE(aux.SetDouble("FramePos.X", 1e300));
-  double value = 0;
-  ASSERT_TRUE(aux.GetDouble("FramePos.X", value));
-  EXPECT_DOUBLE_EQ(value, 1e300);
+TEST_F(AuxDataTest, AHugeNumberIsWrittenWhole) {
+  OnItems(a, [](CQXAuxData& aux) {
+    ASSERT_TRUE(aux.SetDouble("FramePos.X", 1e300));
+    double value = 0;
+    ASSERT_TRUE(aux.GetDouble("FramePos.X", value));
+    EXPECT_DOUBLE_EQ(value, 1e300);
+  });
+}
+
+// The items are those of the frame the object was made on, whatever frame
+// is active by the time it reads or writes.
+TEST_F(AuxDataTest, TheItemsStayThoseOfTheReachedFrame) {
+  SetAux(a, "Category", "Alpha");
+  HostLock lock;
+  ASSERT_TRUE(ActOnFrame(lock, a, [&](const ActiveFrame& frame) {
+    CQXVarnelAuxData aux(frame);
+    ASSERT_TRUE(qvx::ActivateFrame(b));
+    HostString text;
+    EXPECT_TRUE(aux.GetString("Category", text));
+    EXPECT_STREQ(text.CStr(), "Alpha");
+    EXPECT_TRUE(aux.SetString("Category", "Beta"));
+  }));
+  EXPECT_EQ(Aux(a, "Category"), "Beta");
+  EXPECT_EQ(Aux(b, "Category"), std::nullopt);
 }
 
 struct NumberCase {
@@ -62,10 +91,11 @@ class AuxNumberTest : public AuxDataTest, public ::testing::WithParamInterface<N
 // and leaves the output as it was, so a damaged item is never taken for 0.
 TEST_P(AuxNumberTest, ReadsOnlyAWholeDecimalNumber) {
   SetAux(b, "FramePos.Width", GetParam().text);
-  CQXAuxData aux;
-  double value = -7;
-  EXPECT_EQ(aux.GetDouble("FramePos.Width", value), GetParam().isNumber) << '"' << GetParam().text << '"';
-  EXPECT_DOUBLE_EQ(value, GetParam().isNumber ? GetParam().value : -7);
+  OnItems(b, [](CQXAuxData& aux) {
+    double value = -7;
+    EXPECT_EQ(aux.GetDouble("FramePos.Width", value), GetParam().isNumber) << '"' << GetParam().text << '"';
+    EXPECT_DOUBLE_EQ(value, GetParam().isNumber ? GetParam().value : -7);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,11 +121,13 @@ TEST_F(AuxDataTest, NumbersIgnoreTheProcessLocale) {
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 1.5);
   const std::string printed = probe;
-  CQXAuxData aux;
-  const bool written = aux.SetDouble("FramePos.X", 1.5);
   SetAux(b, "FramePos.Y", "2.250000");
+  bool written = false, read = false;
   double y = 0;
-  const bool read = aux.GetDouble("FramePos.Y", y);
+  OnItems(b, [&](CQXAuxData& aux) {
+    written = aux.SetDouble("FramePos.X", 1.5);
+    read = aux.GetDouble("FramePos.Y", y);
+  });
   std::setlocale(LC_ALL, "C");
   ASSERT_EQ(printed, "1,5") << commaLocale << " has no decimal comma";
   EXPECT_TRUE(written);
@@ -113,10 +145,11 @@ class AuxBoolTest : public AuxDataTest, public ::testing::WithParamInterface<Boo
 
 TEST_P(AuxBoolTest, FalseOnlyForTheFalseWordsInAnyCase) {
   SetAux(b, "FramePos.IsMaximized", GetParam().text);
-  CQXAuxData aux;
-  bool value = !GetParam().value;
-  ASSERT_TRUE(aux.GetBool("FramePos.IsMaximized", value));
-  EXPECT_EQ(value, GetParam().value) << '"' << GetParam().text << '"';
+  OnItems(b, [](CQXAuxData& aux) {
+    bool value = !GetParam().value;
+    ASSERT_TRUE(aux.GetBool("FramePos.IsMaximized", value));
+    EXPECT_EQ(value, GetParam().value) << '"' << GetParam().text << '"';
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -128,64 +161,58 @@ INSTANTIATE_TEST_SUITE_P(
                       BoolCase{"0", false}, BoolCase{"fAlSe", false}, BoolCase{"00", true},
                       BoolCase{"no ", true}));
 
-TEST_F(AuxDataTest, MissingItemReadsAsAbsentAndLeavesOutputs) {
-  CQXAuxData aux;
-  HostString text;
-  double number = 4.5;
-  bool flag = true;
-  EXPECT_FALSE(aux.GetString("Category", text));
-  EXPECT_FALSE(text);
-  EXPECT_FALSE(aux.GetDouble("FramePos.X", number));
-  EXPECT_EQ(number, 4.5);
-  EXPECT_FALSE(aux.GetBool("FramePos.IsMaximized", flag));
-  EXPECT_TRUE(flag);
+TEST_F(AuxDataTest, AMissingItemReadsAsAbsentAndLeavesTheOutputs) {
+  OnItems(b, [](CQXAuxData& aux) {
+    HostString text;
+    double number = 4.5;
+    bool flag = true;
+    EXPECT_FALSE(aux.GetString("Category", text));
+    EXPECT_FALSE(text);
+    EXPECT_FALSE(aux.GetDouble("FramePos.X", number));
+    EXPECT_EQ(number, 4.5);
+    EXPECT_FALSE(aux.GetBool("FramePos.IsMaximized", flag));
+    EXPECT_TRUE(flag);
+  });
 }
 
-TEST_F(AuxDataTest, ItemOfAnotherTypeReadsAsAbsent) {
+TEST_F(AuxDataTest, AnItemOfAnotherTypeReadsAsAbsent) {
   qvx::AuxItem item;
   item.name = "FramePos.X";
   item.value = "12";
   item.type = 3;
   ASSERT_TRUE(qvx::SetFrameAux(b, item));
-  CQXAuxData aux;
-  double number = 4.5;
-  HostString text;
-  EXPECT_FALSE(aux.GetDouble("FramePos.X", number));
-  EXPECT_EQ(number, 4.5);
-  EXPECT_FALSE(aux.GetString("FramePos.X", text));
+  OnItems(b, [](CQXAuxData& aux) {
+    double number = 4.5;
+    HostString text;
+    EXPECT_FALSE(aux.GetDouble("FramePos.X", number));
+    EXPECT_EQ(number, 4.5);
+    EXPECT_FALSE(aux.GetString("FramePos.X", text));
+  });
 }
 
-TEST_F(AuxDataTest, ReferenceLayerReadsTheGivenFrame) {
+TEST_F(AuxDataTest, ARefusedWriteReportsFalse) {
+  qvx::InjectFault(qvx::Fault::AuxWriteRefused, 3);
+  OnItems(b, [](CQXVarnelAuxData& aux) {
+    EXPECT_FALSE(aux.SetString("Category", "X"));
+    EXPECT_FALSE(aux.SetDouble("FramePos.X", 1));
+    EXPECT_FALSE(aux.SetCategory("Y"));
+  });
+  EXPECT_EQ(Get(b).aux.size(), 0u);
+}
+
+// A frame deleted after it was reached: its items are gone with it, and
+// nothing else is read or written in their place.
+TEST_F(AuxDataTest, TheItemsOfAFrameDeletedMeanwhileAreGone) {
   SetAux(a, "Category", "Alpha");
-  ASSERT_TRUE(qvx::ActivateFrame(a));
-  const QvxAuxDataRef ref = QvxUtilAuxDataFrameGetRef();
-  ASSERT_TRUE(qvx::ActivateFrame(b));
-  CQXAuxData aux;
-  HostString text;
-  ASSERT_TRUE(aux.GetString(ref, "Category", text));
-  EXPECT_STREQ(text.CStr(), "Alpha");
-}
-
-TEST_F(AuxDataTest, RefusedWriteReportsFalse) {
-  qvx::InjectFault(qvx::Fault::AuxWriteRefused, 1);
-  CQXAuxData aux;
-  EXPECT_FALSE(aux.SetString("Category", "X"));
+  HostLock lock;
+  ActOnFrame(lock, a, [&](const ActiveFrame& frame) {
+    CQXVarnelAuxData aux(frame);
+    ASSERT_TRUE(qvx::DeleteFrame(a));
+    HostString text;
+    EXPECT_FALSE(aux.GetCategory(text));
+    EXPECT_FALSE(aux.SetCategory("Beta"));
+  });
   EXPECT_EQ(Aux(b, "Category"), std::nullopt);
-}
-
-TEST(AuxDataNoFrame, EveryOperationFailsWithoutAnActiveFrame) {
-  qvx::ResetHost();
-  CQXAuxData aux;
-  HostString text;
-  double number = 0;
-  bool flag = false;
-  EXPECT_FALSE(aux.SetString("Category", "X"));
-  EXPECT_FALSE(aux.SetDouble("FramePos.X", 1));
-  EXPECT_FALSE(aux.SetBool("FramePos.IsMaximized", true));
-  EXPECT_FALSE(aux.GetString("Category", text));
-  EXPECT_FALSE(aux.GetDouble("FramePos.X", number));
-  EXPECT_FALSE(aux.GetBool("FramePos.IsMaximized", flag));
-  EXPECT_EQ(qvx::GetAudit().strings, 0);
 }
 
 // ---- Category -----------------------------------------------------------------
@@ -195,90 +222,55 @@ struct CategoryCase {
   const char* category;  // null: no item
   const char* chartId;
   bool found;
-  const char* expected;
+  const char* text;     // what GetCategory hands out
+  const char* listed;   // CategoryOrUncategorized
 };
 
 class CategoryTest : public AuxDataTest, public ::testing::WithParamInterface<CategoryCase> {};
 
+// "Category", else "ChartID"; a frame with neither is listed as
+// "Uncategorized", and an empty category stays empty.
 TEST_P(CategoryTest, CategoryBeforeChartID) {
   const CategoryCase& c = GetParam();
   if (c.category) SetAux(a, "Category", c.category);
   if (c.chartId) SetAux(a, "ChartID", c.chartId);
-  ASSERT_TRUE(qvx::ActivateFrame(a));
-
-  CQXVarnelAuxData aux;
-  HostString text;
-  EXPECT_EQ(aux.GetCategory(text), c.found);
-  EXPECT_STREQ(text.CStr(), c.expected);
-  EXPECT_EQ(qvx::GetAudit().locks, 0);
-
-  // The same by identifier, from another active frame, which stays active.
-  ASSERT_TRUE(qvx::ActivateFrame(b));
-  HostString byId;
-  EXPECT_EQ(aux.GetFrameCategory(a, byId), c.found);
-  EXPECT_STREQ(byId.CStr(), c.expected);
-  EXPECT_EQ(qvx::ActiveFrame(), b);
+  OnItems(a, [&](CQXVarnelAuxData& aux) {
+    HostString text;
+    EXPECT_EQ(aux.GetCategory(text), c.found);
+    EXPECT_STREQ(text.CStr(), c.text);
+    EXPECT_EQ(aux.CategoryOrUncategorized(), c.listed);
+  });
 }
 
-// "Uncategorized" is the tree's default: the read itself reports no category.
 INSTANTIATE_TEST_SUITE_P(
     Items, CategoryTest,
-    ::testing::Values(CategoryCase{"both", "Plots", "Chart7", true, "Plots"},
-                      CategoryCase{"categoryOnly", "Plots", nullptr, true, "Plots"},
-                      CategoryCase{"chartIdOnly", nullptr, "Chart7", true, "Chart7"},
-                      CategoryCase{"neither", nullptr, nullptr, false, ""},
-                      CategoryCase{"emptyCategory", "", "Chart7", true, ""}),
+    ::testing::Values(CategoryCase{"both", "Plots", "Chart7", true, "Plots", "Plots"},
+                      CategoryCase{"categoryOnly", "Plots", nullptr, true, "Plots", "Plots"},
+                      CategoryCase{"chartIdOnly", nullptr, "Chart7", true, "Chart7", "Chart7"},
+                      CategoryCase{"neither", nullptr, nullptr, false, "", "Uncategorized"},
+                      CategoryCase{"emptyCategory", "", "Chart7", true, "", ""},
+                      CategoryCase{"nonLatin", "Аэро", nullptr, true, "Аэро", "Аэро"}),
     [](const ::testing::TestParamInfo<CategoryCase>& info) { return info.param.name; });
 
-TEST_F(AuxDataTest, FailedCategoryReadLeavesTheOutput) {
-  CQXVarnelAuxData aux;
-  HostString text(QvxUtilStringAlloc(3, "test"));
-  ASSERT_TRUE(text);
-  std::snprintf(text.Get(), 4, "old");
-  EXPECT_FALSE(aux.GetFrameCategory(a, text));
-  EXPECT_STREQ(text.CStr(), "old");
-  EXPECT_FALSE(aux.GetFrameCategory(0xdeadbeef12345ull, text));
-  EXPECT_STREQ(text.CStr(), "old");
+TEST_F(AuxDataTest, AFailedCategoryReadLeavesTheOutput) {
+  OnItems(a, [](CQXVarnelAuxData& aux) {
+    HostString text(QvxUtilStringAlloc(3, "test"));
+    ASSERT_TRUE(text);
+    std::snprintf(text.Get(), 4, "old");
+    EXPECT_FALSE(aux.GetCategory(text));
+    EXPECT_STREQ(text.CStr(), "old");
+  });
 }
 
-TEST_F(AuxDataTest, SetFrameCategoryWritesThatFrameOnly) {
-  CQXVarnelAuxData aux;
-  EXPECT_TRUE(aux.SetFrameCategory(a, "Results"));
+TEST_F(AuxDataTest, SetCategoryWritesTheCategoryItem) {
+  SetAux(a, "ChartID", "Chart7");
+  OnItems(a, [](CQXVarnelAuxData& aux) {
+    EXPECT_TRUE(aux.SetCategory("Results"));
+    EXPECT_EQ(aux.CategoryOrUncategorized(), "Results");
+  });
   EXPECT_EQ(Aux(a, "Category"), "Results");
+  EXPECT_EQ(Aux(a, "ChartID"), "Chart7") << "the chart identifier is never written";
   EXPECT_EQ(Aux(b, "Category"), std::nullopt);
-  EXPECT_EQ(qvx::ActiveFrame(), b);
-  EXPECT_EQ(qvx::DrawingOrder(), (std::vector<QvxUniqueID>{a, b}));
-}
-
-TEST_F(AuxDataTest, SetFrameCategoryOfUnknownFrameWritesNothing) {
-  CQXVarnelAuxData aux;
-  qvx::ClearTrace();
-  EXPECT_FALSE(aux.SetFrameCategory(0xdeadbeef12345ull, "Results"));
-  EXPECT_EQ(Calls("AuxDataSetStrItem"), 0);
-  EXPECT_EQ(Aux(a, "Category"), std::nullopt);
-  EXPECT_EQ(Aux(b, "Category"), std::nullopt);
-  EXPECT_EQ(qvx::ActiveFrame(), b);
-}
-
-TEST_F(AuxDataTest, SetFrameCategoryReportsARefusedWrite) {
-  qvx::InjectFault(qvx::Fault::AuxWriteRefused, 1);
-  CQXVarnelAuxData aux;
-  EXPECT_FALSE(aux.SetFrameCategory(a, "Results"));
-  EXPECT_EQ(Aux(a, "Category"), std::nullopt);
-}
-
-TEST_F(AuxDataTest, CategoryByIdRunsAsOneBracketedPass) {
-  CQXVarnelAuxData aux;
-  qvx::ClearTrace();
-  ASSERT_TRUE(aux.SetFrameCategory(a, "R"));
-  EXPECT_EQ(Calls("LockStart"), 2);
-  EXPECT_EQ(Calls("LockFinish"), 2);
-  EXPECT_EQ(Calls("DrawGraphics"), 2);
-  // The frame is reached by its identifier: no walk turns the drawing order.
-  // The user's frame is the front one, where the pass leaves the host, so
-  // only the written frame is activated by its identifier.
-  EXPECT_EQ(Calls("FrameActivateByUniqueID"), 1);
-  EXPECT_EQ(Calls("FramePushTop"), 0);
 }
 
 }  // namespace

@@ -1,16 +1,15 @@
-// Moves in the drawing order: frames A to E at stacking positions 1 to 5.
+// The drawing order: read in one walk, and moves built from the host's pops
+// and pushes, on frames A to E at stacking positions 1 to 5.
 #include <gtest/gtest.h>
 #include <qvx_control.h>
 
 #include <string>
 #include <vector>
 
-#include "HostFixture.h"
 #include "QXFrameMgmt.h"
+#include "support/HostFixture.h"
 
 namespace {
-
-constexpr QvxUniqueID kUnknown = 0x7777777777ull;
 
 class DrawingOrderTest : public HostFixture {
  protected:
@@ -18,19 +17,16 @@ class DrawingOrderTest : public HostFixture {
     HostFixture::SetUp();
     for (const char* name : {"A", "B", "C", "D", "E"}) frames.push_back(Add(name));
     ASSERT_TRUE(qvx::ActivateFrame(Id('C')));
-  }
-  void TearDown() override {
-    EXPECT_EQ(qvx::ActiveFrame(), Id('C')) << "the active frame is the one active before";
-    HostFixture::TearDown();
+    qvx::ClearTrace();
   }
   QvxUniqueID Id(char name) const {
-    if (name == '?') return kUnknown;
+    if (name == '?') return kUnknownFrame;
     return frames[static_cast<size_t>(name - 'A')];
   }
-  // The drawing order as letters, back to front.
+  // The host's drawing order as letters, back to front.
   std::string Order() const {
     std::string letters;
-    for (QvxUniqueID id : qvx::DrawingOrder()) {
+    for (const QvxUniqueID id : qvx::DrawingOrder()) {
       for (size_t i = 0; i < frames.size(); ++i) {
         if (frames[i] == id) letters += static_cast<char>('A' + i);
       }
@@ -41,83 +37,95 @@ class DrawingOrderTest : public HostFixture {
   std::vector<QvxUniqueID> frames;
 };
 
+// Back to front, in one walk that reorders nothing; each frame is visited
+// with its stacking position.
+TEST_F(DrawingOrderTest, TheOrderIsReadInOneWalk) {
+  std::vector<std::pair<QvxUniqueID, int>> visits;
+  std::vector<QvxUniqueID> order;
+  {
+    FrameScope scope;
+    order = CQXFrameMgmt::ReadDrawingOrder(scope.Lock(), [&](const ActiveFrame& frame, int position) {
+      EXPECT_EQ(QvxUtilFrameGetUniqueID(), frame.Id());
+      visits.emplace_back(frame.Id(), position);
+    });
+  }
+  EXPECT_EQ(order, frames);
+  EXPECT_EQ(visits.size(), 5u);
+  for (const auto& [id, position] : visits) {
+    EXPECT_EQ(id, frames[static_cast<size_t>(position - 1)]);
+  }
+  EXPECT_EQ(Calls("FrameLightweightPopStart"), 1);
+  EXPECT_EQ(Calls("FramePop") + Calls("FramePush") + Calls("FramePushTop"), 0);
+  EXPECT_EQ(Order(), "ABCDE");
+  EXPECT_EQ(qvx::ActiveFrame(), Id('C'));
+}
+
+TEST(DrawingOrderNoFrames, AnEmptyLayoutHasAnEmptyOrder) {
+  ResetTestHost();
+  HostLock lock;
+  EXPECT_TRUE(CQXFrameMgmt::ReadDrawingOrder(lock).empty());
+  EXPECT_EQ(CQXFrameMgmt::GetStackingPosition({}, kUnknownFrame), -1);
+}
+
+TEST_F(DrawingOrderTest, AStackingPositionCountsFromTheBack) {
+  struct Case {
+    char id;
+    int position;
+  };
+  for (const Case c : {Case{'E', 5}, Case{'A', 1}, Case{'C', 3}, Case{'D', 4}, Case{'?', -1}}) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(CQXFrameMgmt::GetStackingPosition(frames, Id(c.id)), c.position);
+  }
+  EXPECT_EQ(CQXFrameMgmt::GetStackingPosition(frames, 0), -1);
+}
+
 struct MoveCase {
   const char* name;
   bool inFront;  // MoveFrameInFrontOf, else MoveFrameBehind
   char id, reference;
   const char* expected;
+  int steps;  // pops or pushes made
 };
 
 class MoveTest : public DrawingOrderTest, public ::testing::WithParamInterface<MoveCase> {};
 
+// The order the move is decided on is read once; the move itself costs the
+// frame's own pop or push and one for each frame that goes back over it.
 TEST_P(MoveTest, Order) {
   const MoveCase& c = GetParam();
-  CQXFrameMgmt mgmt;
-  if (c.inFront) {
-    mgmt.MoveFrameInFrontOf(Id(c.id), Id(c.reference));
-  } else {
-    mgmt.MoveFrameBehind(Id(c.id), Id(c.reference));
+  {
+    FrameScope scope;
+    const std::vector<QvxUniqueID> order = CQXFrameMgmt::ReadDrawingOrder(scope.Lock());
+    qvx::ClearTrace();
+    if (c.inFront) {
+      CQXFrameMgmt::MoveFrameInFrontOf(scope.Lock(), order, Id(c.id), Id(c.reference));
+    } else {
+      CQXFrameMgmt::MoveFrameBehind(scope.Lock(), order, Id(c.id), Id(c.reference));
+    }
+    EXPECT_EQ(Calls("FramePop") + Calls("FramePush"), c.steps);
+    EXPECT_EQ(Calls("FrameLightweightPopStart"), 0);
   }
   EXPECT_EQ(Order(), c.expected);
+  EXPECT_EQ(qvx::ActiveFrame(), Id('C'));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Moves, MoveTest,
-    ::testing::Values(MoveCase{"inFrontOfBD", true, 'B', 'D', "ACDBE"},
-                      MoveCase{"behindDB", false, 'D', 'B', "ADBCE"},
-                      MoveCase{"inFrontOfFront", true, 'B', 'E', "ACDEB"},
-                      MoveCase{"behindBack", false, 'D', 'A', "DABCE"},
-                      MoveCase{"inFrontOfNext", true, 'A', 'B', "BACDE"},
-                      MoveCase{"behindPrevious", false, 'E', 'D', "ABCED"},
-                      MoveCase{"inFrontOfSelf", true, 'C', 'C', "ABCDE"},
-                      MoveCase{"behindSelf", false, 'C', 'C', "ABCDE"},
-                      MoveCase{"inFrontOfAlreadyAdjacent", true, 'C', 'B', "ABCDE"},
-                      MoveCase{"inFrontOfAlreadyFar", true, 'E', 'A', "ABCDE"},
-                      MoveCase{"behindAlreadyAdjacent", false, 'B', 'C', "ABCDE"},
-                      MoveCase{"behindAlreadyFar", false, 'A', 'E', "ABCDE"},
-                      MoveCase{"inFrontOfUnknown", true, 'B', '?', "ABCDE"},
-                      MoveCase{"unknownBehind", false, '?', 'B', "ABCDE"}),
+    ::testing::Values(MoveCase{"inFrontOfBD", true, 'B', 'D', "ACDBE", 2},
+                      MoveCase{"behindDB", false, 'D', 'B', "ADBCE", 2},
+                      MoveCase{"inFrontOfFront", true, 'B', 'E', "ACDEB", 1},
+                      MoveCase{"behindBack", false, 'D', 'A', "DABCE", 1},
+                      MoveCase{"inFrontOfNext", true, 'A', 'B', "BACDE", 4},
+                      MoveCase{"behindPrevious", false, 'E', 'D', "ABCED", 4},
+                      MoveCase{"inFrontOfSelf", true, 'C', 'C', "ABCDE", 0},
+                      MoveCase{"behindSelf", false, 'C', 'C', "ABCDE", 0},
+                      MoveCase{"inFrontOfAlreadyAdjacent", true, 'C', 'B', "ABCDE", 0},
+                      MoveCase{"inFrontOfAlreadyFar", true, 'E', 'A', "ABCDE", 0},
+                      MoveCase{"behindAlreadyAdjacent", false, 'B', 'C', "ABCDE", 0},
+                      MoveCase{"behindAlreadyFar", false, 'A', 'E', "ABCDE", 0},
+                      MoveCase{"inFrontOfUnknown", true, 'B', '?', "ABCDE", 0},
+                      MoveCase{"unknownBehind", false, '?', 'B', "ABCDE", 0}),
     [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
-
-TEST_F(DrawingOrderTest, MoveInFrontOfPopsAsDescribed) {
-  qvx::ClearTrace();
-  CQXFrameMgmt().MoveFrameInFrontOf(Id('B'), Id('D'));
-  EXPECT_EQ(Calls("FramePop"), 5 + 1 + 1) << "a pop walk, the frame, one frame over it";
-  EXPECT_EQ(Calls("PleaseWait"), 2);
-  EXPECT_EQ(Calls("LockStart"), 1);
-}
-
-TEST_F(DrawingOrderTest, MoveOfAFrameOntoItselfTouchesNoFrame) {
-  qvx::ClearTrace();
-  CQXFrameMgmt().MoveFrameBehind(Id('C'), Id('C'));
-  EXPECT_EQ(Calls("FramePop") + Calls("FramePush") + Calls("FrameGetCount"), 0);
-}
-
-struct PositionCase {
-  char id;
-  int position;
-};
-
-class StackingPositionTest : public DrawingOrderTest,
-                             public ::testing::WithParamInterface<PositionCase> {};
-
-TEST_P(StackingPositionTest, FromTheBack) {
-  const std::string before = Order();
-  EXPECT_EQ(CQXFrameMgmt::GetStackingPosition(Id(GetParam().id)), GetParam().position);
-  EXPECT_EQ(Order(), before);
-}
-
-INSTANTIATE_TEST_SUITE_P(Frames, StackingPositionTest,
-                         ::testing::Values(PositionCase{'E', 5}, PositionCase{'A', 1},
-                                           PositionCase{'C', 3}, PositionCase{'D', 4},
-                                           PositionCase{'?', -1}));
-
-TEST_F(DrawingOrderTest, StackingPositionOfTheFrontFrameNeedsNoWalk) {
-  qvx::ClearTrace();
-  EXPECT_EQ(CQXFrameMgmt::GetStackingPosition(Id('E')), 5);
-  EXPECT_EQ(Calls("FrameLightweightPopStart"), 0);
-  EXPECT_EQ(Calls("LockStart"), 1);
-}
 
 struct PlaceCase {
   char id;
@@ -127,9 +135,16 @@ struct PlaceCase {
 
 class PlaceTest : public DrawingOrderTest, public ::testing::WithParamInterface<PlaceCase> {};
 
+// Every other frame keeps its relative order; no such frame and no such
+// position change nothing, a position of N or more brings the frame to the
+// front.
 TEST_P(PlaceTest, Order) {
-  CQXFrameMgmt::PlaceAtStackingPosition(Id(GetParam().id), GetParam().position);
+  {
+    FrameScope scope;
+    CQXFrameMgmt::PlaceAtStackingPosition(scope.Lock(), Id(GetParam().id), GetParam().position);
+  }
   EXPECT_EQ(Order(), GetParam().expected);
+  EXPECT_EQ(qvx::ActiveFrame(), Id('C'));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,16 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlaceCase{'C', 1, "CABDE"}, PlaceCase{'C', 5, "ABDEC"},
                       PlaceCase{'A', 3, "BCADE"}, PlaceCase{'E', 2, "AEBCD"},
                       PlaceCase{'B', 2, "ABCDE"}, PlaceCase{'C', 9, "ABDEC"},
-                      // Refused: no such frame, no such position.
                       PlaceCase{'?', 2, "ABCDE"}, PlaceCase{'C', 0, "ABCDE"},
                       PlaceCase{'C', -3, "ABCDE"}));
-
-TEST(StackingNoFrames, NothingHasAPosition) {
-  qvx::ResetHost();
-  AddOnID = QvxUtilAddOnRegister(100, "Varnel", "1.0", "Varnel tests");
-  EXPECT_EQ(CQXFrameMgmt::GetStackingPosition(0), -1);
-  EXPECT_EQ(CQXFrameMgmt::GetStackingPosition(kUnknown), -1);
-  EXPECT_EQ(qvx::GetAudit().locks, 0);
-}
 
 }  // namespace
