@@ -112,10 +112,14 @@ TEST_P(DropTest, Drop) {
   EXPECT_EQ(result.refresh, c.refresh);
   EXPECT_EQ(Order(), c.order);
   EXPECT_EQ(Attributes(dropped.dragged), c.attributes);
-  // A group attribute is written only to move the frame into another group:
-  // a drop within its own group writes none.
+  // A group attribute is written to move the frame into another group. A drop
+  // on its own group item counts as one: its link group or category is
+  // written again as it stands (a plot type only when it changes); a drop
+  // beside a leaf of its own group writes none.
+  const bool rewritesItsOwn = c.target == Target::Group && c.sameParent &&
+                              (c.grouping == GroupingMode::LinkGroup || c.grouping == GroupingMode::Category);
   EXPECT_EQ(Calls("FrameSetPlotType") + Calls("LinkingSetValue") + Calls("AuxDataSetStrItem"),
-            before == c.attributes ? 0 : 1);
+            before == c.attributes && !rewritesItsOwn ? 0 : 1);
   EXPECT_EQ(qvx::ActiveFrame(), frames['C']) << "the user's frame stays active";
   // The order is read once, in one walk that pops nothing.
   EXPECT_EQ(Calls("FrameLightweightPopStart"), 1);
@@ -278,7 +282,7 @@ TEST(DropRegroups, OutsideItsOwnGroup) {
   const Case cases[] = {
       {"leafOfItsOwnGroup", place(false, false, false, true), false},
       {"leafOfAnotherGroup", place(false, false, false, false), true},
-      {"itsOwnGroup", place(false, true, true, false), false},
+      {"itsOwnGroup", place(false, true, true, false), true},
       {"anotherGroup", place(false, true, false, false), true},
       {"aGroupFromUnderTheRoot", place(false, true, false, true), true},
       {"theRoot", place(true, true, false, false), true},

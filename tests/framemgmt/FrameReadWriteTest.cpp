@@ -88,10 +88,10 @@ TEST_F(FrameReadWriteTest, ASavedRectangleIsTheFourItemsOrNone) {
        std::nullopt},
       {"all", {{"FramePos.X", "1"}, {"FramePos.Y", "2"}, {"FramePos.Width", "3"}, {"FramePos.Height", "4"}},
        Rect{1, 2, 3, 4}},
-      // Read as atof reads: text that is no number is 0.
+      // An item that holds no whole number makes the rectangle none.
       {"notANumber",
        {{"FramePos.X", "abc"}, {"FramePos.Y", "2"}, {"FramePos.Width", "3"}, {"FramePos.Height", "4"}},
-       Rect{0, 2, 3, 4}},
+       std::nullopt},
       {"ofAnotherType",
        {{"FramePos.X", "1"}, {"FramePos.Y", "2"}, {"FramePos.Width", "3", 3}, {"FramePos.Height", "4"}},
        std::nullopt},

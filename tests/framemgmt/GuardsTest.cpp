@@ -10,6 +10,7 @@
 #include "ActiveFrameState.h"
 #include "BusyScope.h"
 #include "HostGuards.h"
+#include "ReleaseNoThrow.h"
 #include "support/HostFixture.h"
 
 namespace {
@@ -294,12 +295,24 @@ TEST_F(GuardsTest, ABusyScopeWhoseEnteringThrowsGivesEverythingBack) {
 }
 
 // A release that fails inside a guard's destructor must not end the process
-// (it may run while another exception unwinds): it is reported in the log.
-TEST_F(GuardsTest, AFailingReleaseIsLoggedNotThrown) {
+// (it may run while another exception unwinds). One the host throws from once
+// is made again at once.
+TEST_F(GuardsTest, AReleaseThatFailsOnceIsMadeAgain) {
   qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "LockFinish");
   EXPECT_NO_THROW({ HostLock lock; });
+  EXPECT_FALSE(Logged("giving back a host resource"));
+  EXPECT_FALSE(ReleasesOwed());
+}
+
+// One the host throws from twice is logged and owed, and made at the start of
+// the next outermost lock, before it takes the lock again.
+TEST_F(GuardsTest, AReleaseThatFailsTwiceIsLoggedOwedAndPaidAtTheNextLock) {
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, 2, "LockFinish");
+  EXPECT_NO_THROW({ HostLock lock; });
   EXPECT_TRUE(Logged("giving back a host resource"));
-  QvxUtilLockFinish(AddOnID);  // the lock the failed finish left open
+  EXPECT_TRUE(ReleasesOwed());
+  { HostLock lock; }
+  EXPECT_FALSE(ReleasesOwed()) << "the host audit at the end finds the lock balanced";
 }
 
 }  // namespace
