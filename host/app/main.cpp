@@ -5,7 +5,7 @@
 // lines and error messages need, while its windows are ordinary Win32 ones.
 // Without --script it runs its message loop for a person; with --script it
 // runs the scenario and exits with its status (0 done, 1 a step failed,
-// 2 a usage error or an unreadable file).
+// 2 a usage error, or a script or layout that cannot be read or loaded).
 #include "addon_loader.h"
 #include "demo_layout.h"
 #include "host_ui.h"
@@ -53,6 +53,12 @@ bool ReadFile(const std::string& path, std::string* text) {
   const bool ok = !std::ferror(f);
   if (f != stdin) std::fclose(f);
   return ok;
+}
+
+bool CanOpen(const std::string& path) {
+  FILE* f = _wfopen(Utf8ToWide(path).c_str(), L"rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
 }
 
 std::vector<std::string> SplitLines(std::string text) {
@@ -124,12 +130,13 @@ int main() {
     }
     scriptLines = SplitLines(text);
   }
-  if (options->start == Options::Start::Layout) {
-    std::string text;
-    if (!ReadFile(options->layoutPath, &text)) {
-      Error("error: cannot read the layout " + options->layoutPath);
-      return 2;
-    }
+  // A layout that cannot be read stops the run before any window is made;
+  // one that is read but refused stops it after (the load fits the view to
+  // the work area). Either way with the reason the load gives, as `load` in a
+  // script, and status 2: the run could not start as asked.
+  if (options->start == Options::Start::Layout && !CanOpen(options->layoutPath)) {
+    Error("error: cannot load the layout: " + OpenDocument(options->layoutPath).value_or(options->layoutPath));
+    return 2;
   }
 
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
@@ -194,7 +201,7 @@ int main() {
       if (auto e = OpenDocument(options->layoutPath)) {
         Error("error: cannot load the layout: " + *e);
         DestroyWindow(window.hwnd());
-        return 1;
+        return 2;
       }
       break;
   }

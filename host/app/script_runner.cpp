@@ -153,8 +153,27 @@ int ScriptRunner::Run(const std::vector<std::string>& lines) {
   // of their own, a window in screenshots). A script starts with it in the
   // far corner, away from the dialog and the host window's usual place.
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-  size_t next = 0;
-  while (next < lines.size()) {
+  // The lines after a line `finally` run once the lines before it have ended,
+  // whether a step of theirs failed or not.
+  size_t finally = lines.size();
+  for (size_t i = 0; i < lines.size() && finally == lines.size(); ++i) {
+    std::vector<Token> args;
+    if (!Tokenize(lines[i], &args) && args.size() == 1 && !args[0].quoted && args[0].text == "finally") finally = i;
+  }
+  int status = RunLines(lines, 0, finally);
+  if (finally < lines.size()) {
+    ui_.ForgetAnswers();  // armed for a step that did not run
+    status = std::max(status, RunLines(lines, finally + 1, lines.size()));
+  }
+  return status;
+}
+
+int ScriptRunner::RunLines(const std::vector<std::string>& lines, size_t begin, size_t end) {
+  // expect reads the lines after it up to its `end`: a part of the script
+  // ends where the next part starts.
+  const std::vector<std::string> part(lines.begin(), lines.begin() + static_cast<long>(end));
+  size_t next = begin;
+  while (next < end) {
     const size_t index = next++;
     line_ = static_cast<int>(index) + 1;
     std::vector<Token> args;
@@ -163,7 +182,7 @@ int ScriptRunner::Run(const std::vector<std::string>& lines) {
       if (args.empty()) continue;
       if (QuitSeen()) throw ScriptError("the host has exited; no command can run after that");
       failures_.clear();
-      Step(args, lines, &next);
+      Step(args, part, &next);
       CheckFailures();
     } catch (const ScriptError& e) {
       std::fflush(stdout);
@@ -366,12 +385,8 @@ void ScriptRunner::Wait(const Args& a, const Command& c) {
 void ScriptRunner::Paper(const Args& a, const Command& c) {
   Need(a, 3, c.usage);
   const double w = Number(a, 1, "the paper width"), h = Number(a, 2, "the paper height");
-  if (w <= 0 || h <= 0) throw ScriptError("the paper's width and height must be more than 0");
-  if (!qvx::SetPaperSize(w, h)) {
-    double ow = 0, oh = 0;
-    qvx::PaperSize(&ow, &oh);
-    if (ow != w || oh != h) throw ScriptError("the host refused the paper size");
-  }
+  if (!qvx::SetPaperSize(w, h))
+    throw ScriptError("the host refused the paper size: each side must be a number from 0.000001 to 1000000");
   window_.UpdateTitleAndStatus();
 }
 

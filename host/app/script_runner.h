@@ -29,6 +29,8 @@ class ScriptRunner {
   int Run(const std::vector<std::string>& lines);
 
  private:
+  // Lines [begin, end) of the script, up to the first step that fails.
+  int RunLines(const std::vector<std::string>& lines, size_t begin, size_t end);
   using Args = std::vector<Token>;
 
  public:
