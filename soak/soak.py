@@ -157,7 +157,7 @@ class Job:
 class Outcome:
     def __init__(self, status, out, err, units, workdir):
         self.status, self.out, self.err = status, out, err
-        self.kind = None  # "crash", "hang", "usage", "step", "stale" or None
+        self.kind = None  # "start", "crash", "hang", "usage", "step", "stale" or None
         self.reason = ""
         self.line = None
         m = ERROR_LINE.search(err)
@@ -165,6 +165,9 @@ class Outcome:
             self.line, self.reason = int(m.group(1)), m.group(2)
         if status is None:
             self.kind, self.reason = "hang", "no exit within the session timeout"
+        elif status != 0 and not out.strip() and not err.strip():
+            # Not one line, not even of the setup: the program never ran the script.
+            self.kind, self.reason = "start", "the host did not start"
         elif CRASH.search(err) or status not in (0, 1, 2):
             self.kind, self.reason = "crash", (err.strip().splitlines() or ["exit status %s" % status])[-1]
         elif status == 2:
@@ -173,9 +176,12 @@ class Outcome:
             self.kind = "stale" if STALE.search(self.reason) else "step"
         self.violations, self.imbalances = [], []
         self.counted = {}
-        if status is not None:
+        lines = generate.script_text(units).splitlines()
+        ran = lines[:self.line - 1] if self.line else lines
+        self.stop_state = generate.state_after(ran[:ran.index("finally")] if "finally" in ran else ran)
+        if status is not None and self.kind != "start":
             try:
-                self.violations, self.imbalances = check.check_run(out, workdir, self.counted)
+                self.violations, self.imbalances = check.check_run(out, workdir, self.counted, self.stop_state)
             except (OSError, ValueError, KeyError) as e:
                 self.violations = [("?", "the checker could not read the run: %s" % e)]
         self.units_run = units_before(units, self.line) if self.line else len(units)
@@ -183,7 +189,7 @@ class Outcome:
     def findings(self):
         """[(kind, check id or None, text)] worth reporting."""
         f = []
-        if self.kind in ("crash", "hang", "usage", "step"):
+        if self.kind in ("start", "crash", "hang", "usage", "step"):
             f.append((self.kind, None, self.reason))
         f += [("imbalance", cid, t) for cid, t in self.imbalances]
         f += [("violation", cid, t) for cid, t in self.violations]
@@ -296,7 +302,7 @@ class Totals:
     def __init__(self):
         self.lock = threading.Lock()
         self.events = self.sessions = self.segments = self.stale = 0
-        self.counts = {"crash": 0, "hang": 0, "imbalance": 0, "violation": 0, "step": 0, "usage": 0}
+        self.counts = {"start": 0, "crash": 0, "hang": 0, "imbalance": 0, "violation": 0, "step": 0, "usage": 0}
         self.reports = []
         self.shrunk = set()
         self.checked = {}
@@ -319,7 +325,10 @@ def run_session(job, seed, number, events, args, totals):
         script = generate.script_text(units)
         status, out, err, took = job.run(layout_text, script, timeout, workarea)
         o = Outcome(status, out, err, units, job.run_dir)
-        ran = events_in(units[:o.units_run]) if o.kind else planned
+        if o.kind == "start":  # once more before it counts
+            status, out, err, took = job.run(layout_text, script, timeout, workarea)
+            o = Outcome(status, out, err, units, job.run_dir)
+        ran = 0 if o.kind == "start" else events_in(units[:o.units_run]) if o.kind else planned
         with totals.lock:
             totals.events += ran
             totals.segments += 1
@@ -332,7 +341,7 @@ def run_session(job, seed, number, events, args, totals):
             log("soak: %s: %d frames, %d events, %.1f s, %s %s" % (tag, n, ran, took, o.kind or "ok", o.reason))
         for finding in dedupe(o.findings()):
             report(job, tag, layout_text, workarea, timeout, units, o, finding, args, totals)
-        if o.kind in ("crash", "hang"):
+        if o.kind in ("start", "crash", "hang"):
             break  # the session's state is lost with the process
         # Go on from the last checkpoint that saved the layout.
         saved = last_saved(job.run_dir, units, o)
@@ -355,7 +364,9 @@ def dedupe(findings):
 
 
 def last_saved(run_dir, units, outcome):
+    # The segment's final check runs whatever happened before it and saves last.
     ids = [kind.split(":", 1)[1] for kind, _ in units[:outcome.units_run] if kind.startswith("check:")]
+    ids += [kind.split(":", 1)[1] for kind, _ in units if kind.startswith("stop:")]
     for cid in reversed(ids):
         path = os.path.join(run_dir, cid + ".json")
         if os.path.exists(path):
@@ -491,11 +502,12 @@ def main(argv):
     wall = time.time() - began
     c = totals.counts
     log("soak: seed %d: %d events, %d sessions, %d segments (%d ended at a stale target), "
-        "%d trees checked at rest and %d between refreshes, "
-        "%d crashes, %d hangs, %d imbalances, %d violations, %d other step failures, %.0f s"
+        "%d trees checked at rest, %d between refreshes and %d at a segment's end, "
+        "%d crashes, %d hangs, %d imbalances, %d violations, %d other step failures, %d failed starts, "
+        "%.0f s, %.1f events/s"
         % (seed, totals.events, totals.sessions, totals.segments, totals.stale, totals.checked.get("rest", 0),
-           totals.checked.get("between", 0), c["crash"], c["hang"], c["imbalance"], c["violation"],
-           c["step"] + c["usage"], wall))
+           totals.checked.get("between", 0), totals.checked.get("stop", 0), c["crash"], c["hang"], c["imbalance"],
+           c["violation"], c["step"] + c["usage"], c["start"], wall, totals.events / max(wall, 1e-9)))
     for tag, kind, text, folder in [r for r in totals.reports if r]:
         log("soak: found: %s: %s (%s; script in %s)" % (kind, text, tag, folder))
     for e in errors:

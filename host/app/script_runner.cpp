@@ -76,8 +76,15 @@ qvx::Frame FrameNamed(const std::string& name) {
   return *f;
 }
 
-// Consecutive quoted words from i: a tree path.
+// Consecutive quoted words from i, or one word @N: a tree path.
 TreePath PathFrom(const std::vector<Token>& a, size_t* i) {
+  if (*i < a.size() && !a[*i].quoted && a[*i].text.size() > 1 && a[*i].text[0] == '@') {
+    const std::string digits = a[*i].text.substr(1);
+    if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
+      throw ScriptError("a place in the tree is @ and a whole number, not " + Quote(a[*i].text));
+    ++*i;
+    return ShownItemPath(std::stoull(digits));
+  }
   TreePath path;
   while (*i < a.size() && a[*i].quoted) path.push_back(a[(*i)++].text);
   if (path.empty()) throw ScriptError("a tree path (one or more quoted item texts) is missing");
