@@ -213,13 +213,16 @@ class SegmentWriter:
         grouping = rng.choice(GROUPINGS)
         sort = rng.choice(SORTS)
         self.model = m = Model(self.layout, grouping, sort)
-        setup = ['menu "&Advanced Varnel"', "idle"]
-        if grouping != "None":
-            setup.append('tree rclick "All Frames" choose "Group By" %s' % quote(grouping))
-        setup += ["dialog click %s" % quote(sort), "idle"]
+        # The same whatever state the dialog was left in: a host kept running
+        # from the segment before has the dialog open with its own grouping,
+        # sort and expanded groups. Right expands a collapsed item and only
+        # moves the selection on an expanded one.
+        setup = ['menu "&Advanced Varnel"', "idle",
+                 'tree rclick "All Frames" choose "Group By" %s' % quote(grouping),
+                 "dialog click %s" % quote(sort), "idle", 'tree click "All Frames"', "tree key Right"]
         for lab in m.labels():
             if rng.random() < 0.7:
-                setup.append('tree click "All Frames" %s button' % quote(lab))
+                setup += ['tree click "All Frames" %s' % quote(lab), "tree key Right"]
                 m.expanded.add(lab)
         self.add("setup", setup)
         run = 0

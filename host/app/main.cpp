@@ -14,6 +14,7 @@
 #include "options.h"
 #include "pump.h"
 #include "screenshot.h"
+#include "script_lines.h"
 #include "script_runner.h"
 #include "script_ui.h"
 #include "tree_driver.h"
@@ -45,13 +46,13 @@ std::vector<std::string> Arguments() {
 }
 
 bool ReadFile(const std::string& path, std::string* text) {
-  FILE* f = path == "-" ? stdin : _wfopen(Utf8ToWide(path).c_str(), L"rb");
+  FILE* f = _wfopen(Utf8ToWide(path).c_str(), L"rb");
   if (!f) return false;
   char buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
   const bool ok = !std::ferror(f);
-  if (f != stdin) std::fclose(f);
+  std::fclose(f);
   return ok;
 }
 
@@ -59,22 +60,6 @@ bool CanOpen(const std::string& path) {
   FILE* f = _wfopen(Utf8ToWide(path).c_str(), L"rb");
   if (f) std::fclose(f);
   return f != nullptr;
-}
-
-std::vector<std::string> SplitLines(std::string text) {
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  if (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
 }
 
 void Error(const std::string& text) {
@@ -119,16 +104,21 @@ int main() {
     std::fputs("Try 'qvxhost.exe --help' for the options.\n", stderr);
     return 2;
   }
-  std::vector<std::string> scriptLines;
+  // A script file is read whole; standard input line by line as the script
+  // runs, so that a program can feed the host and read what it printed.
+  ScriptLines scriptLines = ScriptLines::FromText("");
   std::string scriptName;
   if (options->script) {
     std::string text;
     scriptName = *options->script == "-" ? "(stdin)" : *options->script;
-    if (!ReadFile(*options->script, &text)) {
+    if (*options->script == "-") {
+      scriptLines = ScriptLines::FromStream(stdin);
+    } else if (ReadFile(*options->script, &text)) {
+      scriptLines = ScriptLines::FromText(text);
+    } else {
       Error("error: cannot read the script " + scriptName);
       return 2;
     }
-    scriptLines = SplitLines(text);
   }
   // A layout that cannot be read stops the run before any window is made;
   // one that is read but refused stops it after (the load fits the view to
