@@ -159,7 +159,12 @@ start_display() {  # in dev.sh's own shell, never a subshell: stop_all needs the
   export DISPLAY=":$num"
 }
 stop_all() {
-  if [ -n "$wine_used" ] && [ -d "$prefix" ]; then WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true; fi
+  # Only when no other run (another dev.sh, CTest) has a program in the
+  # prefix: cmake/wine-run holds a shared lock on the file while its program
+  # runs. Otherwise the server ends by itself a few seconds after their last.
+  if [ -n "$wine_used" ] && [ -d "$prefix" ]; then
+    ( flock -n -x 7 && WINEPREFIX=$prefix wineserver -k ) 7>"$prefix.users" >/dev/null 2>&1 || true
+  fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true

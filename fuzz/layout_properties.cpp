@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -169,8 +170,14 @@ std::optional<std::string> CheckLayoutFile(const std::string& bytes) {
   const std::string input = (Folder() / "input.json").string();
   WriteBytes(input, bytes);
 
-  if (auto error = qvx::LoadLayout(input)) {
+  const std::clock_t start = std::clock();
+  auto refused = qvx::LoadLayout(input);
+  const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+  if (auto error = refused) {
     if (auto failure = CheckMessage(*error, input)) return failure;
+    if (seconds > kRefusalSeconds + kRefusalSecondsPerMiB * static_cast<double>(bytes.size()) / (1 << 20))
+      return "a refused file of " + std::to_string(bytes.size()) + " bytes took " + std::to_string(seconds) +
+             " s of processor time to refuse: " + *error;
     if (Describe() != before) return "a refused file changed the layout: " + *error;
     if (!Reported().empty()) return "a refused file reported a state change: " + *error;
     if (!qvx::CurrentLayoutPath().empty()) return "a refused file became the current layout: " + *error;

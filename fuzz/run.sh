@@ -4,6 +4,11 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer in build/fuzz, each run for
 # SECONDS (default 60) with VARNEL_FUZZ_JOBS processes (default 2).
 #
+# Layout inputs may grow to 1 MiB from the start (libFuzzer's own cap would
+# follow the largest seed, which stays small), with the JSON words of
+# fuzz/layout.dict to build from; every input has 5 seconds, past which the
+# fuzzer reports it as a hang.
+#
 # The seeds are tests/fuzz/layout and tests/fuzz/script; what the fuzzer adds
 # goes to build/fuzz/corpus, so the seeds stay small. Inputs that break a
 # property (fuzz/properties.h), crash, leak or hang are written to
@@ -35,8 +40,9 @@ for name in layout script; do
   rm -f "$logs"/fuzz-*.log
   before=$(ls -1 "$artifacts" | sort)
   echo "dev.sh fuzz: fuzz_$name for ${seconds}s with $jobs processes (logs in $logs)"
-  (cd "$logs" && "$build/bin/fuzz_$name" -max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" \
-     -timeout=10 -artifact_prefix="$artifacts/" "$corpus" "$root/tests/fuzz/$name" >/dev/null 2>&1) || true
+  options=(-max_total_time="$seconds" -jobs="$jobs" -workers="$jobs" -timeout=5 -artifact_prefix="$artifacts/")
+  [ $name = layout ] && options+=(-max_len=1048576 -len_control=0 -dict="$root/fuzz/layout.dict")
+  (cd "$logs" && "$build/bin/fuzz_$name" "${options[@]}" "$corpus" "$root/tests/fuzz/$name" >/dev/null 2>&1) || true
   runs=$(cat "$logs"/fuzz-*.log 2>/dev/null | sed -n 's/^Done \([0-9]*\) runs.*/\1/p' | awk '{s += $1} END {print s + 0}')
   found=$(comm -13 <(echo "$before") <(ls -1 "$artifacts" | sort) | sed '/^$/d')
   echo "dev.sh fuzz: fuzz_$name: $runs executions, $(echo -n "$found" | grep -c . || true) failing inputs found, corpus of $(ls "$corpus" | wc -l) files"

@@ -72,10 +72,12 @@ def sections(output):
     A check section is `@check ID MODE|SORT`, then its prints up to `@end`; a
     mid section is `@mid ID`, the frames, `@event`, the event's own output,
     `@after`, the tree and the frames, `@end`; a mid marker also names the
-    paper's width and height."""
+    paper's width and height. A stop section is `@stop ID`, the audit and the
+    tree as it stands, `@refreshed`, the tree after a forced refresh under
+    Sort by Name and the frames, `@end`."""
     result, current, part = {}, None, None
     for line in output.splitlines():
-        if line.startswith("@check ") or line.startswith("@mid "):
+        if line.startswith("@check ") or line.startswith("@mid ") or line.startswith("@stop "):
             words = line.split(" ", 2)
             current = {"kind": words[0][1:], "modes": words[2] if len(words) > 2 else "", "parts": {}}
             if current["kind"] == "mid":
@@ -83,7 +85,7 @@ def sections(output):
             result[words[1]] = current
             part = "head"
             current["parts"][part] = []
-        elif current is not None and line in ("@event", "@after", "@end"):
+        elif current is not None and line in ("@event", "@after", "@refreshed", "@end"):
             if line == "@end":
                 current["complete"] = True
                 current = None
@@ -175,8 +177,9 @@ def ties(leaves, by_name):
     return [sorted(r) for r in runs]
 
 
-def check_rest(tree_lines, layout, grouping, sort):
-    """Violations of a tree printed right after a forced refresh of this layout."""
+def check_rest(tree_lines, layout, grouping, sort, refreshed=True):
+    """Violations of a tree printed right after a forced refresh of this layout
+    or, not `refreshed`, after idle (the user may have collapsed the root)."""
     v = []
     try:
         tops = parse_tree(tree_lines)
@@ -231,7 +234,7 @@ def check_rest(tree_lines, layout, grouping, sort):
                 v.append("%r shows image %s though its children give %s" % (item.text, item.image, derived))
         elif item is not root and item.image not in (CHECKED, UNCHECKED):
             v.append("the leaf %r shows image %s" % (item.text, item.image))
-    if "expanded" not in root.flags:
+    if refreshed and "expanded" not in root.flags:
         v.append("the root is not expanded after a refresh")
     # Bold: the active leaf, its group and the root; nothing else.
     bold = [i.text for i in root.walk() if "bold" in i.flags]
@@ -298,16 +301,49 @@ def check_between(tree_lines, before, after, paper):
     return v
 
 
-def check_run(output, workdir, counted=None):
+def check_stop(parts, layout, stop_state):
+    """Violations of a stop section: the refreshed tree against the layout,
+    and the tree as it stood (grouping and sort as the lines that ran left
+    them), unless a fault armed since the last checkpoint may have kept a
+    refresh back."""
+    grouping, sort, faulted = stop_state
+    refreshed = parts.get("refreshed", [])
+    frames_at = len(refreshed) - len(layout["frames"])
+    tree_lines, frame_lines = refreshed[:frames_at], refreshed[frames_at:]
+    v = []
+    try:
+        frames = parse_frames(frame_lines)
+    except ValueError as e:
+        return [str(e)]
+    if [f["name"] for f in frames] != [f["name"] for f in reversed(layout["frames"])]:
+        v.append("the frames printed after the refresh differ from the saved layout")
+    v += check_rest(tree_lines, layout, grouping, "Sort by Name")
+    _, standing = split_audit(parts["head"])
+    if not faulted:
+        v += ["as it stood at the segment's end: " + t for t in check_rest(standing, layout, grouping, sort, False)]
+    return v
+
+
+def check_run(output, workdir, counted=None, stop_state=None):
     """All violations and imbalances in one run's output: ([(check id, text)], [(check id, audit)]).
-    `counted`, a dict, gets the number of trees checked at rest and between refreshes added."""
+    `counted`, a dict, gets the number of trees checked at rest, between
+    refreshes and at the segment's end added. `stop_state` is (grouping, sort,
+    faulted) where the segment stopped (generate.state_after)."""
     violations, imbalances = [], []
     counted = {} if counted is None else counted
     for cid, sec in sections(output).items():
         if not sec.get("complete"):
             continue
         parts = sec["parts"]
-        if sec["kind"] == "check":
+        if sec["kind"] == "stop":
+            bad = audit_imbalance(split_audit(parts["head"])[0])
+            if bad:
+                imbalances.append((cid, bad))
+            with open("%s/%s.json" % (workdir, cid), encoding="utf-8") as fh:
+                layout = json.load(fh)
+            violations += [(cid, t) for t in check_stop(parts, layout, stop_state or ("None", "Sort by Frame Order", True))]
+            counted["stop"] = counted.get("stop", 0) + 1
+        elif sec["kind"] == "check":
             grouping, sort = sec["modes"].split("|")
             audit, rest = split_audit(parts["head"])
             bad = audit_imbalance(audit)

@@ -7,6 +7,7 @@ that asks, a checkpoint's prints), so that shrinking removes whole units.
 """
 
 import json
+import re
 
 TYPES = ["3D", "2D", "XY", "Sketch", "Polar"]
 GROUPINGS = ["None", "Dataset", "Plot Type", "Link Group", "Category"]
@@ -15,6 +16,9 @@ WORDS = ["Pressure", "Wing", "Rotor", "Flow", "spectrum", "Mach", "Thermal", "al
          "Combustor", "Éclat", "Δp", "map", "Lift", "drag", "Overview"]
 CATEGORIES = ["Flow", "Loads", "acoustics", "Thermal", "Zz", "Émission", "10", "2"]
 FIRST_ID = 4294967296 + 1000
+# The share of tree events aimed at an item by its place in the tree (@N)
+# rather than by the path the model believes in.
+PLACE_SHARE = 0.7
 FAULTS = ["aux-write", "link-group", "plot-type", "delete", "string-alloc", "idle-queue"]
 THROWING = ["FrameSetPosAndSize", "FramePop", "FramePush", "FramePopByUniqueID", "FramePushByUniqueID",
             "AuxDataSetStrItem", "AuxDataGetItemByName", "FrameGetName", "FrameGetPosAndSize", "LinkingGetValue",
@@ -157,7 +161,7 @@ class SegmentWriter:
         self.rng = rng
         self.layout = layout
         self.budget = events
-        self.units = []  # (kind, lines); kind is "setup", "event", "check:ID", "mid:ID"
+        self.units = []  # (kind, lines); kind is "setup", "event", "check:ID", "mid:ID", "stop:ID"
         self.checks = 0
         n = len(layout["frames"])
         self.large = n > 300
@@ -181,6 +185,19 @@ class SegmentWriter:
         lines += ["print frames", 'echo "@end"']
         self.add("check:" + cid, lines)
 
+    def stop_check(self):
+        """The segment's last check, after `finally`: it runs also when a step
+        failed before it (a stale target), so that the state there is seen.
+        The tree is printed as it stands after idle, then once more after a
+        forced refresh under Sort by Name; the soak knows the grouping and sort
+        in force from the lines that ran."""
+        self.checks += 1
+        cid = "s%d" % self.checks
+        self.add("stop:" + cid, ["finally", "fault clear", 'menu "&Advanced Varnel"', "idle",
+                                 'echo "@stop %s"' % cid, "print audit", 'save "%s.json"' % cid, "print tree",
+                                 'echo "@refreshed"', 'dialog click "Sort by Name"', "print tree", "print frames",
+                                 'echo "@end"'])
+
     def midcheck(self, event_lines):
         """A tree event between refreshes, with the frames before and after and the
         tree after, so the checker can see what the tree claims without a refresh."""
@@ -196,13 +213,16 @@ class SegmentWriter:
         grouping = rng.choice(GROUPINGS)
         sort = rng.choice(SORTS)
         self.model = m = Model(self.layout, grouping, sort)
-        setup = ['menu "&Advanced Varnel"', "idle"]
-        if grouping != "None":
-            setup.append('tree rclick "All Frames" choose "Group By" %s' % quote(grouping))
-        setup += ["dialog click %s" % quote(sort), "idle"]
+        # The same whatever state the dialog was left in: a host kept running
+        # from the segment before has the dialog open with its own grouping,
+        # sort and expanded groups. Right expands a collapsed item and only
+        # moves the selection on an expanded one.
+        setup = ['menu "&Advanced Varnel"', "idle",
+                 'tree rclick "All Frames" choose "Group By" %s' % quote(grouping),
+                 "dialog click %s" % quote(sort), "idle", 'tree click "All Frames"', "tree key Right"]
         for lab in m.labels():
             if rng.random() < 0.7:
-                setup.append('tree click "All Frames" %s button' % quote(lab))
+                setup += ['tree click "All Frames" %s' % quote(lab), "tree key Right"]
                 m.expanded.add(lab)
         self.add("setup", setup)
         run = 0
@@ -226,7 +246,7 @@ class SegmentWriter:
                 self.add("event", lines)
                 run += 1
                 since_check += 1
-        self.checkpoint()
+        self.stop_check()
         return self.units, run
 
     # -- events
@@ -257,8 +277,9 @@ class SegmentWriter:
             return ["dialog click %s" % quote(m.sort)]
         if r < 0.49:
             what = rng.choice(["dialog", "view", "window", "menu", "audit", "aux"])
-            if what == "aux" and m.frames:
-                return ["print aux %s" % quote(rng.choice(m.frames).name)]
+            if what == "aux":
+                # A frame the model holds, or nothing: `print aux` needs a name.
+                return ["print aux %s" % quote(rng.choice(m.frames).name)] if m.frames else None
             return ["print %s" % what] if what != "menu" else ['tree rclick "All Frames" show', "print menu"]
         return self.tree_event()
 
@@ -407,6 +428,8 @@ class SegmentWriter:
         """A tree event; with shown_only, only those that change what a check box
         claims without a refresh (checks, Space, double clicks, show/hide keys)."""
         rng, m = self.rng, self.model
+        if rng.random() < PLACE_SHARE:
+            return self.place_event(shown_only)
         path, group, f = self.item()
         p = path_text(path)
         r = rng.random()
@@ -415,6 +438,42 @@ class SegmentWriter:
             more = self.tree_event_at(path, group, f, p, r, shown_only)
             return lines + more if more else None
         return self.tree_event_at(path, group, f, p, r, shown_only)
+
+    def place_event(self, shown_only):
+        """A tree event on an item named by its place among those the tree
+        shows (`@N`): whatever the tree holds, the target is there. Only what
+        every item offers: a group's and a frame's menus share Show Only, Pop
+        to Front, Push to Back and Group By."""
+        rng, m = self.rng, self.model
+        p = "@%d" % rng.randint(0, 999)
+        r = rng.random()
+        if shown_only:
+            return self.tree_event_at([p], False, None, p, r, True)
+        if r < 0.2:
+            return ["tree click %s %s" % (p, rng.choice(["check", "label"]))]
+        if r < 0.3:
+            return ["tree dblclick %s" % p]
+        if r < 0.35:
+            return ["tree click %s button" % p]
+        if r < 0.4:
+            return ["tree rclick %s %s" % (p, rng.choice(["cancel", "show"]))]
+        if r < 0.6:
+            choice = rng.choice(["Show Only", "Pop to Front", "Push to Back", "Group By"])
+            if choice == "Group By":
+                m.grouping = rng.choice(GROUPINGS)
+                m.expanded.clear()
+                return ['tree rclick %s choose "Group By" %s' % (p, quote(m.grouping))]
+            return ["tree rclick %s choose %s" % (p, quote(choice))]
+        if r < 0.7:
+            return ["tree click %s" % p, "tree type %s shift" % quote(rng.choice("+=-_PBSHOFx"))]
+        if r < 0.75:
+            return ["tree click %s" % p, "tree key %s" % rng.choice(["Up", "Down", "Left", "Right", "Space"])]
+        # A drop regroups a frame the model cannot name: what it holds of
+        # every frame may be stale from here on.
+        for g in m.frames:
+            g.uncertain = True
+        rest = " rest %d" % rng.choice([0, 0, 30, 400]) if rng.random() < 0.4 else ""
+        return ["tree drag %s to @%d%s" % (p, rng.randint(0, 99), rest)]
 
     def tree_event_at(self, path, group, f, p, r, shown_only):
         rng, m = self.rng, self.model
@@ -549,6 +608,29 @@ def segment(rng, layout, events):
 
 def script_text(units):
     return "\n".join(line for _, lines in units for line in lines) + "\n"
+
+
+GROUP_BY = re.compile(r'choose "Group By" "([^"]*)"$')
+SORT_CLICK = re.compile(r'^dialog click "(Sort by Name|Sort by Frame Order)"$')
+
+
+def state_after(lines):
+    """(grouping, sort, faulted) in force after these script lines ran: the
+    last Group By and sort click, and whether a fault was armed since the
+    last checkpoint (which clears them and refreshes the tree)."""
+    grouping, sort, faulted = "None", "Sort by Frame Order", False
+    for line in lines:
+        m = GROUP_BY.search(line)
+        if m:
+            grouping = m.group(1)
+        m = SORT_CLICK.match(line)
+        if m:
+            sort = m.group(1)
+        if line.startswith("fault ") and line != "fault clear":
+            faulted = True
+        if line.startswith('echo "@check '):
+            faulted = False
+    return grouping, sort, faulted
 
 
 def dump_layout(layout):

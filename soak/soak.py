@@ -121,14 +121,25 @@ class Job:
             except subprocess.TimeoutExpired:
                 self.xvfb.kill()
 
-    def run(self, layout_text, script, timeout, workarea):
-        """(status, stdout, stderr, wall seconds); status None for a hang."""
+    def write_start(self, layout_text):
+        """The run folder holding only the segment's starting layout."""
         if STOP.is_set():
             raise RuntimeError("stopped")
         for name in os.listdir(self.run_dir):
             os.remove(os.path.join(self.run_dir, name))
         with open(os.path.join(self.run_dir, "start.json"), "w", encoding="utf-8") as fh:
             fh.write(layout_text)
+
+    def restart_keepalive(self):
+        if self.keepalive:
+            self.keepalive.stdin.close()
+            self.keepalive.wait()
+            self.start_keepalive()
+
+    def run(self, layout_text, script, timeout, workarea):
+        """(status, stdout, stderr, wall seconds) of a host started for this
+        script alone; status None for a hang."""
+        self.write_start(layout_text)
         with open(os.path.join(self.run_dir, "seg.qvs"), "w", encoding="utf-8") as fh:
             fh.write(script)
         host = self.host
@@ -145,11 +156,92 @@ class Job:
             self.kill_wine()  # the hung program, and with it the session
             out, err = proc.communicate()
             status = None
-            if self.keepalive:
-                self.keepalive.stdin.close()
-                self.keepalive.wait()
-                self.start_keepalive()
+            self.restart_keepalive()
         return status, out.decode("utf-8", "replace"), err.decode("utf-8", "replace"), time.time() - began
+
+
+class LiveHost:
+    """One host kept running across the segments of a session: each segment
+    goes to its standard input (`--script -`), followed by `finally` and the
+    echo of a mark, and what it printed is read up to that mark. A segment
+    then costs no start of the host, which takes about a second under Wine."""
+
+    STDIN_ERROR = re.compile(r"^\(stdin\):(\d+): error: (.*)$")
+
+    def __init__(self, job, layout_text, workarea):
+        self.job, self.parts, self.sent = job, 0, 0
+        job.write_start(layout_text)
+        cmd = ["wine" if job.direct else os.path.join(ROOT, "cmake", "wine-run"), job.host, "--layout", "start.json",
+               "--workarea", workarea, "--script", "-"]
+        # Both streams in one pipe: the order of prints and error lines stays.
+        self.proc = subprocess.Popen(cmd, cwd=job.run_dir, env=job.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, start_new_session=True)
+        self.lines = queue.Queue()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for raw in self.proc.stdout:
+            self.lines.put(raw.decode("utf-8", "replace").rstrip("\r\n"))
+        self.lines.put(None)
+
+    def alive(self):
+        return self.proc.poll() is None
+
+    def run(self, layout_text, script, timeout):
+        """(status, stdout, stderr, wall seconds) of one segment, as Job.run
+        gives them, with error lines numbered from the segment's first line."""
+        self.parts += 1
+        mark = "@part %d done" % self.parts
+        text = script + 'finally\necho "%s"\n' % mark
+        first = self.sent + 1
+        self.sent += text.count("\n")
+        self.job.write_start(layout_text)  # what the segment's `load "start.json"` loads
+        began = time.time()
+        try:
+            self.proc.stdin.write(text.encode("utf-8"))
+            self.proc.stdin.flush()
+        except OSError:
+            pass  # the host has ended: its lines say why
+        out, err, status = [], [], 0
+        while True:
+            try:
+                line = self.lines.get(timeout=max(0.0, began + timeout - time.time()))
+            except queue.Empty:
+                self.stop(kill=True)
+                return None, "\n".join(out) + "\n", "\n".join(err) + "\n", time.time() - began
+            if line is None:  # the host ended within the segment
+                status = self.proc.wait()
+                break
+            if line == mark:
+                break
+            m = self.STDIN_ERROR.match(line)
+            if m:
+                status = 1
+                err.append("seg.qvs:%d: error: %s" % (int(m.group(1)) - first + 1, m.group(2)))
+            elif CRASH.search(line) or line.startswith("qvxhost:"):
+                err.append(line)
+            else:
+                out.append(line)
+        return status, "\n".join(out) + "\n", "\n".join(err) + ("\n" if err else ""), time.time() - began
+
+    def stop(self, kill=False):
+        if not self.alive():
+            self.proc.wait()
+            return
+        if not kill:
+            try:
+                self.proc.stdin.close()
+                self.proc.wait(30)
+                return
+            except (OSError, subprocess.TimeoutExpired):
+                pass
+        try:
+            os.killpg(self.proc.pid, signal.SIGKILL)
+        except OSError:
+            pass
+        self.proc.wait()
+        self.job.kill_wine()  # the hung program, and with it the session
+        self.job.restart_keepalive()
 
 
 # -- one segment's outcome
@@ -157,7 +249,7 @@ class Job:
 class Outcome:
     def __init__(self, status, out, err, units, workdir):
         self.status, self.out, self.err = status, out, err
-        self.kind = None  # "crash", "hang", "usage", "step", "stale" or None
+        self.kind = None  # "start", "crash", "hang", "usage", "step", "stale" or None
         self.reason = ""
         self.line = None
         m = ERROR_LINE.search(err)
@@ -165,6 +257,9 @@ class Outcome:
             self.line, self.reason = int(m.group(1)), m.group(2)
         if status is None:
             self.kind, self.reason = "hang", "no exit within the session timeout"
+        elif status != 0 and not out.strip() and not err.strip():
+            # Not one line, not even of the setup: the program never ran the script.
+            self.kind, self.reason = "start", "the host did not start"
         elif CRASH.search(err) or status not in (0, 1, 2):
             self.kind, self.reason = "crash", (err.strip().splitlines() or ["exit status %s" % status])[-1]
         elif status == 2:
@@ -173,9 +268,12 @@ class Outcome:
             self.kind = "stale" if STALE.search(self.reason) else "step"
         self.violations, self.imbalances = [], []
         self.counted = {}
-        if status is not None:
+        lines = generate.script_text(units).splitlines()
+        ran = lines[:self.line - 1] if self.line else lines
+        self.stop_state = generate.state_after(ran[:ran.index("finally")] if "finally" in ran else ran)
+        if status is not None and self.kind != "start":
             try:
-                self.violations, self.imbalances = check.check_run(out, workdir, self.counted)
+                self.violations, self.imbalances = check.check_run(out, workdir, self.counted, self.stop_state)
             except (OSError, ValueError, KeyError) as e:
                 self.violations = [("?", "the checker could not read the run: %s" % e)]
         self.units_run = units_before(units, self.line) if self.line else len(units)
@@ -183,7 +281,7 @@ class Outcome:
     def findings(self):
         """[(kind, check id or None, text)] worth reporting."""
         f = []
-        if self.kind in ("crash", "hang", "usage", "step"):
+        if self.kind in ("start", "crash", "hang", "usage", "step"):
             f.append((self.kind, None, self.reason))
         f += [("imbalance", cid, t) for cid, t in self.imbalances]
         f += [("violation", cid, t) for cid, t in self.violations]
@@ -296,7 +394,7 @@ class Totals:
     def __init__(self):
         self.lock = threading.Lock()
         self.events = self.sessions = self.segments = self.stale = 0
-        self.counts = {"crash": 0, "hang": 0, "imbalance": 0, "violation": 0, "step": 0, "usage": 0}
+        self.counts = {"start": 0, "crash": 0, "hang": 0, "imbalance": 0, "violation": 0, "step": 0, "usage": 0}
         self.reports = []
         self.shrunk = set()
         self.checked = {}
@@ -312,14 +410,23 @@ def run_session(job, seed, number, events, args, totals):
     timeout = args.timeout + n * 0.05
     layout_text = generate.dump_layout(layout)
     done, segment = 0, 0
+    host = None
     while done < events:
         srng = random.Random("%s:%d:%d" % (seed, number, segment))
         start = json.loads(layout_text)
         units, planned = generate.segment(srng, start, min(per_segment, events - done))
         script = generate.script_text(units)
-        status, out, err, took = job.run(layout_text, script, timeout, workarea)
-        o = Outcome(status, out, err, units, job.run_dir)
-        ran = events_in(units[:o.units_run]) if o.kind else planned
+        for attempt in range(2):  # a host that did not start is tried once more before it counts
+            if host is None or not host.alive():
+                host = LiveHost(job, layout_text, workarea) if args.live else None
+            if host:
+                status, out, err, took = host.run(layout_text, script, timeout)
+            else:
+                status, out, err, took = job.run(layout_text, script, timeout, workarea)
+            o = Outcome(status, out, err, units, job.run_dir)
+            if o.kind != "start":
+                break
+        ran = 0 if o.kind == "start" else events_in(units[:o.units_run]) if o.kind else planned
         with totals.lock:
             totals.events += ran
             totals.segments += 1
@@ -330,16 +437,19 @@ def run_session(job, seed, number, events, args, totals):
         tag = "seed %s session %d segment %d" % (seed, number, segment)
         if args.verbose:
             log("soak: %s: %d frames, %d events, %.1f s, %s %s" % (tag, n, ran, took, o.kind or "ok", o.reason))
+        # Go on from the last checkpoint that saved the layout (read before a
+        # shrinking clears the folder).
+        saved = last_saved(job.run_dir, units, o)
         for finding in dedupe(o.findings()):
             report(job, tag, layout_text, workarea, timeout, units, o, finding, args, totals)
-        if o.kind in ("crash", "hang"):
+        if o.kind in ("start", "crash", "hang"):
             break  # the session's state is lost with the process
-        # Go on from the last checkpoint that saved the layout.
-        saved = last_saved(job.run_dir, units, o)
         if saved:
             layout_text = saved
         done += max(planned if not o.kind else ran, 1)
         segment += 1
+    if host:
+        host.stop()
     with totals.lock:
         totals.sessions += 1
 
@@ -355,7 +465,9 @@ def dedupe(findings):
 
 
 def last_saved(run_dir, units, outcome):
+    # The segment's final check runs whatever happened before it and saves last.
     ids = [kind.split(":", 1)[1] for kind, _ in units[:outcome.units_run] if kind.startswith("check:")]
+    ids += [kind.split(":", 1)[1] for kind, _ in units if kind.startswith("stop:")]
     for cid in reversed(ids):
         path = os.path.join(run_dir, cid + ".json")
         if os.path.exists(path):
@@ -431,6 +543,8 @@ def main(argv):
                    help="known findings, which do not fail the run")
     p.add_argument("--verbose", action="store_true", help="print every segment's outcome")
     p.add_argument("--shrink", type=int, default=40, help="runs a failure's shrinking may take")
+    p.add_argument("--fresh", dest="live", action="store_false",
+                   help="start the host anew for every segment instead of keeping one running per session")
     args = p.parse_args(argv)
     known_file, args.known = args.known, load_known(args.known)
     if args.events < 1 or args.jobs < 1:
@@ -491,11 +605,12 @@ def main(argv):
     wall = time.time() - began
     c = totals.counts
     log("soak: seed %d: %d events, %d sessions, %d segments (%d ended at a stale target), "
-        "%d trees checked at rest and %d between refreshes, "
-        "%d crashes, %d hangs, %d imbalances, %d violations, %d other step failures, %.0f s"
+        "%d trees checked at rest, %d between refreshes and %d at a segment's end, "
+        "%d crashes, %d hangs, %d imbalances, %d violations, %d other step failures, %d failed starts, "
+        "%.0f s, %.1f events/s"
         % (seed, totals.events, totals.sessions, totals.segments, totals.stale, totals.checked.get("rest", 0),
-           totals.checked.get("between", 0), c["crash"], c["hang"], c["imbalance"], c["violation"],
-           c["step"] + c["usage"], wall))
+           totals.checked.get("between", 0), totals.checked.get("stop", 0), c["crash"], c["hang"], c["imbalance"],
+           c["violation"], c["step"] + c["usage"], c["start"], wall, totals.events / max(wall, 1e-9)))
     for tag, kind, text, folder in [r for r in totals.reports if r]:
         log("soak: found: %s: %s (%s; script in %s)" % (kind, text, tag, folder))
     for e in errors:

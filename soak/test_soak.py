@@ -134,6 +134,69 @@ class Outcomes(unittest.TestCase):
         self.assertEqual(crash.kind, "crash")
         self.assertEqual(soak.Outcome(None, "", "", units, ".").kind, "hang")
 
+    def test_a_host_that_printed_nothing_did_not_start(self):
+        units = [("setup", ["a"]), ("event", ["b"])]
+        o = soak.Outcome(1, "", "", units, ".")
+        self.assertEqual((o.kind, o.findings()), ("start", [("start", None, "the host did not start")]))
+        self.assertEqual(soak.Outcome(0, "", "", units, ".").kind, None)
+
+
+class Generation(unittest.TestCase):
+    def test_print_aux_always_names_a_frame(self):
+        empty = dict(layout(), frames=[], active=None)
+        for seed in range(200):
+            units, _ = generate.segment(random.Random(seed), empty, 40)
+            self.assertNotIn("print aux", generate.script_text(units).splitlines())
+
+    def test_every_segment_ends_with_a_check_after_finally(self):
+        units, _ = generate.segment(random.Random(3), layout(), 30)
+        kind, lines = units[-1]
+        self.assertTrue(kind.startswith("stop:"))
+        self.assertEqual(lines[0], "finally")
+
+    def test_the_state_after_lines_follows_the_last_grouping_sort_and_fault(self):
+        cases = [
+            ([], ("None", "Sort by Frame Order", False)),
+            (['tree rclick "All Frames" choose "Group By" "Plot Type"', 'dialog click "Sort by Name"'],
+             ("Plot Type", "Sort by Name", False)),
+            (['fault delete times 2', 'tree key Up'], ("None", "Sort by Frame Order", True)),
+            (['fault delete', 'echo "@check c1 None|Sort by Name"', 'fault clear'], ("None", "Sort by Frame Order", False)),
+            (['tree contextkey "All Frames" "XY" choose "Group By" "Dataset"', 'tree rclick "All Frames" choose "Group By" "None"'],
+             ("None", "Sort by Frame Order", False)),
+        ]
+        for lines, expected in cases:
+            self.assertEqual(generate.state_after(lines), expected, lines)
+
+
+class StopChecks(unittest.TestCase):
+    def stop_output(self, standing):
+        refreshed = check.render_expected(layout(), "None", "Sort by Name")
+        frames = ['%d "%s" XY x=1.000000 y=1.000000 w=2.000000 h=2.000000 link=1' % (4 - i, f["name"])
+                  for i, f in enumerate(reversed(layout()["frames"]))]
+        return "\n".join(["@stop s1", "locks=0 drawing-suspended=0 busy=0 strings=0 arglists=0"] + standing +
+                         ["@refreshed"] + refreshed + frames + ["@end"]) + "\n"
+
+    def run_check(self, standing, faulted):
+        import json
+        import tempfile
+        with tempfile.TemporaryDirectory() as folder:
+            with open(os.path.join(folder, "s1.json"), "w", encoding="utf-8") as fh:
+                json.dump(layout(), fh)
+            counted = {}
+            violations, imbalances = check.check_run(self.stop_output(standing), folder, counted,
+                                                     ("None", "Sort by Frame Order", faulted))
+        self.assertEqual(counted, {"stop": 1})
+        self.assertEqual(imbalances, [])
+        return violations
+
+    def test_a_tree_that_lost_an_item_at_the_stop_is_caught_unless_a_fault_may_explain_it(self):
+        standing = check.render_expected(layout(), "None", "Sort by Frame Order")
+        self.assertEqual(self.run_check(standing, False), [])
+        lost = [line for line in standing if "Lift" not in line]
+        self.assertTrue(self.run_check(lost, False))
+        self.assertTrue(all(t.startswith("as it stood") for _, t in self.run_check(lost, False)))
+        self.assertEqual(self.run_check(lost, True), [])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -5,7 +5,7 @@
 // lines and error messages need, while its windows are ordinary Win32 ones.
 // Without --script it runs its message loop for a person; with --script it
 // runs the scenario and exits with its status (0 done, 1 a step failed,
-// 2 a usage error or an unreadable file).
+// 2 a usage error, or a script or layout that cannot be read or loaded).
 #include "addon_loader.h"
 #include "demo_layout.h"
 #include "host_ui.h"
@@ -14,6 +14,7 @@
 #include "options.h"
 #include "pump.h"
 #include "screenshot.h"
+#include "script_lines.h"
 #include "script_runner.h"
 #include "script_ui.h"
 #include "settings_store.h"
@@ -46,30 +47,20 @@ std::vector<std::string> Arguments() {
 }
 
 bool ReadFile(const std::string& path, std::string* text) {
-  FILE* f = path == "-" ? stdin : _wfopen(Utf8ToWide(path).c_str(), L"rb");
+  FILE* f = _wfopen(Utf8ToWide(path).c_str(), L"rb");
   if (!f) return false;
   char buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text->append(buf, n);
   const bool ok = !std::ferror(f);
-  if (f != stdin) std::fclose(f);
+  std::fclose(f);
   return ok;
 }
 
-std::vector<std::string> SplitLines(std::string text) {
-  if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-    start = end + 1;
-  }
-  if (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
+bool CanOpen(const std::string& path) {
+  FILE* f = _wfopen(Utf8ToWide(path).c_str(), L"rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
 }
 
 void Error(const std::string& text) {
@@ -115,23 +106,29 @@ int main() {
     std::fputs("Try 'qvxhost.exe --help' for the options.\n", stderr);
     return 2;
   }
-  std::vector<std::string> scriptLines;
+  // A script file is read whole; standard input line by line as the script
+  // runs, so that a program can feed the host and read what it printed.
+  ScriptLines scriptLines = ScriptLines::FromText("");
   std::string scriptName;
   if (options->script) {
     std::string text;
     scriptName = *options->script == "-" ? "(stdin)" : *options->script;
-    if (!ReadFile(*options->script, &text)) {
+    if (*options->script == "-") {
+      scriptLines = ScriptLines::FromStream(stdin);
+    } else if (ReadFile(*options->script, &text)) {
+      scriptLines = ScriptLines::FromText(text);
+    } else {
       Error("error: cannot read the script " + scriptName);
       return 2;
     }
-    scriptLines = SplitLines(text);
   }
-  if (options->start == Options::Start::Layout) {
-    std::string text;
-    if (!ReadFile(options->layoutPath, &text)) {
-      Error("error: cannot read the layout " + options->layoutPath);
-      return 2;
-    }
+  // A layout that cannot be read stops the run before any window is made;
+  // one that is read but refused stops it after (the load fits the view to
+  // the work area). Either way with the reason the load gives, as `load` in a
+  // script, and status 2: the run could not start as asked.
+  if (options->start == Options::Start::Layout && !CanOpen(options->layoutPath)) {
+    Error("error: cannot load the layout: " + OpenDocument(options->layoutPath).value_or(options->layoutPath));
+    return 2;
   }
 
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_BAR_CLASSES | ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
@@ -201,7 +198,7 @@ int main() {
       if (auto e = OpenDocument(options->layoutPath)) {
         Error("error: cannot load the layout: " + *e);
         DestroyWindow(window.hwnd());
-        return 1;
+        return 2;
       }
       break;
   }

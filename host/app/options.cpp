@@ -37,7 +37,8 @@ const char kHelp[] =
     "  --menu TEXT         choose that host menu option once the add-ons are loaded\n"
     "  --help              print this help and exit\n"
     "\n"
-    "Exit status: 0 done, 1 a step failed, 2 a usage error or an unreadable file.\n";
+    "Exit status: 0 done, 1 a step failed, 2 a usage error, or a script or layout\n"
+    "that cannot be read or loaded.\n";
 
 bool WantsHelp(const std::vector<std::string>& args) {
   for (const std::string& a : args)

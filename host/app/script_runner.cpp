@@ -76,8 +76,15 @@ qvx::Frame FrameNamed(const std::string& name) {
   return *f;
 }
 
-// Consecutive quoted words from i: a tree path.
+// Consecutive quoted words from i, or one word @N: a tree path.
 TreePath PathFrom(const std::vector<Token>& a, size_t* i) {
+  if (*i < a.size() && !a[*i].quoted && a[*i].text.size() > 1 && a[*i].text[0] == '@') {
+    const std::string digits = a[*i].text.substr(1);
+    if (digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string::npos)
+      throw ScriptError("a place in the tree is @ and a whole number, not " + Quote(a[*i].text));
+    ++*i;
+    return ShownItemPath(std::stoull(digits));
+  }
   TreePath path;
   while (*i < a.size() && a[*i].quoted) path.push_back(a[(*i)++].text);
   if (path.empty()) throw ScriptError("a tree path (one or more quoted item texts) is missing");
@@ -153,43 +160,64 @@ ScriptRunner::ScriptRunner(MainWindow& window, ScriptUi& ui, CScriptedModalServi
       name_(std::move(scriptName)),
       settings_(settings) {}
 
-int ScriptRunner::Run(const std::vector<std::string>& lines) {
+int ScriptRunner::Run(ScriptLines& script) {
   // The pointer is shared by every program on the display: where the last one
   // left it, it could rest over the tree and raise its item tips (host calls
   // of their own, a window in screenshots). A script starts with it in the
   // far corner, away from the dialog and the host window's usual place.
   SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
-  size_t next = 0;
-  while (next < lines.size()) {
+  int status = 0;
+  // After a failed step the lines up to the next `finally` are skipped; the
+  // lines after a `finally` run in any case.
+  bool skipping = false;
+  std::string text;
+  for (size_t next = 0; script.Get(next, &text);) {
     const size_t index = next++;
     line_ = static_cast<int>(index) + 1;
     std::vector<Token> args;
+    const std::optional<std::string> unreadable = Tokenize(text, &args);
+    if (!unreadable && args.size() == 1 && !args[0].quoted && args[0].text == "finally") {
+      if (!skipping) status |= EndPart();
+      ui_.ForgetAnswers();  // armed for steps that did not run
+      skipping = false;
+      continue;
+    }
+    if (skipping) continue;
     try {
-      if (auto error = Tokenize(lines[index], &args)) throw ScriptError(*error);
+      if (unreadable) throw ScriptError(*unreadable);
       if (args.empty()) continue;
       if (QuitSeen()) throw ScriptError("the host has exited; no command can run after that");
       failures_.clear();
-      Step(args, lines, &next);
+      Step(args, script, &next);
       CheckFailures();
     } catch (const ScriptError& e) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "%s:%d: error: %s\n", name_.c_str(), line_, e.what());
-      std::fflush(stderr);
-      return 1;
+      Report(line_, e.what());
+      status = 1;
+      skipping = true;
     }
   }
+  if (!skipping) status |= EndPart();
+  return status;
+}
+
+void ScriptRunner::Report(int line, const std::string& reason) const {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s:%d: error: %s\n", name_.c_str(), line, reason.c_str());
+  std::fflush(stderr);
+}
+
+int ScriptRunner::EndPart() {
   try {
     failures_.clear();
     tree_.FlushPress();
     CheckFailures();
   } catch (const ScriptError& e) {
-    std::fprintf(stderr, "%s:%d: error: %s\n", name_.c_str(), line_, e.what());
+    Report(line_, e.what());
     return 1;
   }
   const std::vector<int> unused = ui_.UnusedAnswerLines();
   if (!unused.empty()) {
-    std::fprintf(stderr, "%s:%d: error: this answer was armed but no host message or prompt asked for it\n",
-                 name_.c_str(), unused.front());
+    Report(unused.front(), "this answer was armed but no host message or prompt asked for it");
     return 1;
   }
   return 0;
@@ -297,7 +325,7 @@ std::string ScriptRunner::Usages(const std::string& verb, const char* last) {
   return "usage: " + Join(usages, last);
 }
 
-void ScriptRunner::Step(const Args& a, const std::vector<std::string>& lines, size_t* next) {
+void ScriptRunner::Step(const Args& a, ScriptLines& lines, size_t* next) {
   const std::string& verb = Word(a, 0);
   if (verb.empty()) throw ScriptError("a line must start with a command word, not " + Quote(a[0].text));
   script_ = &lines;
@@ -375,12 +403,8 @@ void ScriptRunner::Wait(const Args& a, const Command& c) {
 void ScriptRunner::Paper(const Args& a, const Command& c) {
   Need(a, 3, c.usage);
   const double w = Number(a, 1, "the paper width"), h = Number(a, 2, "the paper height");
-  if (w <= 0 || h <= 0) throw ScriptError("the paper's width and height must be more than 0");
-  if (!qvx::SetPaperSize(w, h)) {
-    double ow = 0, oh = 0;
-    qvx::PaperSize(&ow, &oh);
-    if (ow != w || oh != h) throw ScriptError("the host refused the paper size");
-  }
+  if (!qvx::SetPaperSize(w, h))
+    throw ScriptError("the host refused the paper size: each side must be a number from 0.000001 to 1000000");
   window_.UpdateTitleAndStatus();
 }
 
@@ -841,15 +865,16 @@ std::vector<std::string> ScriptRunner::NewLogLines() {
 }
 
 void ScriptRunner::Expect(const Args& a, const Command& c) {
-  const std::vector<std::string>& lines = *script_;
+  ScriptLines& lines = *script_;
   size_t* next = next_;
   // The expected lines run to a line "end"; they are taken as written (blank
   // lines are skipped, trailing blanks ignored).
   const int startLine = line_;
   std::vector<std::string> expected;
   bool ended = false;
-  while (*next < lines.size()) {
-    std::string l = lines[(*next)++];
+  std::string l;
+  while (lines.Get(*next, &l)) {
+    ++*next;
     while (!l.empty() && (l.back() == ' ' || l.back() == '\t' || l.back() == '\r')) l.pop_back();
     size_t first = l.find_first_not_of(" \t");
     if (first != std::string::npos && l.substr(first) == "end") {

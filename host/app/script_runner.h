@@ -8,8 +8,9 @@
 
 #include "main_window.h"
 #include "script_lexer.h"
-#include "settings_store.h"
+#include "script_lines.h"
 #include "script_ui.h"
+#include "settings_store.h"
 #include "tree_driver.h"
 
 #include <classlib/modal.h>
@@ -27,10 +28,15 @@ class ScriptRunner {
   ScriptRunner(MainWindow& window, ScriptUi& ui, CScriptedModalService& modal, ModalPrinter& printer,
                std::vector<std::string>& failures, std::string scriptName, SettingsStore* settings);
 
-  // 0 when every step succeeded, 1 when one failed.
-  int Run(const std::vector<std::string>& lines);
+  // 0 when every step succeeded, 1 when one failed. A failed step skips the
+  // lines up to the next line `finally`; the lines after it run in any case.
+  int Run(ScriptLines& script);
 
  private:
+  void Report(int line, const std::string& reason) const;
+  // The checks at the end of a part that ran to its end: a press still held
+  // is completed, and no armed answer may be left. 1 when one fails.
+  int EndPart();
   using Args = std::vector<Token>;
 
  public:
@@ -53,7 +59,7 @@ class ScriptRunner {
   static std::string Usages(const std::string& verb, const char* last);
   static std::string FaultUsage();
 
-  void Step(const Args& a, const std::vector<std::string>& lines, size_t* next);
+  void Step(const Args& a, ScriptLines& lines, size_t* next);
   void Load(const Args& a, const Command& c);
   void Save(const Args& a, const Command& c);
   void Menu(const Args& a, const Command& c);
@@ -113,7 +119,7 @@ class ScriptRunner {
   std::map<std::string, long long> callsListed_;  // per operation, at the last listing
   size_t logListed_ = 0;                          // log lines already listed
   // The script and the index of its next line, while a step runs (expect reads on).
-  const std::vector<std::string>* script_ = nullptr;
+  ScriptLines* script_ = nullptr;
   size_t* next_ = nullptr;
 };
 

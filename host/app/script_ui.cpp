@@ -23,6 +23,11 @@ std::vector<int> ScriptUi::UnusedAnswerLines() const {
   return lines;
 }
 
+void ScriptUi::ForgetAnswers() {
+  boxes_.clear();
+  prompts_.clear();
+}
+
 bool ScriptUi::MessageBox(const std::string& text, int kind) {
   const bool question = kind == QvxMessageBox_YesNo;
   if (!question) {

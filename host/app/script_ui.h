@@ -35,6 +35,7 @@ class ScriptUi : public HostUi {
   void ArmCancel(int line);
   // The script lines of answers nobody asked for.
   std::vector<int> UnusedAnswerLines() const;
+  void ForgetAnswers();
 
   bool MessageBox(const std::string& text, int kind) override;
   bool GetSimpleText(const std::string& prompt, const std::string& defaultText,

@@ -17,7 +17,16 @@ namespace {
 constexpr int kTreeId = 1000;
 constexpr UINT_PTR kGuardMs = 3000;
 
+constexpr char kPlaceMark = '\0';
+
+bool IsPlace(const TreePath& path, unsigned long long* place) {
+  if (path.size() != 1 || path[0].empty() || path[0][0] != kPlaceMark) return false;
+  *place = std::stoull(path[0].substr(1));
+  return true;
+}
+
 std::string PathText(const TreePath& path) {
+  if (unsigned long long place; IsPlace(path, &place)) return "@" + std::to_string(place);
   std::string s;
   for (const std::string& p : path) s += (s.empty() ? "" : " ") + Quote(p);
   return s;
@@ -113,9 +122,17 @@ HWND TreeDriver::Tree() const {
   return tree;
 }
 
+TreePath ShownItemPath(unsigned long long place) { return {std::string(1, kPlaceMark) + std::to_string(place)}; }
+
 HTREEITEM TreeDriver::Find(const TreePath& path) const {
   HWND tree = Tree();
   if (path.empty()) throw ScriptError("a tree path needs at least one quoted item text");
+  if (unsigned long long place; IsPlace(path, &place)) {
+    std::vector<HTREEITEM> shown;
+    for (HTREEITEM it = TreeView_GetRoot(tree); it; it = TreeView_GetNextVisible(tree, it)) shown.push_back(it);
+    if (shown.empty()) throw ScriptError("the tree has no item");
+    return shown[place % shown.size()];
+  }
   HTREEITEM level = TreeView_GetRoot(tree);
   HTREEITEM found = nullptr;
   for (size_t i = 0; i < path.size(); ++i) {
@@ -405,7 +422,17 @@ void TreeDriver::Drag(const TreePath& source, const std::optional<TreePath>& tar
   GetClientRect(tree, &client);
   POINT to{};
   if (target) {
-    HTREEITEM t = Find(*target);
+    HTREEITEM t = nullptr;
+    if (unsigned long long place; IsPlace(*target, &place)) {
+      std::vector<HTREEITEM> inView;
+      HTREEITEM it = TreeView_GetFirstVisible(tree);
+      for (UINT k = TreeView_GetVisibleCount(tree); it && k > 0; --k, it = TreeView_GetNextVisible(tree, it))
+        inView.push_back(it);
+      if (inView.empty()) throw ScriptError("the tree shows no item");
+      t = inView[place % inView.size()];
+    } else {
+      t = Find(*target);
+    }
     for (HTREEITEM p = TreeView_GetParent(tree, t); p; p = TreeView_GetParent(tree, p))
       if (!(ItemState(tree, p) & TVIS_EXPANDED))
         throw ScriptError(PathText(*target) + " is inside the collapsed group " + Quote(ItemText(tree, p)));

@@ -21,6 +21,13 @@ namespace qvxhost {
 
 using TreePath = std::vector<std::string>;
 
+// A path may also name an item by its place among the items the tree shows
+// (those whose groups are all expanded, in tree order), from 0 and counted
+// modulo their number: `@N` in scripts, for generated scripts that must hit
+// an item whatever the tree holds. As a drag's target it counts the items in
+// view. The path's one element starts with a NUL, which no item text holds.
+TreePath ShownItemPath(unsigned long long place);
+
 class TreeDriver {
  public:
   enum class Part { Label, Check, Button };

@@ -13,6 +13,7 @@ using lib::Host;
 
 void ResetHost() { Host().Reset(); }
 void RestartIdentifiersForTesting() { model::Layout::RestartIdsForTesting(); }
+void SetLayoutFileLimitForTesting(std::uintmax_t bytes) { model::SetLayoutFileLimit(bytes); }
 
 void SetHostVersion(int version) { Host().version = version; }
 void SetBatchMode(bool on) { Host().batch = on; }
@@ -146,7 +147,7 @@ std::string CurrentLayoutPath() { return Host().currentLayoutPath; }
 
 bool NewLayout(double paperWidth, double paperHeight) {
   auto& host = Host();
-  if (!model::IsValidSize(paperWidth, paperHeight)) return false;
+  if (!model::IsValidPaperSize(paperWidth, paperHeight)) return false;
   model::LayoutContents empty;
   empty.paperWidth = paperWidth;
   empty.paperHeight = paperHeight;

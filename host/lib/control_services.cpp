@@ -152,46 +152,12 @@ long long TotalCalls() { return Host().trace.Total(); }
 namespace {
 
 CallKind KindOf(Op op) {
-  switch (op) {
-    case Op::GetQuorvixVersion:
-    case Op::FrameGetUniqueID:
-    case Op::FrameGetCount:
-    case Op::FrameGetName:
-    case Op::FrameGetPlotType:
-    case Op::FrameGetPosAndSize:
-    case Op::PaperGetDimensions:
-    case Op::WorkAreaGetDimensions:
-    case Op::ConvertXPosition:
-    case Op::ConvertYPosition:
-    case Op::ConvertXDimension:
-    case Op::ConvertYDimension:
-    case Op::DataSetIsAvailable:
-    case Op::DataSetGetInfo:
-    case Op::DataSetGetUniqueID:
-    case Op::LinkingGetValue:
-    case Op::AuxDataFrameGetRef:
-    case Op::AuxDataGetItemByName:
-    case Op::MacroIsBatchModeActive:
-    case Op::MenuGetStandard:
-      return CallKind::Read;
-    case Op::FrameSetPosAndSize:
-    case Op::FrameSetPlotType:
-    case Op::LinkingSetValue:
-    case Op::AuxDataSetStrItem:
-    case Op::FrameDeleteActive:
-    case Op::FramePop:
-    case Op::FramePush:
-    case Op::FramePushTop:
-    case Op::FramePopByUniqueID:
-    case Op::FramePushByUniqueID:
-    case Op::WorkViewFitPaper:
-    case Op::WorkViewFitSelectFrames:
-    case Op::PickDeselectAll:
-    case Op::PickAddFrameByUniqueID:
-      return CallKind::Write;
-    default:
-      return CallKind::Other;
-  }
+  static constexpr CallKind kKinds[] = {
+#define QVX_OP_KIND(name, kind) CallKind::kind,
+      QVX_OPERATIONS(QVX_OP_KIND)
+#undef QVX_OP_KIND
+  };
+  return kKinds[static_cast<int>(op)];
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ bool IsVisible(int code) {
 
 const std::vector<std::string>& OperationNames() {
   static const std::vector<std::string> names = {
-#define QVX_OP_NAME(name) #name,
+#define QVX_OP_NAME(name, kind) #name,
       QVX_OPERATIONS(QVX_OP_NAME)
 #undef QVX_OP_NAME
   };

@@ -13,6 +13,7 @@
 #include <qvx.h>
 
 #include <functional>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,11 @@ QVX_API void ResetHost();
 // 2^32 + 1. Identifiers handed out before may then be handed out again, so
 // call it only while the layout is empty (after ResetHost or NewLayout).
 QVX_API void RestartIdentifiersForTesting();
+// For tests of the size limit of layout files and for the fuzzers, which
+// reach it with small files: files above `bytes` are refused as they are read,
+// and saves past it are written on one line or refused. 0 gives back the
+// real limit, 64 MiB.
+QVX_API void SetLayoutFileLimitForTesting(std::uintmax_t bytes);
 
 QVX_API void SetHostVersion(int version);
 QVX_API void SetBatchMode(bool on);
@@ -73,6 +79,7 @@ QVX_API bool SetFrameLinkGroup(QvxUniqueID id, int linkGroup);         // 42
 QVX_API bool SetFrameDataset(QvxUniqueID id, QvxUniqueID dataset);     // 42; 0 detaches
 QVX_API bool SetFrameAux(QvxUniqueID id, const AuxItem& item);         // 43; adds or replaces
 QVX_API bool RemoveFrameAux(QvxUniqueID id, const std::string& name);  // 43; false when absent
+// Each side of a paper from 1e-6 to 1e6 paper units; anything else is refused.
 QVX_API bool SetPaperSize(double width, double height);                // 41; the view stays
 QVX_API bool SetWorkAreaSize(int width, int height);                   // 9; the view stays
 
@@ -106,7 +113,9 @@ QVX_API bool ZoomView(double factor);
 // A load replaces everything but the work area, fits the view to the new
 // paper and reports 5, 6, 7, 8, 41, 42 and 43. Identifiers in the file are
 // kept; new ones are made above them. Non-retained auxiliary items are not
-// saved. A save writes a temporary file beside the target and renames it.
+// saved. A save writes a temporary file beside the target, flushed to the
+// disk, and renames it over the target (docs/layout-format.md says what else
+// it sees to: read-only and private files, stale temporary files, reasons).
 QVX_API std::optional<std::string> LoadLayout(const std::string& path);
 QVX_API std::optional<std::string> SaveLayout(const std::string& path);
 QVX_API std::string CurrentLayoutPath();  // empty before any load or save
@@ -116,8 +125,8 @@ QVX_API std::string CurrentLayoutPath();  // empty before any load or save
 // current layout path cleared; the work area stays. Reported as a load
 // reports (5, 6, 7, 8, 41, 42 and 43). Everything else stays as it is: the
 // add-ons' registrations, callbacks and menu options, the idle queue, the
-// responder, the handlers and the observer. A paper size that is not finite
-// and positive is refused (false) and changes nothing.
+// responder, the handlers and the observer. A paper size SetPaperSize would
+// refuse is refused (false) and changes nothing.
 QVX_API bool NewLayout(double paperWidth = 11, double paperHeight = 8.5);
 
 // ---- Idle processing and drawing ----------------------------------------------

@@ -288,7 +288,7 @@ QvxUniqueID Layout::AddDataset(std::optional<std::string> title) {
 // ---- Paper, work area, view ----
 
 bool Layout::SetPaper(double width, double height) {
-  if (!IsValidSize(width, height)) return false;
+  if (!IsValidPaperSize(width, height)) return false;
   if (width == paperWidth_ && height == paperHeight_) return true;
   paperWidth_ = width;
   paperHeight_ = height;
@@ -412,8 +412,8 @@ LayoutContents Layout::Contents() const {
 }
 
 std::string Layout::CheckContents(const LayoutContents& contents) const {
-  if (!IsValidSize(contents.paperWidth, 1)) return "paper.width: must be a positive finite number";
-  if (!IsValidSize(1, contents.paperHeight)) return "paper.height: must be a positive finite number";
+  if (!IsValidPaperSize(contents.paperWidth, 1)) return "paper.width: " + PaperSideRule();
+  if (!IsValidPaperSize(1, contents.paperHeight)) return "paper.height: " + PaperSideRule();
   auto idReason = [](QvxUniqueID id) -> std::string {
     if (id < kFirstId) return "identifier must be above " + std::to_string(kFirstId - 1);
     if (id > kLastId) return "identifier must be at most " + std::to_string(kLastId);

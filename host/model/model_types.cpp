@@ -18,11 +18,18 @@ bool IsValidSize(double width, double height) {
   return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0;
 }
 
+bool IsValidPaperSize(double width, double height) {
+  const auto valid = [](double side) { return side >= kMinPaperSide && side <= kMaxPaperSide; };
+  return valid(width) && valid(height);  // false for NaN too
+}
+
+std::string PaperSideRule() { return "must be a number from 0.000001 to 1000000"; }
+
 bool IsValidPosition(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
 
 bool IsValidLinkGroup(int linkGroup) { return linkGroup >= 1; }
 
-bool IsValidUtf8(const std::string& text) {
+size_t FirstInvalidUtf8Byte(std::string_view text) {
   size_t i = 0, n = text.size();
   while (i < n) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -39,17 +46,19 @@ bool IsValidUtf8(const std::string& text) {
       if (c == 0xf0) low = 0x90;
       else if (c == 0xf4) high = 0x8f;  // nothing above U+10FFFF
     } else {
-      return false;
+      return i;
     }
-    if (n - i - 1 < extra) return false;
+    if (n - i - 1 < extra) return i;
     for (size_t k = 1; k <= extra; ++k) {
       const unsigned char next = static_cast<unsigned char>(text[i + k]);
-      if (k == 1 ? (next < low || next > high) : (next & 0xc0) != 0x80) return false;
+      if (k == 1 ? (next < low || next > high) : (next & 0xc0) != 0x80) return i;
     }
     i += extra + 1;
   }
-  return true;
+  return std::string_view::npos;
 }
+
+bool IsValidUtf8(const std::string& text) { return FirstInvalidUtf8Byte(text) == std::string_view::npos; }
 
 std::string CheckText(const std::string& text, const char* what) {
   if (!IsValidUtf8(text)) return std::string(what) + " is not valid UTF-8";

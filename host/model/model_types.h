@@ -10,6 +10,7 @@
 #include <qvx.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qvx::model {
@@ -36,11 +37,22 @@ constexpr QvxUniqueID kLastId = (QvxUniqueID{1} << 63) - 1;
 // Text the host keeps must be valid UTF-8 without NUL characters: anything
 // else could not be saved, or would reach the add-on cut short.
 bool IsValidUtf8(const std::string& text);
+// The offset of the first byte that does not start a valid UTF-8 sequence,
+// std::string_view::npos when there is none.
+size_t FirstInvalidUtf8Byte(std::string_view text);
 // Empty when acceptable, else the reason: "WHAT is not valid UTF-8" or
 // "WHAT contains a NUL character".
 std::string CheckText(const std::string& text, const char* what = "text");
 bool IsValidPlotType(int plotType);
 bool IsValidSize(double width, double height);   // finite and positive
+// A paper's sides are bounded, so that the view fitted to it, and the work
+// area converted to paper units and back, stay finite and usable for any
+// work area: a paper of 5e-324 would be drawn at an infinite zoom, one of
+// 1.7e308 at a zoom of 0.
+constexpr double kMinPaperSide = 1e-6, kMaxPaperSide = 1e6;
+bool IsValidPaperSize(double width, double height);
+// "must be a number from 0.000001 to 1000000", for messages.
+std::string PaperSideRule();
 bool IsValidPosition(double x, double y);        // finite
 bool IsValidLinkGroup(int linkGroup);            // 1 or more
 // Empty when the item is acceptable (name and value as CheckText), else the reason.
