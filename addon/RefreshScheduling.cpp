@@ -1,4 +1,4 @@
-// RefreshScheduling.cpp: bursts of host state changes become one rebuild of
+// RefreshScheduling.cpp: bursts of host state changes become one refresh of
 // the frame tree at the host's next idle moment, and frames marked maximized
 // are kept fitted to the work area before each redraw.
 #include "HostGuards.h"
@@ -9,11 +9,6 @@
 #include "VarnelModule.h"
 
 #include <utility>
-
-bool RefreshQueued = false;
-bool PreDrawActive = false;
-bool IgnoreStateChanges = false;
-bool RefreshNeedsRebuild = false;
 
 namespace {
 
@@ -36,12 +31,92 @@ bool ChangesTheTree(int code) {
   }
 }
 
+// The refresh state of the module, in one object: whether an idle refresh is
+// queued, whether it must bring the whole tree up to date or only move the
+// bold marks, and whether state changes are heard at all. Everything runs on
+// the host's one user-interface thread, but the callbacks nest.
+class RefreshSchedule {
+ public:
+  void OnStateChange(int code) {
+    if (code == QvxStateChange_ActiveFrame) {
+      // Only the bold marks follow the active frame; nothing else of the
+      // tree depends on it.
+      QueueActiveFrameMark();
+    } else if (ChangesTheTree(code)) {
+      QueueRefresh();
+    }
+  }
+
+  void QueueRefresh() {
+    m_needsRefresh = true;
+    QueueActiveFrameMark();
+  }
+
+  void QueueActiveFrameMark() {
+    if (m_queued) return;
+    m_queued = true;
+    bool queued = false;
+    try {
+      queued = QvxUtilOnIdleQueueAddCallback(&IdleRefreshCallback, 0);
+    } catch (...) {
+      Refused();
+      throw;
+    }
+    if (!queued) Refused();
+  }
+
+  void RunIdleRefresh() {
+    // Taken first: a change that arrives while the tree is refreshed leaves
+    // its refresh to the next idle moment.
+    const bool refresh = std::exchange(m_needsRefresh, false);
+    struct QueuedEnds {
+      bool& queued;
+      ~QueuedEnds() { queued = false; }
+    } ends{m_queued};
+    CDlgVarnel* dialog = theApp.GetDialog();
+    if (dialog == nullptr || !dialog->IsShown()) return;
+    if (refresh) {
+      dialog->RefreshTree(false);
+    } else {
+      dialog->Tree().MarkActiveFrame();
+    }
+  }
+
+  // The pre-draw upkeep's own changes are not the user's.
+  void IgnoreChanges(bool ignore) { m_ignoringChanges = ignore; }
+  bool IgnoringChanges() const { return m_ignoringChanges; }
+
+ private:
+  // No callback will run for this change, and none would clear the flag:
+  // the flag is cleared so the next change tries again, and a tree on show
+  // catches up by itself at a later idle moment.
+  void Refused() {
+    m_queued = false;
+    CDlgVarnel* dialog = theApp.GetDialog();
+    if (dialog != nullptr && dialog->IsShown()) dialog->Tree().RefreshLater();
+  }
+
+  bool m_queued = false;          // an idle refresh was requested and has not run yet
+  bool m_needsRefresh = false;    // a change since the last idle refresh needs more than the marks
+  bool m_ignoringChanges = false;  // true exactly while PreDrawCallback does its work
+};
+
+RefreshSchedule s_schedule;
+
+bool PreDrawActive = false;  // PreDrawCallback is running
+
 // Sets both pre-draw flags for its lifetime, and clears them on every way out:
 // a flag left set would silence the add-on for the rest of the session.
 class PreDrawFlags {
  public:
-  PreDrawFlags() { IgnoreStateChanges = PreDrawActive = true; }
-  ~PreDrawFlags() { PreDrawActive = IgnoreStateChanges = false; }
+  PreDrawFlags() {
+    s_schedule.IgnoreChanges(true);
+    PreDrawActive = true;
+  }
+  ~PreDrawFlags() {
+    PreDrawActive = false;
+    s_schedule.IgnoreChanges(false);
+  }
   PreDrawFlags(const PreDrawFlags&) = delete;
   PreDrawFlags& operator=(const PreDrawFlags&) = delete;
 };
@@ -49,7 +124,7 @@ class PreDrawFlags {
 }  // namespace
 
 void StateChangeCallback(int code) {
-  if (IgnoreStateChanges) {
+  if (s_schedule.IgnoringChanges()) {
     return;
   }
   AtHostEntry("StateChangeCallback", [code] {
@@ -58,55 +133,16 @@ void StateChangeCallback(int code) {
     if (code == QvxStateChange_FrameCreatedOrDeleted || code == QvxStateChange_FrameAuxData) {
       s_maximizedUpkeep.Invalidate();
     }
-    if (code == QvxStateChange_ActiveFrame) {
-      // Only the bold marks follow the active frame; nothing else of the
-      // tree depends on it.
-      QueueActiveFrameMark();
-    } else if (ChangesTheTree(code)) {
-      QueueTreeRefresh();
-    }
+    s_schedule.OnStateChange(code);
   });
 }
 
-void QueueTreeRefresh() {
-  RefreshNeedsRebuild = true;
-  QueueActiveFrameMark();
-}
+void QueueTreeRefresh() { s_schedule.QueueRefresh(); }
 
-void QueueActiveFrameMark() {
-  if (RefreshQueued) {
-    return;
-  }
-  RefreshQueued = true;
-  bool queued = false;
-  try {
-    queued = QvxUtilOnIdleQueueAddCallback(&IdleRefreshCallback, 0);
-  } catch (...) {
-    RefreshQueued = false;
-    throw;
-  }
-  // Not queued means no callback will ever clear the flag, and every later
-  // change would be swallowed: leave it clear so the next change tries again.
-  if (!queued) {
-    RefreshQueued = false;
-  }
-}
+void QueueActiveFrameMark() { s_schedule.QueueActiveFrameMark(); }
 
 void IdleRefreshCallback(QvxArbParam /*clientData*/) {
-  // Taken first: a change that arrives while the tree is refreshed leaves its
-  // rebuild to the next refresh.
-  const bool rebuild = std::exchange(RefreshNeedsRebuild, false);
-  AtHostEntry("IdleRefreshCallback", [rebuild] {
-    CDlgVarnel* dialog = theApp.GetDialog();
-    if (dialog != nullptr && dialog->IsShown()) {
-      if (rebuild) {
-        dialog->RefreshTree(false);
-      } else {
-        dialog->Tree().MarkActiveFrame();
-      }
-    }
-  });
-  RefreshQueued = false;
+  AtHostEntry("IdleRefreshCallback", [] { s_schedule.RunIdleRefresh(); });
 }
 
 bool PreDrawCallback(QvxArbParam /*clientData*/) {

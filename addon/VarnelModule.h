@@ -16,19 +16,15 @@ class CVarnelApp;
 // The application object, made when the module loads.
 extern CVarnelApp theApp;
 
-// Refresh scheduling. Plain flags: everything runs on one thread, but the
-// callbacks nest.
-extern bool RefreshQueued;       // an idle refresh was requested and has not run yet
-extern bool PreDrawActive;       // PreDrawCallback is running
-extern bool IgnoreStateChanges;  // true exactly while PreDrawCallback does its work
-extern bool RefreshNeedsRebuild; // a change queued since the last idle refresh needs a rebuild
-
+// Refresh scheduling (RefreshScheduling.cpp, which keeps its state to itself).
+// Changes heard while the pre-draw upkeep works are the upkeep's own and
+// dropped.
 void StateChangeCallback(int code);
-// Queues the idle refresh that rebuilds the tree.
+// Queues the idle refresh that brings the tree up to date. A queueing the host
+// refuses leaves a shown tree to catch up by itself later.
 void QueueTreeRefresh();
 // Queues the idle refresh, for a change of the active frame alone: unless
-// something else asks for a rebuild before it runs, it only moves the bold
-// marks.
+// another change asks for more before it runs, it only moves the bold marks.
 void QueueActiveFrameMark();
 void IdleRefreshCallback(QvxArbParam clientData);
 bool PreDrawCallback(QvxArbParam clientData);

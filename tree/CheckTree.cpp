@@ -1,5 +1,4 @@
-// CheckTree.cpp: check boxes as item images, and parents that follow their
-// children.
+// CheckTree.cpp: check boxes drawn from the derived class's states.
 #include "CheckTree.h"
 
 #include "resource.h"
@@ -21,6 +20,9 @@ BEGIN_MESSAGE_MAP(CCheckTree, CTreeCtrl)
   ON_WM_LBUTTONDOWN()
   // void OnKeyDown(UINT key, UINT repeatCount, UINT flags)
   ON_WM_KEYDOWN()
+  // The tree's own requests, reflected back by its parent: void fn(NMHDR*, LRESULT*)
+  ON_NOTIFY_REFLECT(TVN_GETDISPINFOW, &CCheckTree::OnGetDispInfo)
+  ON_NOTIFY_REFLECT(TVN_GETDISPINFOA, &CCheckTree::OnGetDispInfo)
 END_MESSAGE_MAP()
 
 void CCheckTree::InitCheckTree() {
@@ -33,70 +35,6 @@ void CCheckTree::InitCheckTree() {
     SetImageList(&m_checkImages, TVSIL_NORMAL);
   }
   Populate();
-  RecomputeCheckStates(GetRootItem());
-}
-
-int CCheckTree::GetCheckState(HTREEITEM item) const {
-  if (item == nullptr) return kNoCheckState;
-  int image = 0;
-  int selectedImage = 0;
-  GetItemImage(item, image, selectedImage);
-  return image;
-}
-
-void CCheckTree::SetCheckStateRecursive(HTREEITEM item, int state) {
-  if (item == nullptr) {
-    for (HTREEITEM top = GetRootItem(); top != nullptr; top = GetNextSiblingItem(top)) {
-      SetCheckStateRecursive(top, state);
-    }
-    return;
-  }
-  SetItemImage(item, state, state);
-  for (HTREEITEM child = GetChildItem(item); child != nullptr; child = GetNextSiblingItem(child)) {
-    SetCheckStateRecursive(child, state);
-  }
-}
-
-void CCheckTree::ToggleCheck(HTREEITEM item) {
-  if (item == nullptr) return;
-  int state = GetCheckState(item);
-  if (state == Checked) {
-    state = Unchecked;
-  } else if (state == PartlyChecked || state == Unchecked) {
-    state = Checked;
-  }
-  SetCheckStateRecursive(item, state);
-  RecomputeCheckStates(GetRootItem());
-}
-
-void CCheckTree::RecomputeCheckStates(HTREEITEM first) {
-  // An image is written only where it changes: a settled tree costs reads.
-  auto settle = [this](HTREEITEM item, int state) {
-    int image = 0;
-    int selectedImage = 0;
-    GetItemImage(item, image, selectedImage);
-    if (image != state || selectedImage != state) SetItemImage(item, state, state);
-  };
-  for (HTREEITEM item = first; item != nullptr; item = GetNextSiblingItem(item)) {
-    const HTREEITEM firstChild = GetChildItem(item);
-    if (firstChild == nullptr) {
-      settle(item, GetCheckState(item));
-      continue;
-    }
-    // The whole subtree is settled before the item itself.
-    RecomputeCheckStates(firstChild);
-    int state = GetCheckState(firstChild);
-    for (HTREEITEM child = GetNextSiblingItem(firstChild); child != nullptr;
-         child = GetNextSiblingItem(child)) {
-      const int c = GetCheckState(child);
-      if (state == Excluded) state = c;
-      if (state != c && state != Excluded && c != Excluded) {
-        state = PartlyChecked;
-        break;
-      }
-    }
-    settle(item, state);
-  }
 }
 
 void CCheckTree::OnLButtonDown(UINT flags, CPoint point) {
@@ -112,8 +50,29 @@ void CCheckTree::OnLButtonDown(UINT flags, CPoint point) {
 
 void CCheckTree::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
   if (key == VK_SPACE) {
-    ToggleCheck(GetSelectedItem());
+    if (const HTREEITEM selected = GetSelectedItem()) ToggleCheck(selected);
     return;
   }
   CTreeCtrl::OnKeyDown(key, repeatCount, flags);
+}
+
+void CCheckTree::OnGetDispInfo(NMHDR* header, LRESULT* result) {
+  *result = 0;
+  // The image fields stand alike in the ANSI and the Unicode form.
+  TVITEMW& item = reinterpret_cast<NMTVDISPINFOW*>(header)->item;
+  const int state = GetCheckState(item.hItem);
+  if (state == kNoCheckState) return;
+  if ((item.mask & TVIF_IMAGE) != 0) item.iImage = state;
+  if ((item.mask & TVIF_SELECTEDIMAGE) != 0) item.iSelectedImage = state;
+}
+
+LRESULT CCheckTree::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != TVM_CREATEDRAGIMAGE) return CTreeCtrl::WindowProc(message, wParam, lParam);
+  const auto item = reinterpret_cast<HTREEITEM>(lParam);
+  const int state = GetCheckState(item);
+  if (state == kNoCheckState) return CTreeCtrl::WindowProc(message, wParam, lParam);
+  SetItemImage(item, state, state);
+  const LRESULT image = CTreeCtrl::WindowProc(message, wParam, lParam);
+  SetItemImage(item, kCheckFromState, kCheckFromState);
+  return image;
 }

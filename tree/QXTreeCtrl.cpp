@@ -6,7 +6,8 @@
 
 CQXTreeCtrl::CQXTreeCtrl() = default;
 
-CQXTreeCtrl::~CQXTreeCtrl() = default;
+// A retry still waiting must not fire into a tree that is gone.
+CQXTreeCtrl::~CQXTreeCtrl() { StopRetrying(); }
 
 BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   // Mouse and keyboard: void (UINT flags, CPoint point) / (UINT ch, UINT rep, UINT flags)
@@ -87,8 +88,4 @@ bool CQXTreeCtrl::Populate() {
   // Each new tree window asks for its items' details (TreeDetailTips.cpp).
   EnableDetailTips();
   return BuildTree();
-}
-
-bool CQXTreeCtrl::IsGroupItem(HTREEITEM item) const {
-  return item != nullptr && (ItemHasChildren(item) || GetParentItem(item) == nullptr);
 }

@@ -4,20 +4,28 @@
 // optionally gathered under group items by the grouping mode, sorted by name
 // or by drawing order, its check box telling whether the frame is shown.
 //
-// Item conventions the whole tree relies on:
+// The control is a view of the add-on's own model of the tree (TreeModel.h):
+// the model holds every item's kind, text, frame, parent and check state, and
+// the control is told only what the user must see change. Item conventions
+// the whole tree relies on:
 //   - one top-level item, the root "All Frames", item data 0;
 //   - group items under the root, text = group label, item data 0, each with
 //     at least one leaf;
 //   - one leaf per frame, text = frame name, item data = the frame's UniqueID
 //     (all 64 bits); leaves have no children.
-// So a leaf is told from a group by ItemHasChildren, never by its item data;
-// the root is a group even when the layout has no frames (IsGroupItem).
+// What an item is comes from the model (GetItemKind and the queries beside
+// it), never from a message to the control; the root is a group even when the
+// layout has no frames (IsGroupItem). Check boxes are drawn from the model's
+// states (CheckTree.h).
 //
 // The class is declared whole here; its members are defined by area:
 //   QXTreeCtrl.cpp          construction, message map, PreCreateWindow, Populate
-//   TreeBuild.cpp           BuildTree, group labels, the sort
-//   TreeRefresh.cpp         RefreshTree and the view state, bold active frame
-//   TreeSelection.cpp       frame identifiers from the selection
+//   TreeBuild.cpp           BuildTree, reading the layout, group labels
+//   TreeRefresh.cpp         RefreshTree: the model's changes sent to the control
+//   TreeViewState.cpp       expansion, selection and the top of the view kept
+//                           across refreshes and dialog windows; bold marks
+//   TreeSelection.cpp       the model's answers about items, the selection
+//   TreeCheckStates.cpp     check boxes: toggles and the host's truth
 //   TreeDrag.cpp            drag mechanics
 //   TreeDrop.cpp            drop rules and the frame look-ups they use
 //   TreeMenus.cpp           context menus and the grouping commands
@@ -29,16 +37,22 @@
 #include "CheckTree.h"
 #include "ExpansionRecord.h"
 #include "FrameTreeOwner.h"
+#include "HostGuards.h"
+#include "TreeModel.h"
 #include "TreeTypes.h"
 
 #include <qvx.h>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+class PriorView;
 namespace commands {
 struct CommandResult;
 }
@@ -52,34 +66,31 @@ class CQXTreeCtrl : public CCheckTree {
   void SetOwner(CFrameTreeOwner* owner) { m_owner = owner; }
   GroupingMode GetGroupingMode() const { return m_groupingMode; }
 
-  // A group: an item with children, or the root, which holds every frame
-  // there is, none in an empty layout. Every other item is a frame leaf.
+  // A group: the root, which holds every frame there is (none in an empty
+  // layout), or a group item. Every other item is a frame leaf.
   bool IsGroupItem(HTREEITEM item) const;
 
   // ---- Population (TreeBuild.cpp) ----------------------------------------
 
   // Calls BuildTree.
   bool Populate() override;
-  // Rebuilds the whole tree from the host, under the host lock. Always true.
+  // Builds the whole tree anew from the host, under the host lock. A host
+  // failure leaves the root with the frames read before it, marked as not up
+  // to date, tries again later (RefreshLater) and goes on to the caller.
+  // Otherwise true.
   bool BuildTree();
 
-  // One frame as the build sees it; lives only during a build.
-  struct FrameEntry {
-    std::string groupLabel;  // empty: the leaf goes directly under the root
-    std::string name;
-    QvxUniqueID id = 0;
-    int32_t order = 0;  // 0 for the front frame up to N - 1 for the back frame
-    bool shown = false;  // the frame overlaps the paper
-  };
-  // Sort comparator: the sign of the reverse display order (group label, then
-  // name when byName, else order), bytes compared as unsigned chars.
-  static int CompareFrameEntries(const FrameEntry& a, const FrameEntry& b, bool byName);
+  // ---- Refresh and view state (TreeRefresh.cpp, TreeViewState.cpp) --------
 
-  // ---- Refresh and view state (TreeRefresh.cpp) ---------------------------
-
-  // Rebuilds while keeping expansion, selection and the top of the view, and
-  // marks the active frame in bold. keepSaved: apply the owner's saved records
-  // instead of recording the current tree first. Always true.
+  // Brings the tree up to date with the host and marks the active frame in
+  // bold. keepSaved: a new tree with the owner's saved view (SaveExpansionState
+  // of the last close) applied. Otherwise the tree keeps its expansion, its
+  // selection and the top of its view, exactly as a new tree with the view
+  // recorded just before would: the control is sent only the items that
+  // changed, or, for a new grouping or sort order or changes to much of the
+  // tree, built anew. A host failure keeps the tree as it was, marked as not
+  // up to date, tries again later (RefreshLater) and goes on to the caller.
+  // Otherwise true.
   bool RefreshTree(bool keepSaved);
   // What RefreshTree(true) does after its build, for a tree that was just
   // built: the owner's saved view applied, the active frame in bold.
@@ -88,21 +99,55 @@ class CQXTreeCtrl : public CCheckTree {
   ExpansionList SaveExpansionState();
   // Bold for the active frame's leaf and its ancestors, nowhere else.
   void MarkActiveFrame();
-  // Removes bold from the item's subtree; with no item, from the whole tree.
-  void ClearBold(HTREEITEM item);
+  // A refresh of the whole tree at a later idle moment, for a change that
+  // could not be shown now; later and later while it keeps failing.
+  void RefreshLater();
+  // Whether the tree shows what the host had at its last refresh (false after
+  // a host failure, until a refresh succeeds).
+  bool IsUpToDate() const { return m_upToDate; }
   // First item in pre-order from `item` (with no item: the whole tree) whose
-  // item data equals value; found is null when there is none.
+  // item data equals value; found is null when there is none. From the model.
   bool FindItemByData(HTREEITEM item, HTREEITEM& found, QvxUniqueID value);
 
-  // ---- Frame identifiers from the selection (TreeSelection.cpp) ----------
+  // ---- The model's answers about items (TreeSelection.cpp) ----------------
+  // None sends a message to the control or calls the host. An item the tree
+  // does not hold (null, or deleted) is no kind, has no frame, no parent and
+  // no text, and holds no frames.
+
+  std::optional<ItemKind> GetItemKind(HTREEITEM item) const;
+  // A leaf's frame; 0 for the root and the groups.
+  QvxUniqueID GetItemFrame(HTREEITEM item) const;
+  // The item's parent; null for the root.
+  HTREEITEM GetParentOf(HTREEITEM item) const;
+  // The item's text: a frame's name, a group's label, the root's text.
+  std::string GetItemLabel(HTREEITEM item) const;
+  // The first frame listed at or below the item (a group's first frame); 0
+  // when there is none.
+  QvxUniqueID GetFirstFrame(HTREEITEM item) const;
+  // The frames listed at or below the item, in tree order: every leaf of a
+  // group or the root, the one frame of a leaf.
+  std::vector<QvxUniqueID> GetFramesBelow(HTREEITEM item) const;
+  // The leaf that lists the frame now (also after a refresh made it anew),
+  // or null.
+  HTREEITEM GetFrameLeaf(QvxUniqueID frame) const;
 
   // Item data of the selected item: the frame for a leaf, 0 for a group.
   QvxUniqueID GetSelectedFrameId();
   // The frames of the selection in tree order: every leaf below a selected
   // group, the one frame of a selected leaf, nothing without a selection.
   std::vector<QvxUniqueID> GetSelectedFrameIds();
-  // Appends the frames of the leaves below the item, in tree order.
-  void CollectFrameIds(std::vector<QvxUniqueID>& ids, HTREEITEM item);
+
+  // ---- Check boxes (TreeCheckStates.cpp) ------------------------------------
+
+  // The item's state in the model.
+  int GetCheckState(HTREEITEM item) const override;
+  // The item and its subtree take ToggledState of its state; the parents
+  // follow. The host is not asked.
+  void ToggleCheck(HTREEITEM item) override;
+  // Sets the check states of the item's leaves (the item itself when it is a
+  // leaf) to whether the host shows their frames now, in one host read, and
+  // lets the parents follow.
+  void ShowTrueCheckStates(HTREEITEM item);
 
   // ---- Drag mechanics (TreeDrag.cpp) --------------------------------------
 
@@ -145,14 +190,13 @@ class CQXTreeCtrl : public CCheckTree {
   // The tip of the item under the pointer, asked of the parent as the
   // tree-view asks; the tool shrinks to that item while its tip shows.
   std::wstring DetailTipAtPointer();
-  // The tip of an item, read from the host now: a frame's details, or a
-  // group's frame counts; empty for an item whose frame is no longer there.
+  // The tip of an item: a frame's details, read from the host now without a
+  // redraw of the host, or a group's frame counts, as the tree shows them;
+  // empty for an item whose frame is no longer there.
   std::string GetItemDetails(HTREEITEM item);
-
-  // Sets the check images of the item's leaves (the item itself when it is a
-  // leaf) to whether the host shows their frames now, in one frame walk, and
-  // lets the parents follow.
-  void ShowTrueCheckStates(HTREEITEM item);
+  // After a change of the tree: a tip that shows and no longer says what its
+  // item's tip would say now is taken down.
+  void EndStaleTip();
 
  protected:
   // ---- Message and command handlers ----------------------------------------
@@ -234,24 +278,9 @@ class CQXTreeCtrl : public CCheckTree {
 
   CFrameTreeOwner* m_owner = nullptr;  // not owned
 
-  // What the last build inserted, in pre-order, so that the refresh reads no
-  // item back from the control. Valid while the same window holds exactly
-  // these items (BuiltItemsValid); every build starts it afresh.
-  struct BuiltItem {
-    HTREEITEM item = nullptr;
-    ItemKind kind = ItemKind::Leaf;
-    QvxUniqueID id = 0;  // a leaf's frame
-    int parent = -1;     // index of the parent's entry; -1 for the root
-    std::string text;
-  };
-  std::vector<BuiltItem> m_built;
-  std::unordered_map<QvxUniqueID, size_t> m_leafIndex;  // frame -> index in m_built
-  std::vector<HTREEITEM> m_boldItems;  // the items MarkActiveFrame made bold
-  HWND m_builtWindow = nullptr;
-  void ForgetBuiltItems();
-  bool BuiltItemsValid();
-
  private:
+  friend class LiveView;
+
   // Shows what a command says, once its guards have ended (TreeCommands.cpp).
   void Tell(const commands::CommandResult& result);
   // The selected leaf's frame as a list of one.
@@ -264,42 +293,117 @@ class CQXTreeCtrl : public CCheckTree {
   bool IsAncestor(HTREEITEM item, HTREEITEM candidate);
   HTREEITEM CurrentDragItem();
 
-  // Pre-order helpers behind the public recursive operations.
-  struct SaveContext {
-    HTREEITEM firstVisible = nullptr;
-    HTREEITEM selected = nullptr;
+  // Redrawing off for the scope, back on on every path.
+  class RedrawOffScope {
+   public:
+    explicit RedrawOffScope(CWnd& wnd) : m_wnd(wnd) { m_wnd.SetRedraw(FALSE); }
+    ~RedrawOffScope() { m_wnd.SetRedraw(TRUE); }
+    RedrawOffScope(const RedrawOffScope&) = delete;
+    RedrawOffScope& operator=(const RedrawOffScope&) = delete;
+
+   private:
+    CWnd& m_wnd;
   };
-  void SaveChildren(ExpansionList& list, const SaveContext& context, HTREEITEM item, bool shown);
-  void SaveOne(ExpansionList& list, const SaveContext& context, HTREEITEM item, bool shown);
-  // The first record that matches the item (one of its own kind only,
-  // ExpansionRecord.h) is applied to it: expand and/or select.
-  // counterparts[i] receives the new item that took record i.
-  void RestoreChildren(const ExpansionList& list, HTREEITEM item,
-                       std::vector<HTREEITEM>& counterparts);
-  void RestoreOne(const ExpansionList& list, HTREEITEM item, ItemKind kind,
-                  std::vector<HTREEITEM>& counterparts);
-  // Where the view goes after a rebuild: the item at its top, and the
-  // selection to keep in view (null: none).
-  struct ViewPlacement {
-    HTREEITEM top = nullptr;
-    HTREEITEM keepInView = nullptr;
+
+  // ---- The model and the control's items (TreeBuild.cpp, TreeRefresh.cpp) --
+
+  // The root's text while the tree may not be up to date.
+  static constexpr std::string_view kNotUpToDateRootText = "All Frames (not up to date)";
+  // The delays of the retries after a host failure, ms: the first, and the
+  // longest, to which they double.
+  static constexpr UINT kFirstRetryDelay = 250;
+  static constexpr UINT kLastRetryDelay = 8000;
+  // A refresh builds the tree anew when more than one item in kRebuildShare
+  // (of the old and the new tree together) would be deleted or inserted.
+  static constexpr int32_t kRebuildShare = 16;
+
+  // The model's index of an item of the control, or -1.
+  int32_t IndexOf(HTREEITEM item) const;
+  HTREEITEM HandleOf(int32_t index) const { return m_handles[static_cast<size_t>(index)]; }
+  // The control holds the model's items (this window was built from it).
+  bool ShowsModel() const;
+
+  // The layout as one walk read it, under the grouping and sort of the moment;
+  // failure: the host call that failed, the frames before it read.
+  struct LayoutRead {
+    std::vector<FrameEntry> frames;
+    std::exception_ptr failure;
+    GroupingMode grouping = GroupingMode::None;
+    SortMode sort = SortByFrameOrder;
   };
-  // Expansion and selection from the records on a tree just built; returns
-  // where the view is to go.
-  ViewPlacement RestoreView(const ExpansionList& list);
-  // Scrolls there; needs redrawing on, for the item geometry.
-  void PlaceView(const ViewPlacement& view);
-  // The forms of the record and the restore for a tree the last build made
-  // (BuiltItemsValid): no item is read back from the control.
-  void SaveBuilt(ExpansionList& list);
-  void RestoreBuilt(const ExpansionList& list, std::vector<HTREEITEM>& counterparts);
-  // The item to bring to the top of the view after a restore (see
-  // TreeRefresh.cpp); the root when no record names one.
-  HTREEITEM TopOfView(const ExpansionList& list, const std::vector<HTREEITEM>& counterparts);
-  // Every ancestor of the item is expanded.
-  bool IsOnALine(HTREEITEM item);
+  LayoutRead ReadLayout();
+  // The model of what was read; its root says so when the read failed.
+  static TreeModel ModelOf(LayoutRead& read);
+  // Up to date, or marked as not, retried later and the failure rethrown.
+  void AfterRead(const LayoutRead& read);
+  // The items of the model and the leaf of the active frame and its
+  // ancestors, leaf first; none for no active frame (0).
+  static std::vector<int32_t> ActiveChain(const TreeModel& model, QvxUniqueID active);
+  // Every item of the control replaced by the model's (redrawing is the
+  // caller's); the active frame's items inserted bold.
+  void ShowNewTree(TreeModel model, const LayoutRead& read, QvxUniqueID active);
+  // The model becomes the one the control shows, with these items.
+  void Adopt(TreeModel model, std::vector<HTREEITEM> handles, const LayoutRead& read);
+
+  // How the control's items become the items of a new model (TreeRefresh.cpp).
+  struct TreeChanges {
+    std::vector<int32_t> keptFrom;  // by new item: the prior item it stays as, or -1 (new)
+    std::vector<bool> keptPrior;    // by prior item: it stays
+    std::vector<int32_t> removed;   // prior items deleted, each with its subtree
+    int32_t count = 0;              // items deleted and inserted
+    bool boxes = false;             // a kept item's check state changes
+    bool rootText = false;          // the root's text changes
+  };
+  static TreeChanges CompareModels(const TreeModel& prior, const TreeModel& next);
+  void ShowChanges(TreeModel next, const TreeChanges& changes, const LayoutRead& read,
+                   QvxUniqueID active);
+  void InsertNewItems(const TreeModel& next, const TreeChanges& changes,
+                      std::vector<HTREEITEM>& handles, QvxUniqueID active);
+  HTREEITEM KeptOrNull(const TreeChanges& changes, int32_t index) const;
+  // The check boxes drawn again from the model.
+  void RedrawBoxes();
+
+  static void CALLBACK OnRetryTimer(HWND window, UINT message, UINT_PTR timer, DWORD time);
+  void StopRetrying();
+
+  // ---- The view carried over (TreeViewState.cpp, PriorView.h) -------------
+
+  // The tree as it stands, to carry its view over to the next.
+  std::unique_ptr<PriorView> LiveView() const;
+  struct ViewPlan {
+    std::vector<int32_t> expand;  // items to expand
+    int32_t select = -1;          // the item to select; -1: none
+    int32_t top = 0;              // the item at the top of the view
+    bool keepSelectionInView = false;
+  };
+  // The view of the tree of `next`, from the prior view; keptFrom: the prior
+  // item each new item stays as (-1: inserted anew). Made before the control
+  // changes.
+  static ViewPlan PlanView(PriorView& prior, const TreeModel& next,
+                           const std::vector<int32_t>& keptFrom);
+  // Once the control holds the new items: the expansions and the selection,
+  // redrawing off or on; then the top of the view, redrawing on.
+  void ApplyExpansionAndSelection(const ViewPlan& plan);
+  void PlaceView(const ViewPlan& plan);
+  // The item at the top of the view, or as near as the end of the tree lets.
+  void ScrollToTop(HTREEITEM top);
+  void MarkActiveFrame(QvxUniqueID active);
   // The item on a line lies at least partly inside the client area.
-  bool IsInView(HTREEITEM item);
+  bool IsInView(HTREEITEM item) const;
+
+  TreeModel m_model;
+  std::vector<HTREEITEM> m_handles;                  // the control's item of each model item
+  std::unordered_map<HTREEITEM, int32_t> m_indexOf;  // and back
+  HWND m_modelWindow = nullptr;                      // the window those items are in
+  GroupingMode m_modelGrouping = GroupingMode::None;  // what the model was built under
+  SortMode m_modelSort = SortByFrameOrder;
+  std::vector<HTREEITEM> m_boldItems;  // the items the tree made bold
+  bool m_upToDate = true;
+  UINT_PTR m_retryTimer = 0;
+  UINT m_retryDelay = kFirstRetryDelay;
+  // The last tip given, for EndStaleTip.
+  HTREEITEM m_tipItem = nullptr;
+  std::string m_tipText;
 
   DECLARE_MESSAGE_MAP()
 };

@@ -1,7 +1,8 @@
-// TreeBuild.cpp: the frame tree built from the host: one frame walk gathers
-// names, group labels, order and whether each frame is shown, then the sorted
-// entries become items, each inserted with its final check image. A build
-// costs one walk and one insertion per item, whatever the number of frames.
+// TreeBuild.cpp: the frame tree read from the host and built anew: one frame
+// walk gathers names, group labels, order and whether each frame is shown; the
+// model (TreeModel.h) sorts and groups them; the control receives one
+// insertion per item, in the order cheapest for it. A build costs one walk and
+// one insertion per item, whatever the number of frames.
 //
 // Group labels are FrameGroups.h's; a frame without a name shows
 // "(unnamed frame)".
@@ -12,60 +13,26 @@
 #include "QXFrameMgmt.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr const char* kRootText = "All Frames";
 constexpr const char* kUnnamedFrame = "(unnamed frame)";
 
-int Sign(int value) { return (value > 0) - (value < 0); }
-
 }  // namespace
 
-int CQXTreeCtrl::CompareFrameEntries(const FrameEntry& a, const FrameEntry& b, bool byName) {
-  // Reverse display order; strcmp compares bytes as unsigned chars.
-  const int byLabel = Sign(std::strcmp(b.groupLabel.c_str(), a.groupLabel.c_str()));
-  if (byLabel != 0) return byLabel;
-  if (byName) return Sign(std::strcmp(b.name.c_str(), a.name.c_str()));
-  return b.order - a.order;
-}
-
-namespace {
-
-// A parent's check state from its children's, as RecomputeCheckStates settles
-// it: all alike give that state, any two different ones PartlyChecked (the
-// build's children are never Excluded).
-class ParentState {
- public:
-  void Add(int child) {
-    if (m_state < 0) m_state = child;
-    else if (m_state != child) m_state = PartlyChecked;
-  }
-  // A parent without children keeps the image it was inserted with: 0.
-  int Get() const { return m_state < 0 ? Checked : m_state; }
-
- private:
-  int m_state = -1;
-};
-
-}  // namespace
-
-bool CQXTreeCtrl::BuildTree() {
-  FrameScope scope;
-  DeleteItem(TVI_ROOT);
-  ForgetBuiltItems();
-
-  const int count = std::max(QvxUtilFrameGetCount(), 0);
-  std::vector<FrameEntry> entries;
-  entries.reserve(static_cast<size_t>(count));
-  // One walk reads everything, the shown test included: every frame is
-  // active once, so its rectangle is read there against the paper's size.
-  {
-    const PaperSize paper = CQXFrameMgmt::GetPaperSize(scope.Lock());
-    LightweightWalk(scope.Lock(), [&](const ActiveFrame& frame, int visit) {
+CQXTreeCtrl::LayoutRead CQXTreeCtrl::ReadLayout() {
+  LayoutRead read;
+  try {
+    FrameScope scope;
+    const HostLock& lock = scope.Lock();
+    const int count = std::max(QvxUtilFrameGetCount(), 0);
+    read.frames.reserve(static_cast<size_t>(count));
+    // One walk reads everything, the shown test included: every frame is
+    // active once, so its rectangle is read there against the paper's size.
+    const PaperSize paper = CQXFrameMgmt::GetPaperSize(lock);
+    LightweightWalk(lock, [&](const ActiveFrame& frame, int visit) {
       if (visit >= count) return;
       FrameEntry entry;
       HostString name;
@@ -77,86 +44,102 @@ bool CQXTreeCtrl::BuildTree() {
       // The walk visits the front frame, then the back frame forwards.
       entry.order = visit == 0 ? 0 : count - visit;
       entry.shown = CQXFrameMgmt::IsFrameShown(frame, paper);
-      entries.push_back(std::move(entry));
+      read.frames.push_back(std::move(entry));
     });
+  } catch (...) {
+    // The guards have given the host everything back; what was read stays.
+    read.failure = std::current_exception();
   }
+  read.grouping = m_groupingMode;
+  read.sort = m_owner != nullptr ? m_owner->GetSortMode() : SortByFrameOrder;
+  return read;
+}
 
-  const bool byName = m_owner != nullptr && m_owner->GetSortMode() == SortByName;
-  // Sorted in reverse display order and walked from the last entry.
-  std::sort(entries.begin(), entries.end(), [byName](const FrameEntry& a, const FrameEntry& b) {
-    return CompareFrameEntries(a, b, byName) < 0;
-  });
+TreeModel CQXTreeCtrl::ModelOf(LayoutRead& read) {
+  TreeModel model = TreeModel::Build(std::move(read.frames), read.sort == SortByName);
+  if (read.failure) model.SetRootText(std::string(kNotUpToDateRootText));
+  return model;
+}
 
-  // Where each entry goes, in display order: a new group starts where a
-  // non-empty label differs from the current one (the first entry's label is
-  // current at first); -1 is the root.
-  struct Group {
-    const std::string* label;
-    ParentState state;
-  };
-  std::vector<Group> groups;
-  std::vector<int> parentGroup;
-  parentGroup.reserve(entries.size());
-  ParentState rootState;
-  const std::string* currentLabel = entries.empty() ? nullptr : &entries.back().groupLabel;
-  if (currentLabel != nullptr && !currentLabel->empty()) groups.push_back({currentLabel, {}});
-  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-    if (!entry->groupLabel.empty() && entry->groupLabel != *currentLabel) {
-      currentLabel = &entry->groupLabel;
-      groups.push_back({currentLabel, {}});
-    }
-    const int state = entry->shown ? Checked : Unchecked;
-    if (groups.empty()) {
-      rootState.Add(state);
-    } else {
-      groups.back().state.Add(state);
-    }
-    parentGroup.push_back(static_cast<int>(groups.size()) - 1);
+bool CQXTreeCtrl::BuildTree() {
+  LayoutRead read = ReadLayout();
+  {
+    RedrawOffScope redraw(*this);
+    ShowNewTree(ModelOf(read), read, 0);
   }
-  for (const Group& group : groups) rootState.Add(group.state.Get());
-
-  // Every item is inserted with its final check image, so the tree needs no
-  // settling afterwards.
-  m_built.reserve(entries.size() + groups.size() + 1);
-  m_leafIndex.reserve(entries.size());
-  const int rootImage = rootState.Get();
-  const HTREEITEM root = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, kRootText,
-                                    rootImage, rootImage, 0, 0, 0, TVI_ROOT, TVI_LAST);
-  m_built.push_back({root, ItemKind::Root, 0, -1, kRootText});
-  HTREEITEM parent = root;
-  int parentIndex = 0;
-  int insertedGroups = 0;
-  size_t next = 0;
-  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry, ++next) {
-    if (parentGroup[next] == insertedGroups) {
-      const Group& group = groups[static_cast<size_t>(insertedGroups++)];
-      const int state = group.state.Get();
-      parent = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, group.label->c_str(), state,
-                          state, 0, 0, 0, root, TVI_LAST);
-      parentIndex = static_cast<int>(m_built.size());
-      m_built.push_back({parent, ItemKind::Group, 0, 0, *group.label});
-    }
-    const int state = entry->shown ? Checked : Unchecked;
-    const HTREEITEM leaf =
-        InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM, entry->name.c_str(),
-                   state, state, 0, 0, static_cast<LPARAM>(entry->id), parent, TVI_LAST);
-    m_leafIndex.emplace(entry->id, m_built.size());
-    m_built.push_back({leaf, ItemKind::Leaf, entry->id, parentIndex, std::move(entry->name)});
-  }
-  m_builtWindow = GetSafeHwnd();
-
-  Expand(root, TVE_EXPAND);
+  AfterRead(read);
   return true;
 }
 
-void CQXTreeCtrl::ForgetBuiltItems() {
-  m_built.clear();
-  m_leafIndex.clear();
-  m_boldItems.clear();
-  m_builtWindow = nullptr;
+void CQXTreeCtrl::AfterRead(const LayoutRead& read) {
+  m_upToDate = !read.failure;
+  if (!read.failure) {
+    m_retryDelay = kFirstRetryDelay;
+    return;
+  }
+  // The tree stays usable, says that it may not be up to date, and is read
+  // again later; the failure goes on to the caller, who reports it.
+  RefreshLater();
+  std::rethrow_exception(read.failure);
 }
 
-bool CQXTreeCtrl::BuiltItemsValid() {
-  return m_builtWindow != nullptr && m_builtWindow == GetSafeHwnd() &&
-         GetCount() == m_built.size();
+void CQXTreeCtrl::ShowNewTree(TreeModel model, const LayoutRead& read, QvxUniqueID active) {
+  DeleteItem(TVI_ROOT);
+  m_boldItems.clear();
+  std::vector<HTREEITEM> handles(static_cast<size_t>(model.Size()), nullptr);
+  const std::vector<int32_t> bold = ActiveChain(model, active);
+  auto insert = [&](int32_t index, HTREEITEM parent, HTREEITEM after) {
+    const TreeModel::Item& item = model[index];
+    const UINT state = std::find(bold.begin(), bold.end(), index) != bold.end() ? TVIS_BOLD : 0;
+    const HTREEITEM handle = InsertItem(
+        TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE, item.text.c_str(),
+        kCheckFromState, kCheckFromState, state, TVIS_BOLD, static_cast<LPARAM>(item.frame), parent,
+        after);
+    handles[static_cast<size_t>(index)] = handle;
+    if (state != 0) m_boldItems.push_back(handle);
+  };
+  // The cheapest order for the tree-view, which finds each item it is given
+  // by a search of its items in the order they were made: the root and the
+  // groups first, so that naming them is cheap; then each group's leaves,
+  // appended; then the leaves directly under the root, each put first, from
+  // the last to the first.
+  insert(0, TVI_ROOT, TVI_LAST);
+  const HTREEITEM root = handles.front();
+  std::vector<int32_t> rootLeaves;
+  for (int32_t child = 1; child < model.Size(); child = model[child].end) {
+    if (model[child].kind == ItemKind::Group) {
+      insert(child, root, TVI_LAST);
+    } else {
+      rootLeaves.push_back(child);
+    }
+  }
+  for (int32_t i = 1; i < model.Size(); ++i) {
+    const int32_t parent = model[i].parent;
+    if (model[i].kind == ItemKind::Leaf && parent != 0) {
+      insert(i, handles[static_cast<size_t>(parent)], TVI_LAST);
+    }
+  }
+  for (auto leaf = rootLeaves.rbegin(); leaf != rootLeaves.rend(); ++leaf) insert(*leaf, root, TVI_FIRST);
+  if (!model.HasNoFrames()) Expand(root, TVE_EXPAND);
+  Adopt(std::move(model), std::move(handles), read);
+}
+
+void CQXTreeCtrl::Adopt(TreeModel model, std::vector<HTREEITEM> handles, const LayoutRead& read) {
+  m_model = std::move(model);
+  m_handles = std::move(handles);
+  m_indexOf.clear();
+  m_indexOf.reserve(m_handles.size());
+  for (size_t i = 0; i < m_handles.size(); ++i) m_indexOf.emplace(m_handles[i], static_cast<int32_t>(i));
+  m_modelWindow = GetSafeHwnd();
+  m_modelGrouping = read.grouping;
+  m_modelSort = read.sort;
+}
+
+std::vector<int32_t> CQXTreeCtrl::ActiveChain(const TreeModel& model, QvxUniqueID active) {
+  std::vector<int32_t> chain;
+  // No active frame (0) marks nothing: the root and groups carry 0 as their
+  // item data and must not be taken for it.
+  const int32_t leaf = active == 0 ? -1 : model.LeafOf(active);
+  for (int32_t i = leaf; i >= 0; i = model[i].parent) chain.push_back(i);
+  return chain;
 }

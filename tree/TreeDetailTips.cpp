@@ -7,11 +7,13 @@
 // paper units and whether it is hidden or maximized; a group's tip (the root's
 // too) how many frames it holds and how many of them are shown.
 //
-// Everything is read from the host when the tip is asked for, never kept:
-// one lightweight walk, under the host lock with drawing suspended and the
-// user's active frame given back, as every frame walk of the add-on. A frame
-// is read at its visit; a group's frames are counted in the same single walk,
-// so even the root of a large layout costs one pass over the frames.
+// A frame's details are read from the host when the tip is asked for, never
+// kept: the frame is reached by its identifier and read, under a host lock
+// held around the whole read, so that the user's active frame is given back
+// before the lock ends and the host has nothing to report and nothing to
+// redraw. A group's counts are the model's: they are what the tree shows, and
+// cost no host call. After a change of the tree a tip that shows and no longer
+// says what its item's tip says now is taken down (EndStaleTip).
 //
 // Wine's tree-view (8.0) creates its tooltip window but registers no tool in
 // it and never asks for info tips. Where the tooltip holds no tool, the tree
@@ -42,8 +44,6 @@
 
 #include <cstdio>
 #include <string>
-#include <unordered_set>
-#include <vector>
 
 #include <commctrl.h>
 
@@ -96,7 +96,8 @@ std::string ActiveFrameDetails(const ActiveFrame& frame, const PaperSize& paper)
   return text;
 }
 
-std::string CountOf(int count, const char* one, const char* many) {
+// "1 frame", "2 frames".
+std::string Plural(int count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
@@ -196,39 +197,49 @@ LRESULT CQXTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 std::string CQXTreeCtrl::GetItemDetails(HTREEITEM item) {
-  if (item == nullptr) return {};
-  const bool group = ItemHasChildren(item) != FALSE;
-  // A group's frames, from the tree; a leaf names its own frame.
-  std::unordered_set<QvxUniqueID> members;
-  QvxUniqueID frame = 0;
-  if (group) {
-    std::vector<QvxUniqueID> ids;
-    CollectFrameIds(ids, item);
-    members.insert(ids.begin(), ids.end());
-  } else {
-    frame = static_cast<QvxUniqueID>(GetItemData(item));
-    if (frame == 0) return {};  // the root of an empty layout
-  }
-
   std::string details;
-  int held = 0;
-  int shown = 0;
-  {
-    FrameScope scope;
-    const PaperSize paper = CQXFrameMgmt::GetPaperSize(scope.Lock());
-    LightweightWalk(scope.Lock(), [&](const ActiveFrame& visited, int) {
-      if (!group) {
-        if (visited.Id() == frame) details = ActiveFrameDetails(visited, paper);
-        return;
-      }
-      if (members.count(visited.Id()) == 0) return;
-      ++held;
-      if (CQXFrameMgmt::IsFrameShown(visited, paper)) ++shown;
+  const int32_t index = IndexOf(item);
+  if (index < 0) return details;
+  const TreeModel::Item& listed = m_model[index];
+  if (listed.kind != ItemKind::Leaf) {
+    const TreeModel::Counts counts = m_model.CountBelow(index);
+    // The root of an empty layout: no tip.
+    if (counts.frames > 0) {
+      details = Plural(counts.frames, "frame", "frames") + ", " + std::to_string(counts.shown) +
+                " shown";
+    }
+    if (listed.kind == ItemKind::Root && !m_upToDate) {
+      if (!details.empty()) details += "\r\n";
+      details += "The layout could not be read in full; the tree is read again shortly.";
+    }
+  } else {
+    // The lock outlives the read's own guards: the user's active frame is
+    // back before it ends. A frame deleted since the last refresh has no
+    // details: no tip.
+    HostLock lock;
+    const ActiveFrameState userFrame;
+    ActOnFrame(lock, listed.frame, [&](const ActiveFrame& frame) {
+      details = ActiveFrameDetails(frame, CQXFrameMgmt::GetPaperSize(lock));
     });
   }
-  // A frame deleted since the last refresh has no details: no tip.
-  if (!group) return details;
-  return CountOf(held, "frame", "frames") + ", " + std::to_string(shown) + " shown";
+  m_tipItem = item;
+  m_tipText = details;
+  return details;
+}
+
+void CQXTreeCtrl::EndStaleTip() {
+  const HWND tips = TooltipOf(*this);
+  if (tips == nullptr || !::IsWindowVisible(tips)) return;
+  CPoint point;
+  ::GetCursorPos(&point);
+  ScreenToClient(&point);
+  UINT flags = 0;
+  const HTREEITEM item = HitTest(point, &flags);
+  const HTREEITEM shownFor = m_tipItem;
+  const std::string shownText = m_tipText;
+  const bool onItem = item != nullptr && (flags & TVHT_ONITEM) != 0;
+  if (onItem && item == shownFor && GetItemDetails(item) == shownText) return;
+  ::SendMessageW(tips, TTM_POP, 0, 0);
 }
 
 void CQXTreeCtrl::OnGetInfoTip(NMHDR* header, LRESULT* result) {

@@ -1,26 +1,74 @@
-// TreeSelection.cpp: frame identifiers from the tree's selection, in tree
-// order. Reads the tree only: no host call, no lock.
+// TreeSelection.cpp: the model's answers about the tree's items, and the
+// frames of the selection.
 //
-// With no item selected the list is empty.
+// Everything here is read from the model: no message names an item, no host
+// call is made, no lock is taken. Only the selection itself is asked of the
+// control (one message that names no item).
 #include "QXTreeCtrl.h"
 
-QvxUniqueID CQXTreeCtrl::GetSelectedFrameId() { return GetItemData(GetSelectedItem()); }
-
-std::vector<QvxUniqueID> CQXTreeCtrl::GetSelectedFrameIds() {
-  std::vector<QvxUniqueID> ids;
-  const HTREEITEM selected = GetSelectedItem();
-  if (selected == nullptr) return ids;
-  if (IsGroupItem(selected)) {
-    CollectFrameIds(ids, selected);
-  } else {
-    ids.push_back(GetItemData(selected));
-  }
-  return ids;
+int32_t CQXTreeCtrl::IndexOf(HTREEITEM item) const {
+  if (item == nullptr || !ShowsModel()) return -1;
+  const auto found = m_indexOf.find(item);
+  return found == m_indexOf.end() ? -1 : found->second;
 }
 
-void CQXTreeCtrl::CollectFrameIds(std::vector<QvxUniqueID>& ids, HTREEITEM item) {
-  for (HTREEITEM child = GetChildItem(item); child != nullptr; child = GetNextSiblingItem(child)) {
-    if (!ItemHasChildren(child)) ids.push_back(GetItemData(child));
-    CollectFrameIds(ids, child);
-  }
+bool CQXTreeCtrl::ShowsModel() const {
+  return m_modelWindow != nullptr && m_modelWindow == GetSafeHwnd();
 }
+
+bool CQXTreeCtrl::IsGroupItem(HTREEITEM item) const {
+  const std::optional<ItemKind> kind = GetItemKind(item);
+  return kind.has_value() && *kind != ItemKind::Leaf;
+}
+
+std::optional<ItemKind> CQXTreeCtrl::GetItemKind(HTREEITEM item) const {
+  const int32_t index = IndexOf(item);
+  if (index < 0) return std::nullopt;
+  return m_model[index].kind;
+}
+
+QvxUniqueID CQXTreeCtrl::GetItemFrame(HTREEITEM item) const {
+  const int32_t index = IndexOf(item);
+  return index < 0 ? 0 : m_model[index].frame;
+}
+
+HTREEITEM CQXTreeCtrl::GetParentOf(HTREEITEM item) const {
+  const int32_t index = IndexOf(item);
+  return index <= 0 ? nullptr : HandleOf(m_model[index].parent);
+}
+
+std::string CQXTreeCtrl::GetItemLabel(HTREEITEM item) const {
+  const int32_t index = IndexOf(item);
+  return index < 0 ? std::string() : m_model[index].text;
+}
+
+QvxUniqueID CQXTreeCtrl::GetFirstFrame(HTREEITEM item) const {
+  return m_model.FirstFrameBelow(IndexOf(item));
+}
+
+std::vector<QvxUniqueID> CQXTreeCtrl::GetFramesBelow(HTREEITEM item) const {
+  return m_model.FramesBelow(IndexOf(item));
+}
+
+HTREEITEM CQXTreeCtrl::GetFrameLeaf(QvxUniqueID frame) const {
+  if (!ShowsModel()) return nullptr;
+  const int32_t leaf = m_model.LeafOf(frame);
+  return leaf < 0 ? nullptr : HandleOf(leaf);
+}
+
+bool CQXTreeCtrl::FindItemByData(HTREEITEM item, HTREEITEM& found, QvxUniqueID value) {
+  found = nullptr;
+  // The root and the groups carry 0, each leaf its frame; in pre-order the
+  // first item of a subtree is the subtree's own.
+  const int32_t from = item == nullptr ? 0 : IndexOf(item);
+  if (from < 0 || !ShowsModel()) return false;
+  const int32_t at = value == 0 ? (m_model[from].kind == ItemKind::Leaf ? -1 : from)
+                                : m_model.LeafOf(value);
+  if (at < from || at >= m_model[from].end) return false;
+  found = HandleOf(at);
+  return true;
+}
+
+QvxUniqueID CQXTreeCtrl::GetSelectedFrameId() { return GetItemFrame(GetSelectedItem()); }
+
+std::vector<QvxUniqueID> CQXTreeCtrl::GetSelectedFrameIds() { return GetFramesBelow(GetSelectedItem()); }

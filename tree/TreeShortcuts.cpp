@@ -16,10 +16,6 @@
 #include "QXTreeCtrl.h"
 
 #include "HostGuards.h"
-#include "QXFrameMgmt.h"
-
-#include <unordered_set>
-#include <vector>
 
 namespace {
 
@@ -29,16 +25,6 @@ bool ShiftHeld() { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 // the menu of its selected item, at the item (TreeMenus.cpp).
 void RequestKeyboardMenu(CQXTreeCtrl& tree) {
   tree.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(tree.GetSafeHwnd()), MAKELPARAM(-1, -1));
-}
-
-// The leaves at and below `item`, in tree order.
-void CollectLeaves(const CTreeCtrl& tree, HTREEITEM item, std::vector<HTREEITEM>& leaves) {
-  const HTREEITEM child = tree.GetChildItem(item);
-  if (child == nullptr) {
-    if (tree.GetParentItem(item) != nullptr) leaves.push_back(item);  // the empty root is none
-    return;
-  }
-  for (HTREEITEM c = child; c != nullptr; c = tree.GetNextSiblingItem(c)) CollectLeaves(tree, c, leaves);
 }
 
 }  // namespace
@@ -200,30 +186,4 @@ void CQXTreeCtrl::OnDblclk(NMHDR* /*header*/, LRESULT* /*result*/) {
   // Only makes the frame active: a hidden frame stays hidden. No lock, as for
   // the active-frame guard's own re-activation.
   QvxUtilFrameActivateByUniqueID(static_cast<QvxUniqueID>(GetItemData(selected)));
-}
-
-void CQXTreeCtrl::ShowTrueCheckStates(HTREEITEM item) {
-  if (item == nullptr) return;
-  std::vector<HTREEITEM> leaves;
-  CollectLeaves(*this, item, leaves);
-  if (leaves.empty()) {
-    // A group of no frames (the root of an empty layout) shows what the
-    // build gives it: nothing of it is hidden.
-    SetItemImage(item, Checked, Checked);
-  } else {
-    std::vector<QvxUniqueID> ids;
-    ids.reserve(leaves.size());
-    for (HTREEITEM leaf : leaves) ids.push_back(static_cast<QvxUniqueID>(GetItemData(leaf)));
-    std::vector<QvxUniqueID> shownList;
-    {
-      FrameScope scope;
-      shownList = CQXFrameMgmt::ShownFrames(scope.Lock(), ids);
-    }
-    const std::unordered_set<QvxUniqueID> shown(shownList.begin(), shownList.end());
-    for (size_t i = 0; i < leaves.size(); ++i) {
-      const int state = shown.count(ids[i]) != 0 ? Checked : Unchecked;
-      SetItemImage(leaves[i], state, state);
-    }
-  }
-  RecomputeCheckStates(GetRootItem());
 }

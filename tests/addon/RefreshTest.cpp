@@ -2,6 +2,8 @@
 // changes, idle processing and redraws.
 #include "AddOnFixture.h"
 
+#include "resource.h"
+
 #include <memory>
 
 namespace {
@@ -50,21 +52,14 @@ class RefreshTest : public AddOnFixture {
     CallEntry();
     ASSERT_TRUE(OpenDialog());
     RunIdle();
-    counter = std::make_unique<RefreshCounter>(Control(1000));
-    // One refresh the dialog is known to make: a click of a sort button.
-    Click(1019);
-    refreshSize = counter->count;
-    ASSERT_GE(refreshSize, 1);
-    counter->count = 0;
     qvx::ClearTrace();
   }
-  void TearDown() override {
-    counter.reset();
-    AddOnFixture::TearDown();
+  // How many refreshes read the layout since the trace was cleared: each
+  // reads every frame's name once, and nothing else of the add-on reads names.
+  static int Refreshes() {
+    const int frames = static_cast<int>(qvx::Frames().size());
+    return frames == 0 ? 0 : qvx::TraceCount("FrameGetName") / frames;
   }
-
-  std::unique_ptr<RefreshCounter> counter;
-  int refreshSize = 0;
 };
 
 TEST_F(RefreshTest, TenFrameChangesBeforeIdleGiveOneRebuild) {
@@ -72,11 +67,12 @@ TEST_F(RefreshTest, TenFrameChangesBeforeIdleGiveOneRebuild) {
   const int items = CountItems();
   for (int i = 0; i < 10; ++i) AddFrame("New" + std::to_string(i));
   EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 1);
-  EXPECT_EQ(counter->count, 0) << "nothing is rebuilt before the host is idle";
+  EXPECT_EQ(Refreshes(), 0) << "nothing is refreshed before the host is idle";
   EXPECT_EQ(CountItems(), items);
 
   RunIdle();
-  EXPECT_EQ(counter->count, refreshSize) << "exactly one refresh";
+  EXPECT_EQ(Refreshes(), 1) << "exactly one refresh";
+  EXPECT_EQ(qvx::TraceCount("FrameGetName"), 12);
   EXPECT_EQ(CountItems(), items + 10);
   EXPECT_NE(Item({"All Frames", "New9"}), nullptr);
   EXPECT_FALSE(qvx::IdleWorkPending());
@@ -110,11 +106,10 @@ TEST_F(RefreshTest, EveryTreeCodeQueuesARefresh) {
   };
   for (const Change& change : changes) {
     qvx::ClearTrace();
-    counter->count = 0;
     change.make();
     EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 1) << change.what;
     RunIdle();
-    EXPECT_EQ(counter->count, change.rebuilds ? refreshSize : 0) << change.what;
+    EXPECT_EQ(Refreshes(), change.rebuilds ? 1 : 0) << change.what;
   }
   EXPECT_NE(Item({"All Frames", "A2"}), nullptr);
   ExpectHostBalanced();
@@ -132,7 +127,7 @@ TEST_F(RefreshTest, AChangeOfTheActiveFrameAloneMovesTheBoldMarks) {
   ASSERT_FALSE(bold(a));
   qvx::ActivateFrame(qvx::FindFrameByName("A")->id);
   RunIdle();
-  EXPECT_EQ(counter->count, 0) << "no rebuild";
+  EXPECT_EQ(Refreshes(), 0) << "no refresh";
   EXPECT_EQ(Item({"All Frames", "A"}), a) << "the same items";
   EXPECT_TRUE(bold(a));
   EXPECT_FALSE(bold(b));
@@ -172,12 +167,11 @@ TEST_F(RefreshTest, ViewAndWorkAreaChangesRefreshNothing) {
   ASSERT_FALSE(delivered.empty());
   for (int code : delivered) EXPECT_TRUE(code == 8 || code == 9) << "unexpected code " << code;
   EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 0);
-  EXPECT_EQ(counter->count, 0);
+  EXPECT_EQ(Refreshes(), 0);
 }
 
 TEST_F(RefreshTest, WithTheDialogClosedTheIdleCallbackRefreshesNothingAndClearsTheFlag) {
   OpenSettled();
-  counter.reset();
   Click(IDCLOSE);
   ASSERT_TRUE(DialogWindows().empty());
   qvx::ClearTrace();
@@ -248,6 +242,92 @@ TEST_F(RefreshTest, AFailedQueueingIsReportedAndTheNextChangeQueuesAgain) {
   RunIdle();
 }
 
+// Waits, dispatching the thread's messages (timers fire) and letting the host
+// go idle, until `done` or a generous bound, which only stops a broken retry
+// from hanging the test.
+template <class Done>
+bool PumpUntil(Done done) {
+  const DWORD start = ::GetTickCount();
+  while (!done() && ::GetTickCount() - start < 5000) {
+    AddOnFixture::RunIdle();
+    ::Sleep(10);
+  }
+  return done();
+}
+
+// A change whose idle refresh the host refused to queue is still shown, at a
+// later idle moment; and the next change queues again.
+TEST_F(RefreshTest, AChangeWhoseRefreshCouldNotBeQueuedIsShownLater) {
+  OpenSettled();
+  const QvxUniqueID a = qvx::FindFrameByName("A")->id;
+  qvx::InjectFault(qvx::Fault::IdleQueueRefused, 1);
+  qvx::MoveFrame(a, -100, -100);
+  RunIdle();
+  EXPECT_FALSE(qvx::IdleWorkPending());
+  const HWND tree = Control(1000);
+  auto hidden = [&] {
+    TVITEMW item{};
+    item.mask = TVIF_IMAGE | TVIF_HANDLE;
+    item.hItem = Item({"All Frames", "A"});
+    TreeView_GetItem(tree, &item);
+    return item.iImage == 2;  // Unchecked
+  };
+  EXPECT_TRUE(PumpUntil(hidden)) << "the change was never shown";
+  qvx::ClearTrace();
+  qvx::MoveFrame(a, 1, 1);
+  EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 1) << "the next change queues again";
+  RunIdle();
+  EXPECT_FALSE(hidden());
+  ExpectHostBalanced();
+}
+
+// A host read that fails while the tree is refreshed: the failure is reported,
+// the dialog keeps its tree and says it may not be up to date, and the tree is
+// read again later by itself.
+TEST_F(RefreshTest, AFailedRefreshKeepsTheTreeSaysSoAndIsTriedAgain) {
+  OpenSettled();
+  const int items = CountItems();
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "FrameGetName");
+  AddFrame("C");
+  RunIdle();
+  EXPECT_TRUE(Logged("Varnel: IdleRefreshCallback failed: injected host fault"));
+  EXPECT_EQ(CountItems(), items) << "the tree as it was";
+  EXPECT_EQ(ItemText(TreeView_GetRoot(Control(1000))), "All Frames (not up to date)");
+  ExpectHostBalanced();
+  EXPECT_TRUE(PumpUntil([] { return Item({"All Frames", "C"}) != nullptr; })) << "no retry";
+  EXPECT_EQ(ItemText(TreeView_GetRoot(Control(1000))), "All Frames");
+  ExpectHostBalanced();
+}
+
+// What the user did to the view after the last refresh is kept across closing
+// and opening the dialog: closing records the view itself.
+TEST_F(RefreshTest, TheViewAtClosingIsTheViewAtOpening) {
+  for (int i = 0; i < 40; ++i) AddFrame("F" + std::to_string(10 + i), i % 2 == 0 ? QvxPlotType_XY : QvxPlotType_2D);
+  CallEntry();
+  ASSERT_TRUE(OpenDialog());
+  const HWND tree = Control(1000);
+  ::SendMessageW(tree, WM_COMMAND, ID_FRAME_GROUPBY_PLOTTYPE, 0);
+  RunIdle();
+  // No refresh after this: the groups opened, a frame selected, the view scrolled.
+  TreeView_Expand(tree, Item({"All Frames", "2D"}), TVE_EXPAND);
+  TreeView_Expand(tree, Item({"All Frames", "XY"}), TVE_EXPAND);
+  const HTREEITEM top = Item({"All Frames", "2D", "F21"});
+  ASSERT_NE(top, nullptr);
+  TreeView_SelectItem(tree, Item({"All Frames", "2D", "F25"}));
+  TreeView_SelectSetFirstVisible(tree, top);
+  ASSERT_EQ(TreeView_GetFirstVisible(tree), top);
+  Click(IDCLOSE);
+  ASSERT_TRUE(DialogWindows().empty());
+
+  ASSERT_TRUE(OpenDialog());
+  const HWND reopened = Control(1000);
+  EXPECT_TRUE(IsExpanded(Item({"All Frames", "2D"})));
+  EXPECT_TRUE(IsExpanded(Item({"All Frames", "XY"})));
+  EXPECT_EQ(ItemText(TreeView_GetSelection(reopened)), "F25");
+  EXPECT_EQ(ItemText(TreeView_GetFirstVisible(reopened)), "F21");
+  ExpectHostBalanced();
+}
+
 class PreDrawTest : public AddOnFixture {
  protected:
   void SetUp() override {
@@ -302,6 +382,8 @@ TEST_F(PreDrawTest, TheUpkeepCostsHostCallsInProportionToTheMaximizedFrames) {
     }
     RunIdle();
     qvx::ClearTrace();
+    EXPECT_FALSE(ids.empty());
+    if (ids.empty()) return 0LL;
     qvx::MoveFrame(ids.back(), 2, 2);  // a visible change: the host redraws
     RunIdle();
     EXPECT_GT(qvx::TraceCount("WorkAreaGetDimensions") + qvx::TraceCount("LockStart"), 0)

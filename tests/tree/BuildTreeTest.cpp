@@ -118,23 +118,50 @@ TEST_F(BuildTreeTest, DatasetLabelsCarryTheWhole64BitIdentifier) {
   EXPECT_NE(Item({"All Frames", "No Dataset", "none"}), nullptr);
 }
 
+// The label, ": <id>" included, fills at most the 4,095 bytes of the buffer
+// before its terminator; the title is cut before the first character that
+// would not fit whole. Each case puts a character of its width across the
+// limit, or ends one exactly on it, so a cut a byte too late or too early
+// shows.
 TEST_F(BuildTreeTest, AnOverlongDatasetTitleIsCutToTheLabelBuffer) {
-  // 3 bytes per character, so a plain cut at 4,095 bytes would split one.
-  std::string title;
-  for (int i = 0; i < 2000; ++i) title += "\xE2\x82\xAC";  // the euro sign
-  const QvxUniqueID dataset = AddDataset(title);
-  AddFrame({.name = "long", .dataset = dataset});
-  InitTree();
-  GroupBy(GroupingMode::Dataset);
-  const HTREEITEM group = tree.GetChildItem(tree.GetRootItem());
-  ASSERT_NE(group, nullptr);
-  const std::string label = tree.GetItemText(group).Str();
-  const std::string suffix = ": " + std::to_string(dataset);
-  EXPECT_LE(label.size(), 4095u);
-  EXPECT_GT(label.size(), 4095u - 3);
-  ASSERT_GE(label.size(), suffix.size());
-  EXPECT_EQ(label.substr(label.size() - suffix.size()), suffix);
-  EXPECT_EQ((label.size() - suffix.size()) % 3, 0u) << "cut inside a character";
+  struct Case {
+    const char* what;
+    const char* character;  // repeated after the filler
+    size_t overlap;         // bytes of the filler past the room before the first of them
+  };
+  const Case cases[] = {
+      {"one-byte characters", "a", 0},
+      {"a two-byte character across the limit", "\xC3\xA9", 1},
+      {"a two-byte character ending on the limit", "\xC3\xA9", 0},
+      {"a three-byte character across the limit", "\xE2\x82\xAC", 2},
+      {"a three-byte character one byte past", "\xE2\x82\xAC", 1},
+      {"a four-byte character across the limit", "\xF0\x9F\x93\x88", 3},
+      {"a four-byte character ending on the limit", "\xF0\x9F\x93\x88", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qvx::ResetHost();
+    AddOnID = QvxUtilAddOnRegister(1, "Varnel", "1.0", "Varnel tests");
+    const std::string placeholder = ": " + std::to_string(AddDataset(std::string("x"))) ;
+    // The identifiers count up by one: the next dataset's suffix has the same length.
+    const size_t room = 4095 - placeholder.size();
+    const std::string character = c.character;
+    // ASCII filler, then the characters: the first of them starts `overlap`
+    // bytes before the room ends, or on its end when overlap is 0.
+    const size_t filler = room - (c.overlap == 0 ? character.size() : c.overlap);
+    std::string title(filler, 'f');
+    while (title.size() < room + 2 * character.size()) title += character;
+    const QvxUniqueID dataset = AddDataset(title);
+    const std::string suffix = ": " + std::to_string(dataset);
+    ASSERT_EQ(suffix.size(), placeholder.size());
+    AddFrame({.name = "long", .dataset = dataset});
+    tree.SetGroupingMode(GroupingMode::Dataset);
+    const HTREEITEM group = tree.GetChildItem(tree.GetRootItem());
+    ASSERT_NE(group, nullptr);
+    const std::string expectedTitle = title.substr(0, c.overlap == 0 ? room : filler);
+    EXPECT_EQ(tree.GetItemLabel(group), expectedTitle + suffix);
+    EXPECT_EQ(tree.GetItemText(group).Str(), expectedTitle + suffix) << "as the control shows it";
+  }
 }
 
 TEST_F(BuildTreeTest, AHiddenFrameIsUncheckedAndItsGroupPartlyChecked) {
@@ -194,17 +221,27 @@ TEST_F(BuildTreeTest, TheBuildLeavesTheHostAsItWas) {
   ExpectAuditClean();
 }
 
-TEST_F(BuildTreeTest, AHostFaultDuringTheBuildLeavesLocksAndDrawingBalanced) {
+// A host call that fails while the tree is built: the tree holds the root
+// with the frames read before the failure, says that it is not up to date,
+// and the failure goes on to the caller. The host is left balanced.
+TEST_F(BuildTreeTest, AHostFaultDuringTheBuildLeavesAUsableTree) {
   AddFrame({.name = "a"});
   AddFrame({.name = "b"});
-  InitTree();
-  qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "FrameGetName", 1);
-  EXPECT_THROW(tree.RefreshTree(false), qvx::InjectedFault);
+  AddFrame({.name = "c"});
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "FrameGetName", 2);
+  EXPECT_THROW(InitTree(), qvx::InjectedFault);
   qvx::ClearFaults();
   ExpectAuditClean();
-  // The next refresh builds the whole tree again.
-  tree.RefreshTree(false);
-  EXPECT_EQ(Children(tree.GetRootItem()), (Texts{"b", "a"}));
+  EXPECT_EQ(PrintTree(),
+            "[x] All Frames (not up to date) {expanded}\n"
+            "  [x] c\n"
+            "  [x] a\n");
+  EXPECT_FALSE(tree.IsUpToDate());
+  // The next build is whole again.
+  tree.BuildTree();
+  EXPECT_EQ(Children(tree.GetRootItem()), (Texts{"c", "b", "a"}));
+  EXPECT_EQ(tree.GetItemText(tree.GetRootItem()).Str(), "All Frames");
+  EXPECT_TRUE(tree.IsUpToDate());
 }
 
 }  // namespace

@@ -1,30 +1,43 @@
-// The check tree on its own: parents follow children, toggles, the image list,
-// and clicks and Space through real messages to a real tree-view.
+// The check tree on its own: the rules every check tree follows, the image
+// list, boxes drawn from the derived class's states, and clicks and Space
+// through real messages to a real tree-view.
 #include "TreeFixture.h"
 
-#include <functional>
+#include <map>
 #include <vector>
 
 namespace {
 
-// A check tree whose Populate fills what the test says.
+// A check tree whose states are a map the test sets; toggles are recorded.
 class BareCheckTree : public CCheckTree {
  public:
-  std::function<void(BareCheckTree&)> fill;
   int populateCalls = 0;
+  std::map<HTREEITEM, int> states;
+  std::vector<HTREEITEM> toggled;
+
   bool Populate() override {
     ++populateCalls;
-    if (fill) fill(*this);
+    DeleteAllItems();
+    states.clear();
+    const HTREEITEM root = Add("root", Checked);
+    Add("a", Checked, root);
+    Add("b", Unchecked, root);
+    Expand(root, TVE_EXPAND);
     return true;
   }
-  HTREEITEM Add(const char* text, int state, HTREEITEM parent = TVI_ROOT) {
-    return InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text, state, state, 0, 0, 0,
-                      parent, TVI_LAST);
+  int GetCheckState(HTREEITEM item) const override {
+    const auto found = states.find(item);
+    return found == states.end() ? kNoCheckState : found->second;
   }
-  int SelectedImage(HTREEITEM item) const {
-    int image = 0, selected = 0;
-    GetItemImage(item, image, selected);
-    return selected;
+  void ToggleCheck(HTREEITEM item) override {
+    toggled.push_back(item);
+    states[item] = ToggledState(states[item]);
+  }
+  HTREEITEM Add(const char* text, int state, HTREEITEM parent = TVI_ROOT) {
+    const HTREEITEM item = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE, text,
+                                      kCheckFromState, kCheckFromState, 0, 0, 0, parent, TVI_LAST);
+    states[item] = state;
+    return item;
   }
 };
 
@@ -36,6 +49,13 @@ class CheckTreeTest : public TreeFixture {
     ASSERT_TRUE(bare.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES |
                                 TVS_LINESATROOT,
                             rect, &parent, 1001));
+    bare.InitCheckTree();
+    root = bare.GetRootItem();
+    ASSERT_NE(root, nullptr);
+    a = bare.GetChildItem(root);
+    ASSERT_NE(a, nullptr);
+    b = bare.GetNextSiblingItem(a);
+    ASSERT_NE(b, nullptr);
   }
   void TearDown() override {
     bare.DestroyWindow();
@@ -56,8 +76,17 @@ class CheckTreeTest : public TreeFixture {
     ADD_FAILURE() << "no check image found";
     return CPoint(0, 0);
   }
+  // The image and selected image the tree-view reports for the item.
+  std::pair<int, int> Images(HTREEITEM item) {
+    int image = -99, selected = -99;
+    bare.GetItemImage(item, image, selected);
+    return {image, selected};
+  }
 
   BareCheckTree bare;
+  HTREEITEM root = nullptr;
+  HTREEITEM a = nullptr;
+  HTREEITEM b = nullptr;
 };
 
 struct ParentCase {
@@ -65,7 +94,7 @@ struct ParentCase {
   int parent;
 };
 
-TEST_F(CheckTreeTest, ParentStateFollowsItsChildren) {
+TEST(CheckTreeRules, AParentFollowsItsChildren) {
   const std::vector<ParentCase> cases = {
       {{Checked, Excluded, Checked}, Checked},
       {{Excluded, Unchecked}, Unchecked},
@@ -76,84 +105,33 @@ TEST_F(CheckTreeTest, ParentStateFollowsItsChildren) {
       {{PartlyChecked, PartlyChecked}, PartlyChecked},
       {{Checked, Unchecked}, PartlyChecked},
       {{Excluded, Checked, Unchecked}, PartlyChecked},
+      {{Checked, Unchecked, Checked}, PartlyChecked},
       {{Unchecked}, Unchecked},
   };
   for (const ParentCase& c : cases) {
-    bare.DeleteAllItems();
-    const HTREEITEM root = bare.Add("root", Checked);
-    for (int state : c.children) bare.Add("child", state, root);
-    bare.RecomputeCheckStates(bare.GetRootItem());
-    EXPECT_EQ(bare.GetCheckState(root), c.parent) << "children case " << &c - cases.data();
-    EXPECT_EQ(bare.SelectedImage(root), c.parent);
+    ParentState state;
+    for (const int child : c.children) state.Add(child);
+    EXPECT_EQ(state.Get(Checked), c.parent) << "children case " << &c - cases.data();
   }
+  EXPECT_EQ(ParentState().Get(Checked), Checked) << "without children";
 }
 
-TEST_F(CheckTreeTest, GrandparentIsSettledAfterItsSubtree) {
-  bare.DeleteAllItems();
-  const HTREEITEM root = bare.Add("root", Unchecked);
-  const HTREEITEM group = bare.Add("group", Unchecked, root);
-  bare.Add("a", Checked, group);
-  bare.Add("b", Checked, group);
-  const HTREEITEM other = bare.Add("other", Checked, root);
-  // A leaf's selected image follows its image.
-  {
-    TVITEMW item{};
-    item.mask = TVIF_IMAGE;
-    item.hItem = other;
-    item.iImage = Unchecked;
-    bare.SetItem(&item);
-  }
-  bare.RecomputeCheckStates(bare.GetRootItem());
-  EXPECT_EQ(bare.GetCheckState(group), Checked);
-  EXPECT_EQ(bare.SelectedImage(other), Unchecked);
-  EXPECT_EQ(bare.GetCheckState(root), PartlyChecked);
+TEST(CheckTreeRules, AToggleChecksWhatIsNotCheckedAndUnchecksWhatIs) {
+  EXPECT_EQ(ToggledState(Checked), Unchecked);
+  EXPECT_EQ(ToggledState(PartlyChecked), Checked);
+  EXPECT_EQ(ToggledState(Unchecked), Checked);
+  EXPECT_EQ(ToggledState(Excluded), Excluded);
 }
 
-TEST_F(CheckTreeTest, TogglingAParentSetsItsWholeSubtree) {
-  bare.DeleteAllItems();
-  const HTREEITEM root = bare.Add("root", Checked);
-  const HTREEITEM a = bare.Add("a", Checked, root);
-  const HTREEITEM b = bare.Add("b", Unchecked, root);
-  bare.RecomputeCheckStates(bare.GetRootItem());
-  ASSERT_EQ(bare.GetCheckState(root), PartlyChecked);
-
-  bare.ToggleCheck(root);  // PartlyChecked -> Checked
-  EXPECT_EQ(bare.GetCheckState(root), Checked);
-  EXPECT_EQ(bare.GetCheckState(a), Checked);
-  EXPECT_EQ(bare.GetCheckState(b), Checked);
-
-  bare.ToggleCheck(root);  // Checked -> Unchecked
-  EXPECT_EQ(bare.GetCheckState(root), Unchecked);
-  EXPECT_EQ(bare.GetCheckState(a), Unchecked);
-  EXPECT_EQ(bare.GetCheckState(b), Unchecked);
-
-  bare.ToggleCheck(a);  // one child back: the parent is partly checked
-  EXPECT_EQ(bare.GetCheckState(a), Checked);
-  EXPECT_EQ(bare.GetCheckState(root), PartlyChecked);
+TEST_F(CheckTreeTest, TheBoxesAreTheDerivedClassesStates) {
+  EXPECT_EQ(Images(a), std::make_pair(int(Checked), int(Checked)));
+  EXPECT_EQ(Images(b), std::make_pair(int(Unchecked), int(Unchecked)));
+  // No message to the item: the next request for its image gets the new state.
+  bare.states[a] = PartlyChecked;
+  EXPECT_EQ(Images(a), std::make_pair(int(PartlyChecked), int(PartlyChecked)));
 }
 
-TEST_F(CheckTreeTest, TogglingAnExcludedItemExcludesItsSubtree) {
-  bare.DeleteAllItems();
-  const HTREEITEM root = bare.Add("root", Checked);
-  const HTREEITEM group = bare.Add("group", Excluded, root);
-  const HTREEITEM leaf = bare.Add("leaf", Checked, group);
-  bare.ToggleCheck(group);
-  EXPECT_EQ(bare.GetCheckState(group), Excluded);
-  EXPECT_EQ(bare.GetCheckState(leaf), Excluded);
-  EXPECT_EQ(bare.GetCheckState(root), Excluded);
-  bare.ToggleCheck(nullptr);  // nothing happens
-  EXPECT_EQ(bare.GetCheckState(root), Excluded);
-}
-
-TEST_F(CheckTreeTest, NoItemHasCheckState255) { EXPECT_EQ(bare.GetCheckState(nullptr), 255); }
-
-TEST_F(CheckTreeTest, SecondInitKeepsTheImageListAndPopulatesAgain) {
-  bare.fill = [](BareCheckTree& t) {
-    t.DeleteAllItems();
-    const HTREEITEM root = t.Add("root", Checked);
-    t.Add("a", Unchecked, root);
-  };
-  bare.InitCheckTree();
+TEST_F(CheckTreeTest, InitMakesTheImageListOnceAndPopulatesEachTime) {
   const HIMAGELIST first = bare.GetImageList(TVSIL_NORMAL);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(ImageList_GetImageCount(first), 4);
@@ -161,8 +139,6 @@ TEST_F(CheckTreeTest, SecondInitKeepsTheImageListAndPopulatesAgain) {
   ImageList_GetIconSize(first, &cx, &cy);
   EXPECT_EQ(cx, 16);
   EXPECT_EQ(cy, 16);
-  EXPECT_EQ(bare.GetCheckState(bare.GetRootItem()), Unchecked) << "recomputed after Populate";
-
   bare.InitCheckTree();
   EXPECT_EQ(bare.GetImageList(TVSIL_NORMAL), first);
   EXPECT_EQ(bare.populateCalls, 2);
@@ -178,33 +154,17 @@ TEST_F(CheckTreeTest, AnAttachedImageListStays) {
 }
 
 TEST_F(CheckTreeTest, ClickOnTheCheckImageTogglesWithoutSelecting) {
-  bare.fill = [](BareCheckTree& t) {
-    const HTREEITEM root = t.Add("root", Checked);
-    t.Add("a", Checked, root);
-    t.Add("b", Checked, root);
-    t.Expand(root, TVE_EXPAND);
-  };
-  bare.InitCheckTree();
-  const HTREEITEM root = bare.GetRootItem();
-  const HTREEITEM a = bare.GetChildItem(root);
   bare.SelectItem(root);
   const CPoint icon = IconPoint(a);
   bare.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(icon.x, icon.y));
   bare.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(icon.x, icon.y));
   Pump();
-  EXPECT_EQ(bare.GetCheckState(a), Unchecked);
-  EXPECT_EQ(bare.GetCheckState(root), PartlyChecked);
+  EXPECT_EQ(bare.toggled, (std::vector<HTREEITEM>{a}));
+  EXPECT_EQ(Images(a).first, Unchecked);
   EXPECT_EQ(bare.GetSelectedItem(), root);
 }
 
 TEST_F(CheckTreeTest, ClickOnTheLabelSelectsWithoutToggling) {
-  bare.fill = [](BareCheckTree& t) {
-    const HTREEITEM root = t.Add("root", Checked);
-    t.Add("a", Checked, root);
-    t.Expand(root, TVE_EXPAND);
-  };
-  bare.InitCheckTree();
-  const HTREEITEM a = bare.GetChildItem(bare.GetRootItem());
   RECT text{};
   bare.GetItemRect(a, &text, TRUE);
   const LPARAM at = MAKELPARAM((text.left + text.right) / 2, (text.top + text.bottom) / 2);
@@ -213,75 +173,55 @@ TEST_F(CheckTreeTest, ClickOnTheLabelSelectsWithoutToggling) {
   bare.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
   Pump();
   EXPECT_EQ(bare.GetSelectedItem(), a);
-  EXPECT_EQ(bare.GetCheckState(a), Checked);
+  EXPECT_TRUE(bare.toggled.empty());
 }
 
 TEST_F(CheckTreeTest, SpaceTogglesTheSelectedItemOnly) {
-  bare.fill = [](BareCheckTree& t) {
-    const HTREEITEM root = t.Add("root", Checked);
-    t.Add("a", Checked, root);
-    t.Add("b", Checked, root);
-  };
-  bare.InitCheckTree();
-  const HTREEITEM root = bare.GetRootItem();
-  const HTREEITEM b = bare.GetNextSiblingItem(bare.GetChildItem(root));
-  bare.SendMessage(WM_KEYDOWN, VK_SPACE, 1);  // nothing selected yet
-  EXPECT_EQ(bare.GetCheckState(root), Checked);
+  bare.SelectItem(nullptr);
+  bare.SendMessage(WM_KEYDOWN, VK_SPACE, 1);
+  EXPECT_TRUE(bare.toggled.empty()) << "nothing selected";
 
   bare.SelectItem(b);
   bare.SendMessage(WM_KEYDOWN, VK_SPACE, 1);
-  EXPECT_EQ(bare.GetCheckState(b), Unchecked);
-  EXPECT_EQ(bare.GetCheckState(root), PartlyChecked);
   bare.SendMessage(WM_KEYDOWN, VK_SPACE, 1 | (1 << 30));  // an auto-repeat toggles again
-  EXPECT_EQ(bare.GetCheckState(b), Checked);
+  EXPECT_EQ(bare.toggled, (std::vector<HTREEITEM>{b, b}));
+  EXPECT_EQ(bare.states[b], Unchecked);
+}
+
+// The tree-view draws a drag image with the item's own image index, without
+// asking for it: the image holds the box all the same, and the item is left
+// drawing its box from its state.
+TEST_F(CheckTreeTest, ADragImageCarriesTheBox) {
+  auto pixels = [](CImageList* list) {
+    std::vector<COLORREF> seen;
+    IMAGEINFO info{};
+    if (list == nullptr || !ImageList_GetImageInfo(list->GetSafeHandle(), 0, &info)) return seen;
+    HDC screen = ::GetDC(nullptr);
+    HDC dc = ::CreateCompatibleDC(screen);
+    HBITMAP canvas = ::CreateCompatibleBitmap(screen, 16, 16);
+    HGDIOBJ old = ::SelectObject(dc, canvas);
+    ImageList_Draw(list->GetSafeHandle(), 0, dc, 0, 0, ILD_NORMAL);
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) seen.push_back(::GetPixel(dc, x, y));
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(canvas);
+    ::DeleteDC(dc);
+    ::ReleaseDC(nullptr, screen);
+    return seen;
+  };
+  const std::vector<COLORREF> checked = pixels(bare.CreateDragImage(a).get());
+  const std::vector<COLORREF> unchecked = pixels(bare.CreateDragImage(b).get());
+  ASSERT_EQ(checked.size(), 256u);
+  ASSERT_EQ(unchecked.size(), 256u);
+  // The box's two-pixel black frame from column 2, and a mark inside only
+  // when checked.
+  EXPECT_EQ(checked[7 * 16 + 2], RGB(0, 0, 0));
+  EXPECT_EQ(unchecked[7 * 16 + 2], RGB(0, 0, 0));
+  EXPECT_NE(checked, unchecked);
+  EXPECT_EQ(Images(a).first, Checked);
+  bare.states[a] = Unchecked;
+  EXPECT_EQ(Images(a).first, Unchecked) << "the item draws from its state again";
 }
 
 }  // namespace
-
-namespace {
-
-// Counts the item writes (TVM_SETITEMW) a tree window receives.
-class ItemWriteCounter {
- public:
-  explicit ItemWriteCounter(HWND tree) : m_tree(tree) {
-    ::SetWindowSubclass(tree, &Proc, 1, reinterpret_cast<DWORD_PTR>(this));
-  }
-  ~ItemWriteCounter() { ::RemoveWindowSubclass(m_tree, &Proc, 1); }
-  int writes = 0;
-
- private:
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                               DWORD_PTR self) {
-    if (message == TVM_SETITEMW) ++reinterpret_cast<ItemWriteCounter*>(self)->writes;
-    return ::DefSubclassProc(window, message, wParam, lParam);
-  }
-  HWND m_tree;
-};
-
-}  // namespace
-
-TEST_F(CheckTreeTest, SettlingWritesOnlyTheImagesThatChange) {
-  HTREEITEM root = bare.Add("root", Checked);
-  HTREEITEM group = bare.Add("group", Checked, root);
-  HTREEITEM leaf = bare.Add("leaf", Checked, group);
-  bare.Add("other", Checked, group);
-  bare.Add("direct", Checked, root);
-  ItemWriteCounter counter(bare.GetSafeHwnd());
-  bare.RecomputeCheckStates(bare.GetRootItem());
-  EXPECT_EQ(counter.writes, 0) << "a settled tree is only read";
-
-  bare.SetItemImage(leaf, Unchecked, Unchecked);
-  counter.writes = 0;
-  bare.RecomputeCheckStates(bare.GetRootItem());
-  // The group and the root become PartlyChecked; nothing else changes.
-  EXPECT_EQ(counter.writes, 2);
-  EXPECT_EQ(bare.GetCheckState(group), PartlyChecked);
-  EXPECT_EQ(bare.GetCheckState(root), PartlyChecked);
-
-  // A leaf whose selected image differs from its image is put right.
-  bare.SetItemImage(leaf, Unchecked, Checked);
-  counter.writes = 0;
-  bare.RecomputeCheckStates(bare.GetRootItem());
-  EXPECT_EQ(counter.writes, 1);
-  EXPECT_EQ(bare.SelectedImage(leaf), Unchecked);
-}

@@ -10,6 +10,8 @@
 
 #include <qvx_control.h>
 
+#include "support/HostRecording.h"
+
 #include <string>
 #include <vector>
 
@@ -119,7 +121,11 @@ TEST_F(DetailTipTest, AGroupCountsItsFramesAndTheShownOnes) {
   EXPECT_EQ(Tip(Item({"All Frames"})), "4 frames, 3 shown");
 }
 
-TEST_F(DetailTipTest, DetailsAreReadWhenAskedInOneWalkAndGiveEverythingBack) {
+// A frame's details are read from the host when asked, by the frame's
+// identifier, without a walk; the host is given everything back and has
+// nothing to report, so it neither redraws nor calls the add-on back. A
+// group's counts are the tree's own and cost no host call.
+TEST_F(DetailTipTest, DetailsAreReadWhenAskedAndCauseNoRedraw) {
   const QvxUniqueID back = AddFrame({.name = "Back"});
   const QvxUniqueID pressure = AddFrame({.name = "Pressure"});
   AddFrame({.name = "Front"});
@@ -130,29 +136,38 @@ TEST_F(DetailTipTest, DetailsAreReadWhenAskedInOneWalkAndGiveEverythingBack) {
   // Changed in the host after the build, with no refresh since: the tip
   // tells what the host says now.
   ASSERT_TRUE(qvx::MoveFrame(pressure, 2.0, 3.0));
-  qvx::ClearTrace();
-  const std::string tip = Tip(Item({"All Frames", "Pressure"}));
+  qvx::RunIdle();  // the host's redraw of the move
+  ASSERT_FALSE(qvx::RedrawPending());
+  HostRecording read;
+  std::string tip;
+  RecordHost({}, read, [&] { tip = Tip(Item({"All Frames", "Pressure"})); });
   EXPECT_NE(tip.find("\r\nPosition: 2.00, 3.00\r\n"), std::string::npos) << tip;
-  EXPECT_EQ(qvx::TraceCount("FrameLightweightPopStart"), 1);
+  EXPECT_EQ(qvx::TraceCount("FrameLightweightPopStart"), 0);
   EXPECT_EQ(qvx::TraceCount("FramePop"), 0);
   EXPECT_EQ(qvx::TraceCount("FramePushTop"), 0);
+  EXPECT_LT(read.calls, 40) << "one frame read, whatever the layout";
+  EXPECT_TRUE(read.stateChanges.empty()) << "the host reported a change";
+  EXPECT_FALSE(qvx::RedrawPending()) << "the tip made the host redraw";
   EXPECT_EQ(qvx::ActiveFrame(), back);
   EXPECT_EQ(qvx::DrawingOrder(), order);
   ExpectAuditClean();
 
   qvx::ClearTrace();
   EXPECT_EQ(Tip(Item({"All Frames"})), "3 frames, 3 shown");
-  EXPECT_EQ(qvx::TraceCount("FrameLightweightPopStart"), 1);
-  EXPECT_EQ(qvx::ActiveFrame(), back);
+  EXPECT_EQ(qvx::TotalCalls(), 0);
   ExpectAuditClean();
 }
 
+// A tip tells what the tree shows: a frame gone since the last refresh has no
+// details, and the groups count what they list until the refresh.
 TEST_F(DetailTipTest, AFrameGoneSinceTheLastRefreshHasNoTip) {
   AddFrame({.name = "Keep"});
   const QvxUniqueID gone = AddFrame({.name = "Gone"});
   InitTree();
   ASSERT_TRUE(qvx::DeleteFrame(gone));
   EXPECT_EQ(Tip(Item({"All Frames", "Gone"})), "");
+  EXPECT_EQ(Tip(Item({"All Frames"})), "2 frames, 2 shown");
+  Refresh();
   EXPECT_EQ(Tip(Item({"All Frames"})), "1 frame, 1 shown");
 }
 
@@ -296,6 +311,41 @@ TEST_F(DetailTipToolTest, APointerRestingOnAnItemShowsItsTip) {
   CRect item;
   tree.GetItemRect(lift, &item, FALSE);
   EXPECT_EQ(CRect(current.rect), item) << "the tool is the item while its tip shows";
+}
+
+// A tip that shows is taken down when a refresh or a check box changes what
+// it would say; a refresh that changes nothing of it leaves it.
+TEST_F(DetailTipToolTest, ATipThatNoLongerTellsTheTruthIsTakenDown) {
+  const QvxUniqueID lift = AddFrame({.name = "Lift"});
+  const QvxUniqueID other = AddFrame({.name = "Other"});
+  InitTree();
+  ::SendMessageW(Tooltip(), TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+  auto showTip = [&] {
+    const CPoint at = TextCentre(Item({"All Frames", "Lift"}));
+    PointerAt(at);
+    ::SendMessageW(tree.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+    const DWORD start = ::GetTickCount();
+    while (!::IsWindowVisible(Tooltip()) && ::GetTickCount() - start < 5000) {
+      Pump();
+      ::Sleep(5);
+    }
+    return ::IsWindowVisible(Tooltip()) != FALSE;
+  };
+  ASSERT_TRUE(showTip()) << "no tip";
+  qvx::MoveFrame(other, 2, 2);
+  Refresh();
+  EXPECT_TRUE(::IsWindowVisible(Tooltip())) << "nothing of Lift changed";
+
+  qvx::MoveFrame(lift, -100, -100);  // "State: hidden" from now on
+  Refresh();
+  EXPECT_FALSE(::IsWindowVisible(Tooltip())) << "the tip still says the frame is shown";
+
+  ASSERT_TRUE(showTip());
+  const HTREEITEM item = Item({"All Frames", "Lift"});
+  tree.ToggleCheck(item);
+  qvx::MoveFrame(lift, 1, 1);
+  tree.ShowTrueCheckStates(item);
+  EXPECT_FALSE(::IsWindowVisible(Tooltip())) << "after the check box's command";
 }
 
 TEST_F(DetailTipToolTest, TheTooltipGetsTheTipOfTheItemUnderThePointerInEitherCharacterSet) {

@@ -159,21 +159,27 @@ TEST_F(RefreshTreeTest, SavedStateIsAppliedToANewTreeWindow) {
   EXPECT_EQ(SelectedText(), "Hull");
 }
 
-TEST_F(RefreshTreeTest, RecordsHoldTextKeyAndTheTwoStateBits) {
+TEST_F(RefreshTreeTest, RecordsHoldTextFrameAndTheTwoStateBits) {
   ThreeGroups();
   tree.SelectItem(Item({"All Frames", "XY", "Pressure"}));
   const ExpansionList list = tree.SaveExpansionState();
   ASSERT_EQ(list.size(), 10u);
   EXPECT_EQ(list[0].text, "All Frames");
-  EXPECT_EQ(list[0].key, "");
+  EXPECT_EQ(list[0].frame, 0u);
+  EXPECT_EQ(list[0].kind, ItemKind::Root);
   EXPECT_EQ(list[0].state, static_cast<uint64_t>(TVIS_EXPANDED));
   // Pre-order: root, 2D, Contour, Map, 3D, Hull, Wing, XY, Pressure, Spectrum.
   EXPECT_EQ(list[7].text, "XY");
+  EXPECT_EQ(list[7].kind, ItemKind::Group);
   EXPECT_EQ(list[7].state, static_cast<uint64_t>(TVIS_EXPANDED));
   EXPECT_EQ(list[8].text, "Pressure");
-  EXPECT_EQ(list[8].key, std::to_string(pressure));
+  EXPECT_EQ(list[8].frame, pressure);
   EXPECT_EQ(list[8].state, static_cast<uint64_t>(TVIS_SELECTED));
+  EXPECT_TRUE(list[8].shown);
+  EXPECT_TRUE(list[8].inView);
   EXPECT_EQ(list[2].state, 0u);
+  EXPECT_FALSE(list[2].shown) << "inside the collapsed group 2D";
+  EXPECT_TRUE(list[0].firstVisible);
 }
 
 TEST_F(RefreshTreeTest, TheTopOfTheViewIsKeptByItsCounterpart) {
@@ -239,6 +245,63 @@ TEST_F(RefreshTreeTest, ASelectionInViewStaysInView) {
   EXPECT_NE(tree.GetFirstVisibleItem(), tree.GetRootItem());
 }
 
+// Partly in view counts as in view: a selection cut by the bottom edge is
+// brought back into view when a refresh would push it out.
+TEST_F(RefreshTreeTest, ASelectionPartlyInViewStaysInView) {
+  Numbered("frame", 60);
+  InitTree();
+  ScrollTo(Item({"All Frames", "frame 20"}));
+  CRect client;
+  tree.GetClientRect(&client);
+  // The line that the bottom edge cuts.
+  HTREEITEM cut = nullptr;
+  for (HTREEITEM item = tree.GetFirstVisibleItem(); item != nullptr; item = tree.GetNextVisibleItem(item)) {
+    CRect rect;
+    tree.GetItemRect(item, &rect, FALSE);
+    if (rect.top < client.bottom && rect.bottom > client.bottom) cut = item;
+  }
+  ASSERT_NE(cut, nullptr) << "the view ends on a whole line; make the tree a little taller or shorter";
+  const std::string text = tree.GetItemText(cut).Str();
+  tree.SelectItem(cut);
+  ScrollTo(Item({"All Frames", "frame 20"}));
+  ASSERT_EQ(tree.GetSelectedItem(), cut);
+  // Frames above the selection push it down by two lines.
+  AddFrame({.name = "frame 20a"});
+  AddFrame({.name = "frame 20b"});
+  Refresh();
+  EXPECT_EQ(SelectedText(), text);
+  EXPECT_TRUE(InView(tree.GetSelectedItem()));
+}
+
+// The top line is the same item after a refresh, also when it is the
+// selected item: nothing scrolls.
+TEST_F(RefreshTreeTest, TheTopLineStaysWhenTheSelectionIsOnIt) {
+  for (const int frames : {40, 2000}) {
+    SCOPED_TRACE(frames);
+    qvx::ResetHost();
+    AddOnID = QvxUtilAddOnRegister(1, "Varnel", "1.0", "Varnel tests");
+    Numbered("frame", frames);
+    InitTree();
+    const HTREEITEM top = Item({"All Frames", Name("frame", 20)});
+    ScrollTo(top);
+    tree.SelectItem(top);
+    ASSERT_EQ(tree.GetFirstVisibleItem(), top);
+    // Any host change, here one that changes nothing the tree shows.
+    qvx::MoveFrame(qvx::FindFrameByName(Name("frame", 3))->id, 1.5, 1.5);
+    Refresh();
+    EXPECT_EQ(TopText(), Name("frame", 20));
+    // One that changes the tree above it.
+    qvx::DeleteFrame(qvx::FindFrameByName(Name("frame", 3))->id);
+    Refresh();
+    EXPECT_EQ(TopText(), Name("frame", 20));
+    // And a tree built anew, in the other order.
+    owner.sortMode = SortByFrameOrder;
+    Refresh();
+    EXPECT_EQ(TopText(), Name("frame", 20));
+    EXPECT_EQ(SelectedText(), Name("frame", 20));
+  }
+}
+
 TEST_F(RefreshTreeTest, ASelectionScrolledOutOfViewDoesNotMoveTheView) {
   Numbered("frame", 60);
   InitTree();
@@ -282,6 +345,36 @@ TEST_F(RefreshTreeTest, AGroupLabelledLikeTheRootDoesNotTakeTheRootsState) {
   tree.Expand(tree.GetRootItem(), TVE_COLLAPSE);
   Refresh();
   EXPECT_TRUE(Expanded(Item({"All Frames", "All Frames"})));
+}
+
+// A host call that fails during a refresh: the tree stays as it was and says
+// that it may not be up to date; the failure goes on to the caller; at a later
+// idle moment the tree is refreshed by itself and shows the change.
+TEST_F(RefreshTreeTest, AFailedRefreshKeepsTheTreeAndIsTriedAgainLater) {
+  ThreeGroups();
+  tree.Expand(Item({"All Frames", "XY"}), TVE_EXPAND);
+  tree.SelectItem(Item({"All Frames", "XY", "Spectrum"}));
+  const std::string before = PrintTree();
+  qvx::MoveFrame(pressure, -100, -100);
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "FrameGetPosAndSize", 2);
+  EXPECT_THROW(Refresh(), qvx::InjectedFault);
+  ExpectAuditClean();
+  std::string marked = before;
+  marked.replace(marked.find("All Frames"), 10, "All Frames (not up to date)");
+  EXPECT_EQ(PrintTree(), marked);
+  EXPECT_FALSE(tree.IsUpToDate());
+
+  // The retry comes by itself, while the thread's messages are dispatched.
+  const DWORD start = ::GetTickCount();
+  while (!tree.IsUpToDate() && ::GetTickCount() - start < 5000) {
+    Pump();
+    ::Sleep(10);
+  }
+  ASSERT_TRUE(tree.IsUpToDate()) << "no retry";
+  EXPECT_EQ(tree.GetCheckState(Item({"All Frames", "XY", "Pressure"})), Unchecked);
+  EXPECT_EQ(tree.GetItemText(tree.GetRootItem()).Str(), "All Frames");
+  EXPECT_EQ(SelectedText(), "Spectrum");
+  ExpectAuditClean();
 }
 
 // The build reads every frame in one walk, its shown test included, and the

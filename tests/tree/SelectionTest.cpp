@@ -1,6 +1,9 @@
-// Frame identifiers from the selection, in tree order.
+// Frame identifiers from the selection, in tree order, and the model's other
+// answers about items.
 #include "TreeFixture.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -72,6 +75,60 @@ TEST_F(SelectionTest, ListsAreReadFromTheTreeWithoutHostCalls) {
   qvx::ClearTrace();
   EXPECT_EQ(Selected().size(), 2u);
   EXPECT_EQ(qvx::TotalCalls(), 0);
+}
+
+TEST_F(SelectionTest, WhatEachItemIs) {
+  const QvxUniqueID free = AddFrame({.name = "free", .category = std::string("")});
+  const QvxUniqueID wing = AddFrame({.name = "Wing", .category = std::string("Aero")});
+  const QvxUniqueID lift = AddFrame({.name = "Lift", .category = std::string("Aero")});
+  InitTree();
+  tree.SetGroupingMode(GroupingMode::Category);
+  const HTREEITEM root = tree.GetRootItem();
+  const HTREEITEM aero = Item({"All Frames", "Aero"});
+  const HTREEITEM wingLeaf = Item({"All Frames", "Aero", "Wing"});
+  const HTREEITEM freeLeaf = Item({"All Frames", "free"});
+  ASSERT_NE(aero, nullptr);
+  ASSERT_NE(wingLeaf, nullptr);
+  ASSERT_NE(freeLeaf, nullptr);
+  qvx::ClearTrace();
+
+  struct Case {
+    HTREEITEM item;
+    std::optional<ItemKind> kind;
+    QvxUniqueID frame;
+    HTREEITEM parent;
+    std::string label;
+    QvxUniqueID first;
+    Ids below;
+  };
+  const Case cases[] = {
+      {root, ItemKind::Root, 0, nullptr, "All Frames", free, {free, lift, wing}},
+      {aero, ItemKind::Group, 0, root, "Aero", lift, {lift, wing}},
+      {wingLeaf, ItemKind::Leaf, wing, aero, "Wing", wing, {wing}},
+      {freeLeaf, ItemKind::Leaf, free, root, "free", free, {free}},
+      {nullptr, std::nullopt, 0, nullptr, "", 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(tree.GetItemKind(c.item), c.kind);
+    EXPECT_EQ(tree.GetItemFrame(c.item), c.frame);
+    EXPECT_EQ(tree.GetParentOf(c.item), c.parent);
+    EXPECT_EQ(tree.GetItemLabel(c.item), c.label);
+    EXPECT_EQ(tree.GetFirstFrame(c.item), c.first);
+    EXPECT_EQ(tree.GetFramesBelow(c.item), c.below);
+    EXPECT_EQ(tree.IsGroupItem(c.item), c.kind.has_value() && *c.kind != ItemKind::Leaf);
+  }
+  EXPECT_EQ(tree.GetFrameLeaf(wing), wingLeaf);
+  EXPECT_EQ(tree.GetFrameLeaf(12345), nullptr);
+  EXPECT_EQ(qvx::TotalCalls(), 0) << "the model answers, not the host";
+
+  // A refresh that moves the frame makes its leaf anew: the frame's leaf is
+  // the new one.
+  qvx::SetFrameAux(wing, {"Category", "Zeta"});
+  Refresh();
+  const HTREEITEM moved = tree.GetFrameLeaf(wing);
+  EXPECT_EQ(moved, Item({"All Frames", "Zeta", "Wing"}));
+  EXPECT_EQ(tree.GetParentOf(moved), Item({"All Frames", "Zeta"}));
 }
 
 }  // namespace

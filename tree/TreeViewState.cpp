@@ -1,0 +1,260 @@
+// TreeViewState.cpp: expansion, selection and the top of the view carried over
+// to a changed tree, and the active frame in bold.
+//
+// The tree that replaces another (a refresh, or the tree of a new dialog
+// window) takes over the view of the prior one (PriorView.h). Each new item
+// has a counterpart when a prior item has its kind, text and frame: the root
+// the root, a group the group of its label, a leaf the leaf of its frame and
+// name. A group is expanded when its counterpart was, the root always (when it
+// holds anything); the counterpart of the prior selection is selected, which
+// opens its group. Nothing is collapsed.
+//
+// Keeping the scroll position without changing what is open: the top of the
+// view becomes the counterpart of the old top when it stands on a line of the
+// new tree (every ancestor expanded). When it does not (it vanished, or moved
+// into a collapsed group), the nearest item that was on a line before and is
+// on one now takes its place: the ones that followed the old top first, then
+// the ones above it. A selection that was in view before is in view after.
+//
+// The plan (PlanView) is made before the control is changed, from the prior
+// view and from what the new tree will be, so that a live prior view reads
+// the control while it still shows the prior tree, and only for what the plan
+// needs.
+#include "QXTreeCtrl.h"
+
+#include "PriorView.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+// ---- Prior views -----------------------------------------------------------
+
+size_t SavedView::KeyHash::operator()(const Key& key) const noexcept {
+  const size_t h = std::hash<std::string_view>()(key.text);
+  return h ^ (std::hash<QvxUniqueID>()(key.frame) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)) ^
+         static_cast<size_t>(key.kind);
+}
+
+SavedView::SavedView(const ExpansionList& list) : m_list(list) {
+  m_first.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    const ExpansionRecord& record = list[i];
+    const auto index = static_cast<int32_t>(i);
+    // The root is found by its kind alone.
+    const std::string_view text = record.kind == ItemKind::Root ? std::string_view() : record.text;
+    m_first.try_emplace(Key{record.kind, text, record.frame}, index);
+    if (m_selected < 0 && (record.state & TVIS_SELECTED) != 0) m_selected = index;
+    if (m_top < 0 && record.firstVisible) m_top = index;
+  }
+}
+
+int32_t SavedView::Find(ItemKind kind, std::string_view text, QvxUniqueID frame) const {
+  const auto found = m_first.find(Key{kind, kind == ItemKind::Root ? std::string_view() : text,
+                                      kind == ItemKind::Leaf ? frame : 0});
+  return found == m_first.end() ? -1 : found->second;
+}
+
+// The tree as the control shows it now: the model's items, with their
+// expansion read from the control when first asked.
+class LiveView : public PriorView {
+ public:
+  explicit LiveView(const CQXTreeCtrl& tree)
+      : m_tree(tree), m_model(tree.m_model), m_expanded(static_cast<size_t>(m_model.Size()), -1) {
+    m_selected = tree.IndexOf(tree.GetSelectedItem());
+    m_top = tree.IndexOf(tree.GetFirstVisibleItem());
+    m_selectionInView = m_selected >= 0 && OnLine(m_selected) && tree.IsInView(Handle(m_selected));
+  }
+
+  int32_t Size() const override { return m_model.Size(); }
+  ItemKind Kind(int32_t prior) const override { return m_model[prior].kind; }
+  std::string_view Text(int32_t prior) const override { return m_model[prior].text; }
+  QvxUniqueID Frame(int32_t prior) const override { return m_model[prior].frame; }
+  int32_t Find(ItemKind kind, std::string_view text, QvxUniqueID frame) const override {
+    return m_model.Find(kind, text, frame);
+  }
+  bool Expanded(int32_t prior) override {
+    int8_t& known = m_expanded[static_cast<size_t>(prior)];
+    if (known < 0) {
+      known = (m_tree.GetItemState(Handle(prior), TVIS_EXPANDED) & TVIS_EXPANDED) != 0 ? 1 : 0;
+    }
+    return known == 1;
+  }
+  bool OnLine(int32_t prior) override {
+    for (int32_t parent = m_model[prior].parent; parent >= 0; parent = m_model[parent].parent) {
+      if (!Expanded(parent)) return false;
+    }
+    return true;
+  }
+  int32_t Selected() const override { return m_selected; }
+  int32_t Top() const override { return m_top; }
+  bool SelectionInView() const override { return m_selectionInView; }
+
+ private:
+  HTREEITEM Handle(int32_t prior) const { return m_tree.m_handles[static_cast<size_t>(prior)]; }
+
+  const CQXTreeCtrl& m_tree;
+  const TreeModel& m_model;
+  std::vector<int8_t> m_expanded;  // -1: not read yet
+  int32_t m_selected = -1;
+  int32_t m_top = -1;
+  bool m_selectionInView = false;
+};
+
+std::unique_ptr<PriorView> CQXTreeCtrl::LiveView() const {
+  // A tree of another window (or none yet) has no view to carry over.
+  static const ExpansionList none;
+  if (!ShowsModel()) return std::make_unique<SavedView>(none);
+  return std::make_unique<::LiveView>(*this);
+}
+
+// ---- The plan and its steps ------------------------------------------------
+
+CQXTreeCtrl::ViewPlan CQXTreeCtrl::PlanView(PriorView& prior, const TreeModel& next,
+                                            const std::vector<int32_t>& keptFrom) {
+  ViewPlan plan;
+  auto priorOf = [&](int32_t item) {
+    const int32_t kept = keptFrom[static_cast<size_t>(item)];
+    return kept >= 0 ? kept : prior.Find(next[item].kind, next[item].text, next[item].frame);
+  };
+  auto counterpart = [&](int32_t p) { return next.Find(prior.Kind(p), prior.Text(p), prior.Frame(p)); };
+  plan.select = prior.Selected() < 0 ? -1 : counterpart(prior.Selected());
+
+  const bool rootExpanded = !next.HasNoFrames();
+  auto groupExpanded = [&](int32_t group) {
+    // Selecting a leaf opens its group.
+    if (plan.select >= 0 && next[plan.select].parent == group) return true;
+    const int32_t p = priorOf(group);
+    return p >= 0 && prior.Expanded(p);
+  };
+  auto onLine = [&](int32_t item) {
+    if (item == 0) return true;
+    const int32_t parent = next[item].parent;
+    return rootExpanded && (parent == 0 || groupExpanded(parent));
+  };
+
+  // What to expand: the root when it is not (a new tree's root is expanded as
+  // it is built), and each new group whose counterpart was expanded; a kept
+  // group keeps its state.
+  const bool rootIsExpanded = keptFrom.front() >= 0 ? prior.Expanded(0) : rootExpanded;
+  if (rootExpanded && !rootIsExpanded) plan.expand.push_back(0);
+  for (int32_t i = 1; i < next.Size(); ++i) {
+    if (next[i].kind != ItemKind::Group || keptFrom[static_cast<size_t>(i)] >= 0) continue;
+    const int32_t p = priorOf(i);
+    if (p >= 0 && prior.Expanded(p)) plan.expand.push_back(i);
+  }
+
+  const int32_t top = prior.Top();
+  if (top >= 0) {
+    auto usable = [&](int32_t p) {
+      const int32_t c = counterpart(p);
+      return c >= 0 && prior.OnLine(p) && onLine(c) ? c : -1;
+    };
+    int32_t found = usable(top);
+    for (int32_t p = top + 1; found < 0 && p < prior.Size(); ++p) found = usable(p);
+    for (int32_t p = top - 1; found < 0 && p >= 0; --p) found = usable(p);
+    plan.top = std::max(found, 0);
+  }
+  plan.keepSelectionInView = plan.select >= 0 && prior.SelectionInView();
+  return plan;
+}
+
+void CQXTreeCtrl::ApplyExpansionAndSelection(const ViewPlan& plan) {
+  // Restores only ever expand and select; nothing is collapsed here.
+  for (const int32_t item : plan.expand) Expand(HandleOf(item), TVE_EXPAND);
+  const HTREEITEM wanted = plan.select >= 0 ? HandleOf(plan.select) : nullptr;
+  if (GetSelectedItem() != wanted) Select(wanted, TVGN_CARET);
+}
+
+void CQXTreeCtrl::PlaceView(const ViewPlan& plan) {
+  // Selecting an item may have scrolled; the old top wins, unless it would
+  // leave a selection that was in view out of it.
+  ScrollToTop(HandleOf(plan.top));
+  if (!plan.keepSelectionInView) return;
+  const HTREEITEM selected = HandleOf(plan.select);
+  if (!IsInView(selected)) EnsureVisible(selected);
+}
+
+void CQXTreeCtrl::ScrollToTop(HTREEITEM top) {
+  // Also when the item is at the top already: the control then fills a view
+  // that a change left short at its end.
+  if (top != GetSelectedItem()) {
+    SelectSetFirstVisible(top);
+    return;
+  }
+  // Wine's tree-view (8.0) does not bring its selected item to the top of the
+  // view: the line before it goes there, then the view moves one line on.
+  // Near the end of the tree the control stops both where it stops the item.
+  const HTREEITEM before = GetNextItem(top, TVGN_PREVIOUSVISIBLE);
+  if (before == nullptr) {
+    SendMessage(WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    return;
+  }
+  SelectSetFirstVisible(before);
+  SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+}
+
+bool CQXTreeCtrl::IsInView(HTREEITEM item) const {
+  // The item's rectangle is asked only for an item on a line; the control
+  // answers with its place relative to the client area, scrolled out or not.
+  CRect rect;
+  CRect client;
+  if (!GetItemRect(item, &rect, FALSE)) return false;
+  GetClientRect(&client);
+  return rect.bottom > client.top && rect.top < client.bottom;
+}
+
+// ---- Saved and applied across dialog windows --------------------------------
+
+ExpansionList CQXTreeCtrl::SaveExpansionState() {
+  ExpansionList list;
+  if (!ShowsModel()) return list;
+  ::LiveView live(*this);
+  list.reserve(static_cast<size_t>(m_model.Size()));
+  for (int32_t i = 0; i < m_model.Size(); ++i) {
+    const TreeModel::Item& item = m_model[i];
+    ExpansionRecord& record = list.emplace_back();
+    record.text = item.text;
+    record.frame = item.frame;
+    record.kind = item.kind;
+    record.shown = live.OnLine(i);
+    if (item.kind != ItemKind::Leaf && live.Expanded(i)) record.state |= TVIS_EXPANDED;
+    if (i == live.Selected()) record.state |= TVIS_SELECTED;
+    record.firstVisible = i == live.Top();
+    record.inView = i == live.Selected() && live.SelectionInView();
+  }
+  return list;
+}
+
+void CQXTreeCtrl::ApplySavedView() {
+  static const ExpansionList none;
+  SavedView prior(m_owner != nullptr ? m_owner->ExpansionState() : none);
+  const ViewPlan plan = PlanView(prior, m_model, std::vector<int32_t>(static_cast<size_t>(m_model.Size()), -1));
+  {
+    RedrawOffScope redraw(*this);
+    ApplyExpansionAndSelection(plan);
+    MarkActiveFrame(QvxUtilFrameGetUniqueID());
+  }
+  PlaceView(plan);
+}
+
+// ---- Bold ------------------------------------------------------------------
+
+void CQXTreeCtrl::MarkActiveFrame() { MarkActiveFrame(QvxUtilFrameGetUniqueID()); }
+
+void CQXTreeCtrl::MarkActiveFrame(QvxUniqueID active) {
+  if (!ShowsModel()) return;
+  // Only the items that the tree made bold can be bold: those that stay bold
+  // are left alone, the others cleared, the new ones set.
+  std::vector<HTREEITEM> marks;
+  for (const int32_t item : ActiveChain(m_model, active)) marks.push_back(HandleOf(item));
+  auto holds = [](const std::vector<HTREEITEM>& items, HTREEITEM item) {
+    return std::find(items.begin(), items.end(), item) != items.end();
+  };
+  for (HTREEITEM item : m_boldItems) {
+    if (!holds(marks, item)) SetItemState(item, 0, TVIS_BOLD);
+  }
+  for (HTREEITEM item : marks) {
+    if (!holds(m_boldItems, item)) SetItemState(item, TVIS_BOLD, TVIS_BOLD);
+  }
+  m_boldItems = std::move(marks);
+}
