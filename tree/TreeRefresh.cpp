@@ -226,10 +226,12 @@ void CQXTreeCtrl::RedrawBoxes() { Invalidate(FALSE); }
 namespace {
 
 // The trees waiting for a retry, by timer. The timers are the thread's own
-// (no window): a tree's window may go and come back before its retry.
+// (no window): a tree's window may go and come back before its retry. The map
+// is never destroyed: the module's application object, made before it, is
+// destroyed after it at unload, and its tree still stops its retry there.
 std::unordered_map<UINT_PTR, CQXTreeCtrl*>& RetryingTrees() {
-  static std::unordered_map<UINT_PTR, CQXTreeCtrl*> trees;
-  return trees;
+  static auto* trees = new std::unordered_map<UINT_PTR, CQXTreeCtrl*>;
+  return *trees;
 }
 
 }  // namespace
