@@ -260,9 +260,11 @@ void CALLBACK CQXTreeCtrl::OnRetryTimer(HWND /*window*/, UINT /*message*/, UINT_
   CQXTreeCtrl* tree = found->second;
   RetryingTrees().erase(found);
   tree->m_retryTimer = 0;
-  // A tree whose window has gone is built anew with its next window. A
-  // failure is reported as every failure of the add-on's windows is, and has
-  // already asked for the next try.
-  if (tree->GetSafeHwnd() == nullptr || !::IsWindow(tree->GetSafeHwnd())) return;
+  // A tree whose window has gone, or waits for the next dialog window, is
+  // brought up to date with that window. A failure is reported as every
+  // failure of the add-on's windows is, and has already asked for the next
+  // try.
+  const HWND window = tree->GetSafeHwnd();
+  if (window == nullptr || !::IsWindow(window) || tree->IsWaiting()) return;
   AtCallbackBoundary("the tree's refresh", [tree] { tree->RefreshTree(false); });
 }
