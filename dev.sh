@@ -7,7 +7,7 @@
 #   ./dev.sh host ARGS...   run qvxhost.exe with ARGS under the project's Wine
 #   ./dev.sh docs           build win64 and make the user guide's pictures (docs/images)
 #   ./dev.sh fuzz [SECONDS] run the libFuzzer targets for SECONDS each (fuzz/run.sh)
-#   ./dev.sh bench [ARGS]   build native-release and run the portable benchmarks
+#   ./dev.sh bench [ARGS]   run the portable benchmarks (native-release) and the dialog's under Wine
 #   ./dev.sh package        build win64 and make the add-on's package, varnel-VERSION-win64.zip
 #   ./dev.sh requirements [COMMAND]   list each command or file needed (by COMMAND), and its package
 #   ./dev.sh soak [EVENTS] [--seed N] [--jobs J]   random sessions of host and add-on
@@ -77,7 +77,7 @@ groups_of() {
     package) echo "build sources mingw package" ;;
     docs) echo "build sources mingw wine display python pictures" ;;
     soak) echo "build sources mingw wine display python" ;;
-    bench) echo "build sources native benchmark" ;;
+    bench) echo "build sources native benchmark mingw wine $display" ;;
     fuzz) echo "build sources benchmark fuzz" ;;
   esac
 }
@@ -277,13 +277,18 @@ case "$cmd" in
     ;;
   bench)
     # The portable benchmarks, optimised and without sanitizers; ARGS go to
-    # each (e.g. --benchmark_filter=Pop).
+    # each (e.g. --benchmark_filter=Pop). Then every action of the dialog at
+    # 1,000, 10,000 and 100,000 frames, through the real tree-view under Wine.
     ensure_packages bench
     build native-release
     for bench in "$root"/build/native-release/bin/*_bench; do
       echo "== $(basename "$bench")"
       "$bench" "$@"
     done
+    build win64
+    start_display
+    echo "== tree_action_bench"
+    "$root/cmake/wine-run" "$root/build/win64/bin/tree_action_bench.exe"
     ;;
   docs)
     # The pictures of docs/user-guide.md, through the sandbox's scenario script

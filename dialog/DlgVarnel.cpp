@@ -143,6 +143,11 @@ BEGIN_MESSAGE_MAP(CDlgVarnel, CDialog)
 END_MESSAGE_MAP()
 
 BOOL CDlgVarnel::OnInitDialog() {
+  // The tree's own window takes the place of the template's tree, before
+  // anything finds the tree by its identifier; back from the last window it
+  // holds its items and its view.
+  const bool treeKept = m_tree.TakePlaceOf(::GetDlgItem(m_hWnd, IDC_FRAME_TREE));
+
   // The positioner takes the template's client size as its base, so it must
   // exist before the saved rectangle below resizes the window.
   m_controlPos = std::make_unique<CControlPos>();
@@ -176,16 +181,17 @@ BOOL CDlgVarnel::OnInitDialog() {
                  m_savedWindowRect.Width(), m_savedWindowRect.Height(), 0);
   }
 
-  // The check tree's initialisation builds the tree, and the view saved at
-  // the last close is applied to that build: opening builds once. A failure
-  // of the host is reported and the window stays usable.
-  AtCallbackBoundary("the dialog's initialisation", [this, firstOpening] {
+  // The check tree's initialisation brings a kept tree up to date, or builds
+  // a new one, to which the view saved at the last close is applied: opening
+  // builds at most once. A failure of the host is reported and the window
+  // stays usable.
+  AtCallbackBoundary("the dialog's initialisation", [this, firstOpening, treeKept] {
     // A grouping from the last run: the tree shows it from its first build on.
     if (firstOpening && m_groupingMode != static_cast<int>(GroupingMode::None)) {
       m_tree.SetGroupingMode(static_cast<GroupingMode>(m_groupingMode));
     }
     m_tree.InitCheckTree();
-    m_tree.ApplySavedView();
+    if (!treeKept) m_tree.ApplySavedView();
   });
   SyncSortButtons();
   return TRUE;
@@ -196,8 +202,12 @@ void CDlgVarnel::CloseDialog() {
     return;
   }
   m_controlPos.reset();
-  m_expansionState =
-      m_tree.GetSafeHwnd() != nullptr ? m_tree.SaveExpansionState() : ExpansionList();
+  // The tree leaves with its items and its view; a tree whose window goes with
+  // the dialog's records its view instead.
+  if (!m_tree.LeaveDialog()) {
+    m_expansionState =
+        m_tree.GetSafeHwnd() != nullptr ? m_tree.SaveExpansionState() : ExpansionList();
+  }
   RecordWindowState();
   DestroyWindow();
 }

@@ -29,8 +29,9 @@ class CDlgVarnel : public CDialog, public CFrameTreeOwner {
   CDlgVarnel();
   ~CDlgVarnel() override;
 
-  // Saves the tree's view state, the sort order and the window rectangle, and
-  // destroys the window. The object stays for the next opening.
+  // Keeps the tree (its window, or its view state), the sort order and the
+  // window rectangle, and destroys the window. The object stays for the next
+  // opening.
   virtual void CloseDialog();
   // Tells the user that there is no help.
   virtual void ShowHelp();

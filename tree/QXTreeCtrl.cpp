@@ -6,8 +6,12 @@
 
 CQXTreeCtrl::CQXTreeCtrl() = default;
 
-// A retry still waiting must not fire into a tree that is gone.
-CQXTreeCtrl::~CQXTreeCtrl() { StopRetrying(); }
+// A retry still waiting must not fire into a tree that is gone; the tree's
+// window goes before the window it reports to.
+CQXTreeCtrl::~CQXTreeCtrl() {
+  StopRetrying();
+  if (GetSafeHwnd() != nullptr) DestroyWindow();
+}
 
 BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   // Mouse and keyboard: void (UINT flags, CPoint point) / (UINT ch, UINT rep, UINT flags)
@@ -85,7 +89,67 @@ BOOL CQXTreeCtrl::PreCreateWindow(CREATESTRUCTW& cs) {
 }
 
 bool CQXTreeCtrl::Populate() {
+  // The window back from a closed dialog holds its items: it is brought up
+  // to date.
+  if (ShowsModel()) return RefreshTree(false);
   // Each new tree window asks for its items' details (TreeDetailTips.cpp).
   EnableDetailTips();
   return BuildTree();
+}
+
+bool CQXTreeCtrl::TakePlaceOf(HWND control) {
+  const HWND dialog = control != nullptr ? ::GetParent(control) : nullptr;
+  if (dialog == nullptr) return false;
+  if (m_home.GetSafeHwnd() == nullptr &&
+      !m_home.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, RECT{0, 0, 0, 0}, nullptr, 0)) {
+    return false;
+  }
+  CRect place;
+  ::GetWindowRect(control, &place);
+  ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+  const auto style = static_cast<DWORD>(::GetWindowLongPtrW(control, GWL_STYLE));
+  const bool kept = GetSafeHwnd() != nullptr && m_hWnd == m_ownWindow;
+  if (!kept) {
+    if (GetSafeHwnd() != nullptr) return false;  // bound to another dialog's control
+    const auto exStyle = static_cast<DWORD>(::GetWindowLongPtrW(control, GWL_EXSTYLE));
+    wchar_t text[256] = {};
+    ::GetWindowTextW(control, text, 256);
+    if (!CreateEx(exStyle, "SysTreeView32", WideToUtf8(text).c_str(), style & ~WS_VISIBLE, place,
+                  &m_home, static_cast<UINT>(::GetDlgCtrlID(control)))) {
+      return false;
+    }
+    m_ownWindow = m_hWnd;
+  }
+  ::SetParent(m_hWnd, dialog);
+  // Where the control stands in the tab order, at its place and size.
+  ::SetWindowPos(m_hWnd, control, place.left, place.top, place.Width(), place.Height(),
+                 SWP_NOACTIVATE);
+  SendMessage(WM_SETFONT, static_cast<WPARAM>(::SendMessageW(control, WM_GETFONT, 0, 0)), FALSE);
+  // The tree's tooltip belongs to the window the tree stands in, as the
+  // template's tree's did: it shows while that window is active and hides with it.
+  if (const HWND tips = reinterpret_cast<HWND>(SendMessage(TVM_GETTOOLTIPS))) {
+    ::SetWindowLongPtrW(tips, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(dialog));
+  }
+  ::DestroyWindow(control);
+  if ((style & WS_VISIBLE) != 0) ShowWindow(SW_SHOWNA);
+  return kept;
+}
+
+bool CQXTreeCtrl::LeaveDialog() {
+  // Only the tree's own window can wait: one the dialog made reports to it.
+  if (GetSafeHwnd() == nullptr || m_hWnd != m_ownWindow) return false;
+  CancelDrag();
+  // The tooltip comes back with the tree: an owned window goes with its owner.
+  if (const HWND tips = reinterpret_cast<HWND>(SendMessage(TVM_GETTOOLTIPS))) {
+    ::SendMessageW(tips, TTM_POP, 0, 0);
+    ::SetWindowLongPtrW(tips, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(m_home.GetSafeHwnd()));
+  }
+  ShowWindow(SW_HIDE);
+  ::SetParent(m_hWnd, m_home.GetSafeHwnd());
+  return true;
+}
+
+bool CQXTreeCtrl::IsWaiting() const {
+  return GetSafeHwnd() != nullptr && m_hWnd == m_ownWindow &&
+         ::GetParent(m_hWnd) == m_home.GetSafeHwnd();
 }

@@ -64,6 +64,31 @@ class CQXTreeCtrl : public CCheckTree {
 
   // The window that holds the saved view state and the sort order; not owned.
   void SetOwner(CFrameTreeOwner* owner) { m_owner = owner; }
+
+  // ---- One tree window for every dialog window (QXTreeCtrl.cpp) ------------
+  // Building a tree anew costs much in a large layout, and so does deleting
+  // its items (Wine's tree-view takes time growing with the square of their
+  // number), so the tree keeps one window of its own across dialog windows.
+  // The tree-view sends its notifications to the window it was made in, for
+  // good: it is made in a hidden window of the tree's, which hands them back
+  // to the tree as a dialog does (the dialog handles none of the tree's
+  // notifications itself). Its tooltip belongs to the dialog while the tree
+  // stands in it, and to the hidden window while the tree waits there. The
+  // tree's window goes with the tree object, before its hidden window.
+
+  // Puts the tree in the place of `control`, the dialog template's tree: the
+  // tree's window (made at the first call, with the control's styles, text and
+  // identifier) takes over the control's place, size, tab order and font, and
+  // the control goes. True when the window came back from an earlier dialog
+  // window with its items and view; false for a new window, or when no window
+  // could be made (the control then stays).
+  bool TakePlaceOf(HWND control);
+  // The dialog window closes: the tree leaves it for its hidden window, with
+  // its items and view (a drag ends, a tip goes). False when the tree's window
+  // is the dialog's own and goes with it.
+  bool LeaveDialog();
+  // The tree's own window waits, hidden, for the next dialog window.
+  bool IsWaiting() const;
   GroupingMode GetGroupingMode() const { return m_groupingMode; }
 
   // A group: the root, which holds every frame there is (none in an empty
@@ -404,6 +429,10 @@ class CQXTreeCtrl : public CCheckTree {
   // The last tip given, for EndStaleTip.
   HTREEITEM m_tipItem = nullptr;
   std::string m_tipText;
+  // The hidden window the tree's own window is made in and waits in, and
+  // that window.
+  CWnd m_home;
+  HWND m_ownWindow = nullptr;
 
   DECLARE_MESSAGE_MAP()
 };

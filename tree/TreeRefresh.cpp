@@ -226,10 +226,12 @@ void CQXTreeCtrl::RedrawBoxes() { Invalidate(FALSE); }
 namespace {
 
 // The trees waiting for a retry, by timer. The timers are the thread's own
-// (no window): a tree's window may go and come back before its retry.
+// (no window): a tree's window may go and come back before its retry. The map
+// is never destroyed: the module's application object, made before it, is
+// destroyed after it at unload, and its tree still stops its retry there.
 std::unordered_map<UINT_PTR, CQXTreeCtrl*>& RetryingTrees() {
-  static std::unordered_map<UINT_PTR, CQXTreeCtrl*> trees;
-  return trees;
+  static auto* trees = new std::unordered_map<UINT_PTR, CQXTreeCtrl*>;
+  return *trees;
 }
 
 }  // namespace
@@ -258,9 +260,11 @@ void CALLBACK CQXTreeCtrl::OnRetryTimer(HWND /*window*/, UINT /*message*/, UINT_
   CQXTreeCtrl* tree = found->second;
   RetryingTrees().erase(found);
   tree->m_retryTimer = 0;
-  // A tree whose window has gone is built anew with its next window. A
-  // failure is reported as every failure of the add-on's windows is, and has
-  // already asked for the next try.
-  if (tree->GetSafeHwnd() == nullptr || !::IsWindow(tree->GetSafeHwnd())) return;
+  // A tree whose window has gone, or waits for the next dialog window, is
+  // brought up to date with that window. A failure is reported as every
+  // failure of the add-on's windows is, and has already asked for the next
+  // try.
+  const HWND window = tree->GetSafeHwnd();
+  if (window == nullptr || !::IsWindow(window) || tree->IsWaiting()) return;
   AtCallbackBoundary("the tree's refresh", [tree] { tree->RefreshTree(false); });
 }

@@ -1,10 +1,7 @@
-// DetailTipBench.cpp: what an item's tip costs for layouts of 100, 1,000 and
-// 10,000 frames: the tip of one frame and of the root (every frame), in
-// milliseconds and in host calls. Each is one walk over the frames, so both
-// grow with the frame count alone.
-//
-// The leaves are inserted under the root directly: the tip reads the tree's
-// items and asks the host the rest, whatever built the tree.
+// DetailTipBench.cpp: what an item's tip costs for layouts of 100, 1,000,
+// 10,000 and 100,000 frames: the tip of one frame and of the root (every
+// frame), in milliseconds and in host calls. A frame's tip reads that frame
+// alone; the root's counts are the tree's own.
 #include "AddOnID.h"
 #include "QXTreeCtrl.h"
 
@@ -78,19 +75,14 @@ int main() {
 
   std::printf("%-8s %14s %14s %14s %14s\n", "frames", "frame tip ms", "host calls", "root tip ms",
               "host calls");
-  for (int frames : {100, 1000, 10000}) {
+  for (int frames : {100, 1000, 10000, 100000}) {
     const std::vector<QvxUniqueID> ids = MakeLayout(frames);
     CQXTreeCtrl tree;
     tree.Create(kTreeStyle, kTreeRect, &parent, 1000);
-    tree.SetRedraw(FALSE);
-    const HTREEITEM root = tree.InsertItem("All Frames");
-    HTREEITEM last = nullptr;
-    for (size_t i = 0; i < ids.size(); ++i) {
-      const std::string name = "Frame " + std::to_string(i);
-      last = tree.InsertItem(TVIF_TEXT | TVIF_PARAM, name.c_str(), 0, 0, 0, 0,
-                             static_cast<LPARAM>(ids[i]), root, TVI_LAST);
-    }
-    tree.SetRedraw(TRUE);
+    tree.InitCheckTree();
+    const HTREEITEM root = tree.GetRootItem();
+    // The back frame: the last leaf, by frame order.
+    const HTREEITEM last = tree.GetFrameLeaf(ids.front());
     const int repeats = frames >= 10000 ? 5 : 21;
     const Result frame = TimeTip(tree, last, repeats);
     const Result all = TimeTip(tree, root, repeats);

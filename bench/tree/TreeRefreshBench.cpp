@@ -46,12 +46,6 @@ class BenchOwner : public CFrameTreeOwner {
   ExpansionList records;
 };
 
-// Exposes the grouping without the refresh that SetGroupingMode runs.
-class BenchTree : public CQXTreeCtrl {
- public:
-  void Group(GroupingMode mode) { m_groupingMode = mode; }
-};
-
 // The dialog template's tree styles and about its size in pixels.
 constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS |
                              TVS_HASLINES | TVS_LINESATROOT;
@@ -182,11 +176,11 @@ struct Case {
 Case Measure(CWnd& parent, CImageList& images, int frames, GroupingMode mode, int runs) {
   MakeLayout(frames);
   BenchOwner owner;
-  BenchTree tree;
+  CQXTreeCtrl tree;
   tree.SetOwner(&owner);
   tree.Create(kTreeStyle, kTreeRect, &parent, 1000);
-  tree.Group(mode);
   tree.InitCheckTree();
+  tree.SetGroupingMode(mode);
   // A user's view: the first group open and its first leaf selected.
   for (HTREEITEM group = tree.GetChildItem(tree.GetRootItem()); group != nullptr;
        group = tree.GetNextSiblingItem(group)) {
