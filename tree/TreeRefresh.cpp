@@ -117,7 +117,7 @@ bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
       m_model.SetRootText(std::string(kNotUpToDateRootText));
       SetItemText(m_handles.front(), m_model[0].text.c_str());
     }
-    AfterRead(read);
+    AfterRead(read);  // rethrows the failure: nothing below runs
   }
   TreeModel next = ModelOf(read);
   const QvxUniqueID active = QvxUtilFrameGetUniqueID();
