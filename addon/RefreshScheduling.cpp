@@ -49,6 +49,7 @@ class RefreshSchedule {
 
   void QueueRefresh() {
     m_needsRefresh = true;
+    m_readsAtChange = TreeLayoutReads();
     QueueActiveFrameMark();
   }
 
@@ -75,7 +76,10 @@ class RefreshSchedule {
     } ends{m_queued};
     CDlgVarnel* dialog = theApp.GetDialog();
     if (dialog == nullptr || !dialog->IsShown()) return;
-    if (refresh) {
+    // A tree that has read the whole layout since the last change that asked
+    // for a refresh shows that change already (a drop refreshes the tree at
+    // once): it is not read again.
+    if (refresh && dialog->Tree().LayoutReads() == m_readsAtChange) {
       dialog->RefreshTree(false);
     } else {
       dialog->Tree().MarkActiveFrame();
@@ -96,8 +100,16 @@ class RefreshSchedule {
     if (dialog != nullptr && dialog->IsShown()) dialog->Tree().RefreshLater();
   }
 
+  // The shown tree's count of layout reads (CQXTreeCtrl::LayoutReads); 0
+  // without a shown tree.
+  static uint64_t TreeLayoutReads() {
+    CDlgVarnel* dialog = theApp.GetDialog();
+    return dialog != nullptr && dialog->IsShown() ? dialog->Tree().LayoutReads() : 0;
+  }
+
   bool m_queued = false;          // an idle refresh was requested and has not run yet
   bool m_needsRefresh = false;    // a change since the last idle refresh needs more than the marks
+  uint64_t m_readsAtChange = 0;   // the tree's layout reads at the last such change
   bool m_ignoringChanges = false;  // true exactly while PreDrawCallback does its work
 };
 

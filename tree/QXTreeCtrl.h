@@ -130,6 +130,9 @@ class CQXTreeCtrl : public CCheckTree {
   // Whether the tree shows what the host had at its last refresh (false after
   // a host failure, until a refresh succeeds).
   bool IsUpToDate() const { return m_upToDate; }
+  // How many reads of the whole layout have succeeded in this tree object: a
+  // change heard before the count last grew is shown already.
+  uint64_t LayoutReads() const { return m_layoutReads; }
   // First item in pre-order from `item` (with no item: the whole tree) whose
   // item data equals value; found is null when there is none. From the model.
   bool FindItemByData(HTREEITEM item, HTREEITEM& found, QvxUniqueID value);
@@ -424,6 +427,7 @@ class CQXTreeCtrl : public CCheckTree {
   SortMode m_modelSort = SortByFrameOrder;
   std::vector<HTREEITEM> m_boldItems;  // the items the tree made bold
   bool m_upToDate = true;
+  uint64_t m_layoutReads = 0;
   UINT_PTR m_retryTimer = 0;
   UINT m_retryDelay = kFirstRetryDelay;
   // The last tip given, for EndStaleTip.

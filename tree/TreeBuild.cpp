@@ -75,6 +75,7 @@ void CQXTreeCtrl::AfterRead(const LayoutRead& read) {
   m_upToDate = !read.failure;
   if (!read.failure) {
     m_retryDelay = kFirstRetryDelay;
+    ++m_layoutReads;
     return;
   }
   // The tree stays usable, says that it may not be up to date, and is read

@@ -79,6 +79,27 @@ TEST_F(RefreshTest, TenFrameChangesBeforeIdleGiveOneRebuild) {
   ExpectHostBalanced();
 }
 
+// A refresh that reads the whole layout after a change (here a new sort
+// order's; a drop's likewise) shows it: the idle refresh the change queued
+// reads nothing again, and a change after that refresh is read at the next
+// idle moment as ever.
+TEST_F(RefreshTest, AChangeShownByAnEarlierRefreshIsNotReadAgain) {
+  OpenSettled();
+  AddFrame("C");
+  Click(IDC_SORT_BY_NAME);
+  EXPECT_EQ(Refreshes(), 1);
+  EXPECT_NE(Item({"All Frames", "C"}), nullptr);
+  RunIdle();
+  EXPECT_EQ(Refreshes(), 1) << "the idle refresh read the layout again";
+
+  qvx::ClearTrace();
+  AddFrame("D");
+  RunIdle();
+  EXPECT_EQ(Refreshes(), 1);
+  EXPECT_NE(Item({"All Frames", "D"}), nullptr);
+  ExpectHostBalanced();
+}
+
 TEST_F(RefreshTest, EveryTreeCodeQueuesARefresh) {
   OpenSettled();
   const QvxUniqueID a = qvx::FindFrameByName("A")->id;
