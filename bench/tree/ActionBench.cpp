@@ -29,6 +29,7 @@
 
 #include <classlib/modal.h>
 
+#include "Floor.h"
 #include "resource.h"
 
 #include <windows.h>
@@ -158,57 +159,9 @@ void MakeLayout(int frames) {
 
 // ---- The floor ---------------------------------------------------------------
 
-struct FloorItem {
-  std::wstring text;
-  int image = 0;
-  UINT expanded = 0;
-  LPARAM data = 0;
-  int parent = -1;
-};
-
-std::vector<FloorItem> CopyItems(HWND tree) {
-  std::vector<FloorItem> items;
-  std::function<void(HTREEITEM, int)> walk = [&](HTREEITEM first, int parent) {
-    for (HTREEITEM item = first; item != nullptr; item = TreeView_GetNextSibling(tree, item)) {
-      wchar_t text[512] = {};
-      TVITEMW tv{};
-      tv.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM | TVIF_STATE | TVIF_HANDLE;
-      tv.stateMask = TVIS_EXPANDED;
-      tv.hItem = item;
-      tv.pszText = text;
-      tv.cchTextMax = 512;
-      ::SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&tv));
-      items.push_back({text, tv.iImage, tv.state & TVIS_EXPANDED, tv.lParam, parent});
-      walk(TreeView_GetChild(tree, item), static_cast<int>(items.size()) - 1);
-    }
-  };
-  walk(TreeView_GetRoot(tree), -1);
-  return items;
-}
-
-double TimeFloor(HWND bare, const std::vector<FloorItem>& items) {
-  std::vector<HTREEITEM> handles(items.size());
-  const auto start = Clock::now();
-  ::SendMessageW(bare, WM_SETREDRAW, FALSE, 0);
-  TreeView_DeleteAllItems(bare);
-  for (size_t i = 0; i < items.size(); ++i) {
-    const FloorItem& item = items[i];
-    TVINSERTSTRUCTW insert{};
-    insert.hParent = item.parent < 0 ? TVI_ROOT : handles[static_cast<size_t>(item.parent)];
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE;
-    insert.item.state = item.expanded;
-    insert.item.stateMask = TVIS_EXPANDED;
-    insert.item.pszText = const_cast<wchar_t*>(item.text.c_str());
-    insert.item.iImage = item.image;
-    insert.item.iSelectedImage = item.image;
-    insert.item.lParam = item.data;
-    handles[i] = TreeView_InsertItem(bare, &insert);
-  }
-  ::SendMessageW(bare, WM_SETREDRAW, TRUE, 0);
-  ::UpdateWindow(bare);
-  return Ms(start);
-}
+using floor_bench::CopyItems;
+using floor_bench::FloorItem;
+using floor_bench::TimeFloor;
 
 double MeasureFloor(HWND dialogTree) {
   const std::vector<FloorItem> items = CopyItems(dialogTree);

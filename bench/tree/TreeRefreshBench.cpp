@@ -19,6 +19,7 @@
 // Usage: tree_refresh_bench.exe [RUNS [MAX_N]]  (default 7 runs, N up to 10000)
 #include "AddOnID.h"
 #include "QXTreeCtrl.h"
+#include "Floor.h"
 #include "resource.h"
 
 #include <classlib/classlib.h>
@@ -101,62 +102,9 @@ double Ms(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// One item of the tree as the floor inserts it, in pre-order.
-struct FloorItem {
-  std::wstring text;
-  int image = 0;
-  UINT expanded = 0;  // TVIS_EXPANDED or 0
-  LPARAM data = 0;
-  int parent = -1;  // index of the parent item, -1 for the root
-};
-
-std::vector<FloorItem> CopyItems(CTreeCtrl& tree) {
-  std::vector<FloorItem> items;
-  struct Walker {
-    CTreeCtrl& tree;
-    std::vector<FloorItem>& items;
-    void Walk(HTREEITEM first, int parent) {
-      for (HTREEITEM item = first; item != nullptr; item = tree.GetNextSiblingItem(item)) {
-        wchar_t text[260] = {};
-        TVITEMW tv{};
-        tv.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM | TVIF_STATE | TVIF_HANDLE;
-        tv.stateMask = TVIS_EXPANDED;
-        tv.hItem = item;
-        tv.pszText = text;
-        tv.cchTextMax = 260;
-        tree.GetItem(&tv);
-        items.push_back({text, tv.iImage, tv.state & TVIS_EXPANDED, tv.lParam, parent});
-        Walk(tree.GetChildItem(item), static_cast<int>(items.size()) - 1);
-      }
-    }
-  } walker{tree, items};
-  walker.Walk(tree.GetRootItem(), -1);
-  return items;
-}
-
-double TimeFloor(CTreeCtrl& bare, const std::vector<FloorItem>& items) {
-  std::vector<HTREEITEM> handles(items.size());
-  const auto start = Clock::now();
-  bare.SetRedraw(FALSE);
-  bare.DeleteItem(TVI_ROOT);
-  for (size_t i = 0; i < items.size(); ++i) {
-    const FloorItem& item = items[i];
-    TVINSERTSTRUCTW insert{};
-    insert.hParent = item.parent < 0 ? TVI_ROOT : handles[static_cast<size_t>(item.parent)];
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE;
-    insert.item.state = item.expanded;
-    insert.item.stateMask = TVIS_EXPANDED;
-    insert.item.pszText = const_cast<wchar_t*>(item.text.c_str());
-    insert.item.iImage = item.image;
-    insert.item.iSelectedImage = item.image;
-    insert.item.lParam = item.data;
-    handles[i] = bare.InsertItem(&insert);
-  }
-  bare.SetRedraw(TRUE);
-  bare.UpdateWindow();
-  return Ms(start);
-}
+using floor_bench::CopyItems;
+using floor_bench::FloorItem;
+using floor_bench::TimeFloor;
 
 // One host change between refreshes: a frame moves by a little and back.
 void OneHostChange(int run) {
@@ -195,13 +143,13 @@ Case Measure(CWnd& parent, CImageList& images, int frames, GroupingMode mode, in
   CTreeCtrl bare;
   bare.Create(kTreeStyle, kTreeRect, &parent, 1001);
   bare.SetImageList(&images, TVSIL_NORMAL);
-  const std::vector<FloorItem> items = CopyItems(tree);
-  TimeFloor(bare, items);  // warm up
+  const std::vector<FloorItem> items = CopyItems(tree.GetSafeHwnd());
+  TimeFloor(bare.GetSafeHwnd(), items);  // warm up
 
   std::vector<double> refreshTimes, floorTimes;
   Case result;
   for (int run = 0; run < runs; ++run) {
-    floorTimes.push_back(TimeFloor(bare, items));
+    floorTimes.push_back(TimeFloor(bare.GetSafeHwnd(), items));
     OneHostChange(run);
     qvx::ClearTrace();
     const auto start = Clock::now();
