@@ -7,49 +7,27 @@
 // cancelled because a frame is gone, rebuilds the tree; a refused one changes
 // nothing at all. The message, if any, comes after the command's guards.
 //
-// The dragged item is checked before anything acts on it: a refresh while the
-// button was held (an idle rebuild after a host change) deletes every item, so
-// the dragged frame's new leaf is looked up by its identifier.
+// What the tree knows of the items comes from its model, with no message to
+// the control: the dragged frame's leaf is looked up by the frame's
+// identifier, as a refresh while the button was held may have made it anew.
 #include "QXTreeCtrl.h"
 
 #include "Drop.h"
 #include "QXVarnelAuxData.h"
 
-namespace {
-
-// Whether the sibling chain that starts at `item`, subtrees included, holds
-// the item `wanted`. Handles are only compared, never dereferenced.
-bool ContainsItem(const CTreeCtrl& tree, HTREEITEM item, HTREEITEM wanted) {
-  for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
-    if (item == wanted) return true;
-    if (ContainsItem(tree, tree.GetChildItem(item), wanted)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
 bool CQXTreeCtrl::IsAncestor(HTREEITEM item, HTREEITEM candidate) {
   if (candidate == nullptr) return false;
-  for (HTREEITEM parent = GetParentItem(item); parent != nullptr; parent = GetParentItem(parent)) {
+  for (HTREEITEM parent = GetParentOf(item); parent != nullptr; parent = GetParentOf(parent)) {
     if (parent == candidate) return true;
   }
   return false;
 }
 
-// The leaf the drag carries now. A rebuild while the button was held (an
-// idle refresh after a host change) deletes every item, and OnDeleteItem then
-// forgets the handle; the frame is still known, so its new leaf is taken.
+// The leaf the drag carries now. A refresh while the button was held (an
+// idle refresh after a host change) may have made the items anew; the frame
+// is still known, so its leaf is taken from the model.
 HTREEITEM CQXTreeCtrl::CurrentDragItem() {
-  const HTREEITEM kept = m_dragItem;
-  if (kept != nullptr && ContainsItem(*this, GetRootItem(), kept) && !ItemHasChildren(kept) &&
-      GetParentItem(kept) != nullptr && static_cast<QvxUniqueID>(GetItemData(kept)) == m_dragFrame) {
-    return kept;
-  }
-  HTREEITEM found = nullptr;
-  if (m_dragFrame != 0) FindItemByData(nullptr, found, m_dragFrame);
-  if (found != nullptr && (ItemHasChildren(found) || GetParentItem(found) == nullptr)) found = nullptr;
-  return found;
+  return m_dragFrame != 0 ? GetFrameLeaf(m_dragFrame) : nullptr;
 }
 
 void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
@@ -71,33 +49,31 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   // concerns.
   const HTREEITEM dragged = CurrentDragItem();
   const HTREEITEM root = GetRootItem();
+  const bool targetIsGroup = GetItemKind(target) != ItemKind::Leaf;
   DropPlace place;
   place.grouping = m_groupingMode;
   place.draggedGone = dragged == nullptr;
   commands::DropFrames frames;
   frames.dragged = m_dragFrame;
   // The frame a target stands for: the first of a group, none for the root.
-  if (target != root) {
-    const HTREEITEM representative = ItemHasChildren(target) ? GetChildItem(target) : target;
-    frames.representative = static_cast<QvxUniqueID>(GetItemData(representative));
-  }
+  if (target != root) frames.representative = GetFirstFrame(target);
   if (dragged != nullptr) {
-    const HTREEITEM draggedParent = GetParentItem(dragged);
+    const HTREEITEM draggedParent = GetParentOf(dragged);
     place.targetIsDragged = target == dragged;
     place.targetInsideDragged = IsAncestor(target, dragged);
     place.targetIsRoot = target == root;
-    place.targetIsGroup = ItemHasChildren(target) != FALSE;
+    place.targetIsGroup = targetIsGroup;
     place.targetIsDraggedGroup = target == draggedParent;
-    place.targetBesideDragged = GetParentItem(target) == draggedParent;
+    place.targetBesideDragged = GetParentOf(target) == draggedParent;
   }
   // The category of the target's group; a leaf directly under the root is a
   // frame whose category is an empty text, which the dropped frame takes.
-  if (place.targetIsRoot) {
+  if (target == root) {
     frames.category = kUncategorized;
-  } else if (place.targetIsGroup) {
-    frames.category = GetItemText(target).Str();
-  } else if (const HTREEITEM parent = GetParentItem(target); parent != root) {
-    frames.category = GetItemText(parent).Str();
+  } else if (targetIsGroup) {
+    frames.category = GetItemLabel(target);
+  } else if (const HTREEITEM parent = GetParentOf(target); parent != root) {
+    frames.category = GetItemLabel(parent);
   }
 
   const commands::DropResult result = commands::DropFrame(place, frames);
