@@ -100,11 +100,11 @@ class RefreshSchedule {
     if (dialog != nullptr && dialog->IsShown()) dialog->Tree().RefreshLater();
   }
 
-  // The shown tree's count of layout reads (CQXTreeCtrl::LayoutReads); 0
-  // without a shown tree.
+  // The dialog tree's count of layout reads (CQXTreeCtrl::LayoutReads),
+  // shown or not; 0 before there is a dialog.
   static uint64_t TreeLayoutReads() {
     CDlgVarnel* dialog = theApp.GetDialog();
-    return dialog != nullptr && dialog->IsShown() ? dialog->Tree().LayoutReads() : 0;
+    return dialog != nullptr ? dialog->Tree().LayoutReads() : 0;
   }
 
   bool m_queued = false;          // an idle refresh was requested and has not run yet
