@@ -18,8 +18,10 @@
 
 #include <span>
 #include <string>
+#include <utility>
 
 #include "FrameGroups.h"
+#include "Record.h"
 
 namespace commands {
 
@@ -28,8 +30,19 @@ namespace commands {
 // busy indicator.
 enum class Subject { Frame, Group };
 
+// A command either changes everything it set out to or nothing: when the host
+// refuses a write or throws, what it wrote is put back and the message says
+// what could not be done.
 struct CommandResult {
+  CommandResult() = default;
+  CommandResult(std::string text) : message(std::move(text)) {}  // NOLINT: a message alone
+  CommandResult(const char* text) : message(text) {}             // NOLINT
+
   std::string message;  // what to tell the user; empty: nothing to tell
+  // What a command that was carried out changed, as it was before it ran
+  // (Capture reads the same parts as the command left them). Empty when
+  // nothing changed or the command was not done.
+  Record before;
 };
 
 // Delete Frame / Delete Group: asks first; a frame the host keeps (its last)
