@@ -54,7 +54,11 @@ inline constexpr const char* FramesNotArrangedError = "The frames could not be a
 inline constexpr const char* ViewNotFitted = "The view could not be fitted to the frames.";
 inline constexpr const char* FrameNotMoved = "The frame could not be moved.";
 inline constexpr const char* FramesNotMoved = "The frames could not be moved.";
-inline constexpr const char* FramesNotDeleted = "The frames could not all be deleted.";
+// Undo and redo.
+inline constexpr const char* NotUndone = "The command could not be undone.";
+inline constexpr const char* NotRedone = "The command could not be redone.";
+inline constexpr const char* SomeFramesGone =
+    "Some frames could not be restored: they no longer exist.";
 // Added to the message of a command not done when what it wrote could not all
 // be put back.
 inline constexpr const char* LayoutPartlyChanged =
