@@ -46,7 +46,9 @@ struct CommandResult {
 };
 
 // Delete Frame / Delete Group: asks first; a frame the host keeps (its last)
-// is told.
+// is told. The one command that is not all or nothing: a deleted frame cannot
+// be made again, so the frames deleted before a refusal stay deleted, and a
+// host throw goes on to the callback boundary.
 CommandResult DeleteFrames(std::span<const QvxUniqueID> ids, Subject subject);
 
 // Show Only: every frame outside the list is hidden; the listed frames that
@@ -56,8 +58,8 @@ CommandResult ShowOnly(std::span<const QvxUniqueID> ids);
 // Show Frame / Show Group: each hidden frame of the list goes back to its
 // saved rectangle, from the last to the first; one without stays where it is.
 CommandResult ShowFrames(std::span<const QvxUniqueID> ids);
-// Hide Frame / Hide Group, first to last. A frame whose hiding the host
-// refuses stays exactly as it was (maximized included).
+// Hide Frame / Hide Group, first to last. When the host refuses the hiding of
+// any frame, every frame stays exactly as it was (maximized included).
 CommandResult HideFrames(std::span<const QvxUniqueID> ids, Subject subject);
 // Fit Frame / Fit Shown Frames to Workarea: the host's view fits the shown
 // frames of the list; nothing moves.
@@ -82,7 +84,7 @@ enum class Arrangement { Cascade, TileVertically, TileHorizontally };
 CommandResult ArrangeShownFrames(std::span<const QvxUniqueID> ids, Arrangement arrangement);
 
 // Edit Category...: asks once, offering the first frame's category, and
-// writes the answer to every frame of the list.
+// writes the answer to every frame of the list, or to none.
 CommandResult EditCategory(std::span<const QvxUniqueID> ids);
 
 }  // namespace commands
