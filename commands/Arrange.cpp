@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BusyScope.h"
+#include "CommandRun.h"
 #include "Commands.h"
 #include "FrameList.h"
 #include "Messages.h"
@@ -55,20 +56,18 @@ std::optional<std::vector<Rect>> Decide(Arrangement arrangement, int32_t count,
 }
 
 // A cascade from the last entry to the first, so that the last one sits at
-// the paper's corner; a tile grid row by row. True when every frame was placed.
-bool Apply(const HostLock& lock, const Gathered& gathered, const std::vector<Rect>& rects,
-           bool lastToFirst) {
-  bool allPlaced = true;
+// the paper's corner; a tile grid row by row. False at the first placement
+// the host refuses.
+bool Apply(const HostLock& lock, Record& record, const Gathered& gathered,
+           const std::vector<Rect>& rects, bool lastToFirst) {
   const size_t count = gathered.shown.size();
   for (size_t step = 0; step < count; ++step) {
     const size_t i = lastToFirst ? count - 1 - step : step;
     const auto found = gathered.states.find(gathered.shown[i]);
     if (found == gathered.states.end()) continue;
-    const Outcome outcome =
-        CQXFrameMgmt::ApplyEdit(lock, CQXFrameMgmt::PlaceEdit(found->second, rects[i]));
-    allPlaced = (outcome == Outcome::Done || outcome == Outcome::NoSuchFrame) && allPlaced;
+    if (!WriteEdit(lock, record, CQXFrameMgmt::PlaceEdit(found->second, rects[i]))) return false;
   }
-  return allPlaced;
+  return true;
 }
 
 }  // namespace
@@ -76,20 +75,27 @@ bool Apply(const HostLock& lock, const Gathered& gathered, const std::vector<Rec
 CommandResult ArrangeShownFrames(std::span<const QvxUniqueID> ids, Arrangement arrangement) {
   const bool cascade = arrangement == Arrangement::Cascade;
   const std::vector<QvxUniqueID> list = UniqueFrames(ids);
-  const char* message = nullptr;
-  {
+  return Guarded(Message::FramesNotArrangedError, [&]() -> CommandResult {
     BusyScope busy;
     const HostLock& lock = busy.Lock();
     std::optional<ActiveFrameState> active(std::in_place);
-    const Gathered gathered = Gather(lock, list);
-    const std::optional<std::vector<Rect>> rects =
-        Decide(arrangement, static_cast<int32_t>(gathered.shown.size()), gathered.paper);
-    if (gathered.shown.empty()) {
-      message = cascade ? Message::NoneShownToCascade : Message::NoneShownToTile;
-    } else if (!rects) {
-      message = cascade ? Message::NoRoomToCascade : Message::NoRoomToTile;
-    } else {
-      if (!Apply(lock, gathered, *rects, cascade)) message = Message::FramesNotArranged;
+    const QvxUniqueID users = active->Remembered();
+    const char* message = nullptr;
+    Record record;
+    CommandResult result;
+    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+      const Gathered gathered = Gather(lock, list);
+      const std::optional<std::vector<Rect>> rects =
+          Decide(arrangement, static_cast<int32_t>(gathered.shown.size()), gathered.paper);
+      if (gathered.shown.empty()) {
+        message = cascade ? Message::NoneShownToCascade : Message::NoneShownToTile;
+        return true;
+      }
+      if (!rects) {
+        message = cascade ? Message::NoRoomToCascade : Message::NoRoomToTile;
+        return true;
+      }
+      if (!Apply(lock, rec, gathered, *rects, cascade)) return false;
       // Tiling gives the user's active frame back; a cascade leaves its list's
       // first frame active (the first one still there: a frame gone since the
       // tree was built only takes its step).
@@ -101,10 +107,19 @@ CommandResult ArrangeShownFrames(std::span<const QvxUniqueID> ids, Arrangement a
         if (first != gathered.shown.end()) ActiveFrame::Reach(lock, *first);
       }
       QvxUtilWorkViewFitPaper();
+      result = Changed(lock, rec);
+      return true;
+    });
+    if (!attempt.Done()) {
+      // Put back as it was, the user's frame included.
+      if (!active && users != 0) {
+        ReleaseNoThrow([users] { QvxUtilFrameActivateByUniqueID(users); });
+      }
+      return {NotDoneMessage(attempt, Message::FramesNotArranged, Message::FramesNotArrangedError)};
     }
-  }
-  if (message == nullptr) return {};
-  return {message};
+    if (message != nullptr) return {message};
+    return result;
+  });
 }
 
 }  // namespace commands

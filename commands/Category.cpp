@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandRun.h"
 #include "Commands.h"
 #include "FrameList.h"
 #include "Messages.h"
@@ -16,33 +17,46 @@ CommandResult EditCategory(std::span<const QvxUniqueID> ids) {
   const std::vector<QvxUniqueID> list = UniqueFrames(ids);
   if (list.empty()) return {};  // nothing selected: there is no frame to ask about
 
-  // Gather: the first frame's category, kUncategorized when it has none.
-  std::string offered = kUncategorized;
-  {
-    FrameScope scope;
-    ActOnFrame(scope.Lock(), list.front(), [&](const ActiveFrame& frame) {
-      offered = CQXVarnelAuxData(frame).CategoryOrUncategorized();
-    });
-  }
-  HostString answer;
-  if (!QvxUtilDialogGetSimpleText(Prompt::Category, offered.c_str(), answer.Receive()) || !answer) {
-    return {};
-  }
-
-  // Apply: a frame that is gone or refuses the write is passed over and the
-  // others go on; the user is told once.
-  bool allWritten = true;
-  {
-    FrameScope scope;
-    for (const QvxUniqueID id : list) {
-      const bool written = ActOnFrame(scope.Lock(), id, [&](const ActiveFrame& frame) {
-        allWritten = CQXVarnelAuxData(frame).SetCategory(answer.Get()) && allWritten;
+  return Guarded(Message::CategoryNotChanged, [&]() -> CommandResult {
+    // Gather: the first frame's category, kUncategorized when it has none.
+    std::string offered = kUncategorized;
+    {
+      FrameScope scope;
+      ActOnFrame(scope.Lock(), list.front(), [&](const ActiveFrame& frame) {
+        offered = CQXVarnelAuxData(frame).CategoryOrUncategorized();
       });
-      allWritten = written && allWritten;
     }
-  }
-  if (!allWritten) return {Message::CategoryNotChanged};
-  return {};
+    HostString answer;
+    if (!QvxUtilDialogGetSimpleText(Prompt::Category, offered.c_str(), answer.Receive()) ||
+        !answer) {
+      return {};
+    }
+
+    // Apply: every frame still there, or none. A frame that is gone is passed
+    // over, and the user told.
+    FrameScope scope;
+    const HostLock& lock = scope.Lock();
+    Record record;
+    CommandResult result;
+    bool allThere = true;
+    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+      for (const QvxUniqueID id : list) {
+        bool written = true;
+        allThere = ActOnFrame(lock, id, [&](const ActiveFrame& frame) {
+          rec.Category(frame);
+          written = CQXVarnelAuxData(frame).SetCategory(answer.Get());
+        }) && allThere;
+        if (!written) return false;
+      }
+      result = Changed(lock, rec);
+      return true;
+    });
+    if (!attempt.Done()) {
+      return {NotDoneMessage(attempt, Message::CategoryNotChanged, Message::CategoryNotChanged)};
+    }
+    if (!allThere) result.message = Message::CategoryNotChanged;
+    return result;
+  });
 }
 
 }  // namespace commands

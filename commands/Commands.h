@@ -18,8 +18,10 @@
 
 #include <span>
 #include <string>
+#include <utility>
 
 #include "FrameGroups.h"
+#include "Record.h"
 
 namespace commands {
 
@@ -28,12 +30,25 @@ namespace commands {
 // busy indicator.
 enum class Subject { Frame, Group };
 
+// A command either changes everything it set out to or nothing: when the host
+// refuses a write or throws, what it wrote is put back and the message says
+// what could not be done.
 struct CommandResult {
+  CommandResult() = default;
+  CommandResult(std::string text) : message(std::move(text)) {}  // NOLINT: a message alone
+  CommandResult(const char* text) : message(text) {}             // NOLINT
+
   std::string message;  // what to tell the user; empty: nothing to tell
+  // What a command that was carried out changed, as it was before it ran
+  // (Capture reads the same parts as the command left them). Empty when
+  // nothing changed or the command was not done.
+  Record before;
 };
 
 // Delete Frame / Delete Group: asks first; a frame the host keeps (its last)
-// is told.
+// is told. The one command that is not all or nothing: a deleted frame cannot
+// be made again, so the frames deleted before a refusal stay deleted, and a
+// host throw goes on to the callback boundary.
 CommandResult DeleteFrames(std::span<const QvxUniqueID> ids, Subject subject);
 
 // Show Only: every frame outside the list is hidden; the listed frames that
@@ -43,8 +58,8 @@ CommandResult ShowOnly(std::span<const QvxUniqueID> ids);
 // Show Frame / Show Group: each hidden frame of the list goes back to its
 // saved rectangle, from the last to the first; one without stays where it is.
 CommandResult ShowFrames(std::span<const QvxUniqueID> ids);
-// Hide Frame / Hide Group, first to last. A frame whose hiding the host
-// refuses stays exactly as it was (maximized included).
+// Hide Frame / Hide Group, first to last. When the host refuses the hiding of
+// any frame, every frame stays exactly as it was (maximized included).
 CommandResult HideFrames(std::span<const QvxUniqueID> ids, Subject subject);
 // Fit Frame / Fit Shown Frames to Workarea: the host's view fits the shown
 // frames of the list; nothing moves.
@@ -69,7 +84,7 @@ enum class Arrangement { Cascade, TileVertically, TileHorizontally };
 CommandResult ArrangeShownFrames(std::span<const QvxUniqueID> ids, Arrangement arrangement);
 
 // Edit Category...: asks once, offering the first frame's category, and
-// writes the answer to every frame of the list.
+// writes the answer to every frame of the list, or to none.
 CommandResult EditCategory(std::span<const QvxUniqueID> ids);
 
 }  // namespace commands

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BusyScope.h"
+#include "CommandRun.h"
 #include "QXFrameMgmt.h"
 #include "QXVarnelAuxData.h"
 
@@ -16,10 +17,17 @@ namespace commands {
 
 namespace {
 
-// Gives the dragged frame the group of the target; what to tell the user when
-// that cannot be done, empty when it was.
-std::string Regroup(const HostLock& lock, GroupingMode mode, const DropFrames& frames) {
+// What a regrouping drop writes to the dragged frame, decided before anything
+// is written: the target's plot type, link group or category, or the reason
+// it cannot.
+struct Regrouping {
+  GroupingMode mode = GroupingMode::None;  // None: nothing to write
+  int value = 0;                           // plot type or link group
   std::string refusal;
+};
+
+Regrouping DecideRegroup(const HostLock& lock, GroupingMode mode, const DropFrames& frames) {
+  Regrouping regrouping;
   switch (mode) {
     case GroupingMode::PlotType: {
       int plotType = 0;
@@ -29,33 +37,55 @@ std::string Regroup(const HostLock& lock, GroupingMode mode, const DropFrames& f
         // Already of that plot type: no switch is needed, so none is refused.
         if (GetPlotType(frame) == plotType) return;
         if (!HasDataset(frame)) {
-          refusal = Message::PlotTypeNeedsDataset;
-        } else if (!SetPlotType(frame, plotType)) {
-          refusal = Message::PlotTypeNotChanged;
+          regrouping.refusal = Message::PlotTypeNeedsDataset;
+        } else {
+          regrouping.mode = mode;
+          regrouping.value = plotType;
         }
       });
       break;
     }
-    case GroupingMode::LinkGroup: {
-      int32_t linkGroup = 0;
+    case GroupingMode::LinkGroup:
       ActOnFrame(lock, frames.representative,
-                 [&](const ActiveFrame& frame) { linkGroup = GetLinkGroup(frame); });
-      ActOnFrame(lock, frames.dragged, [&](const ActiveFrame& frame) {
-        if (!SetLinkGroup(frame, linkGroup)) refusal = Message::LinkGroupNotChanged;
-      });
+                 [&](const ActiveFrame& frame) { regrouping.value = GetLinkGroup(frame); });
+      regrouping.mode = mode;
       break;
-    }
     case GroupingMode::Category:
-      ActOnFrame(lock, frames.dragged, [&](const ActiveFrame& frame) {
-        if (!CQXVarnelAuxData(frame).SetCategory(frames.category.c_str())) {
-          refusal = Message::CategoryNotChanged;
-        }
-      });
+      regrouping.mode = mode;
       break;
     case GroupingMode::None:
     case GroupingMode::Dataset:
       break;
   }
+  return regrouping;
+}
+
+// Gives the dragged frame the group of the target, recording what it had;
+// what to tell the user when the host refuses, empty when it took it.
+std::string Regroup(const HostLock& lock, Record& record, const Regrouping& regrouping,
+                    const DropFrames& frames) {
+  std::string refusal;
+  ActOnFrame(lock, frames.dragged, [&](const ActiveFrame& frame) {
+    switch (regrouping.mode) {
+      case GroupingMode::PlotType:
+        record.PlotType(frame);
+        if (!SetPlotType(frame, regrouping.value)) refusal = Message::PlotTypeNotChanged;
+        break;
+      case GroupingMode::LinkGroup:
+        record.LinkGroup(frame);
+        if (!SetLinkGroup(frame, regrouping.value)) refusal = Message::LinkGroupNotChanged;
+        break;
+      case GroupingMode::Category:
+        record.Category(frame);
+        if (!CQXVarnelAuxData(frame).SetCategory(frames.category.c_str())) {
+          refusal = Message::CategoryNotChanged;
+        }
+        break;
+      case GroupingMode::None:
+      case GroupingMode::Dataset:
+        break;
+    }
+  });
   return refusal;
 }
 
@@ -83,32 +113,64 @@ void Reorder(const HostLock& lock, const DropPlace& place, const std::vector<Qvx
 
 DropResult DropFrame(DropPlace place, const DropFrames& frames) {
   DropResult result;
-  BusyScope busy;
-  // The reorder activates the dragged frame; the user's active frame comes back.
-  ActiveFrameState active;
-  const HostLock& lock = busy.Lock();
+  try {
+    BusyScope busy;
+    // The reorder activates the dragged frame; the user's active frame comes back.
+    ActiveFrameState active;
+    const HostLock& lock = busy.Lock();
+    Record record;
+    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+      // Gather: which frames are still there, and where they stand. The tree
+      // may show frames the host no longer has (no refresh yet) or no longer
+      // show the dragged one (a refresh after its deletion).
+      const std::vector<QvxUniqueID> order = CQXFrameMgmt::ReadDrawingOrder(lock);
+      place.draggedGone =
+          place.draggedGone || CQXFrameMgmt::GetStackingPosition(order, frames.dragged) < 0;
+      place.targetGone = !place.draggedGone && frames.representative != 0 &&
+                         CQXFrameMgmt::GetStackingPosition(order, frames.representative) < 0;
 
-  // Gather: which frames are still there, and where they stand. The tree may
-  // show frames the host no longer has (no refresh yet) or no longer show the
-  // dragged one (a refresh after its deletion).
-  const std::vector<QvxUniqueID> order = CQXFrameMgmt::ReadDrawingOrder(lock);
-  place.draggedGone =
-      place.draggedGone || CQXFrameMgmt::GetStackingPosition(order, frames.dragged) < 0;
-  place.targetGone = !place.draggedGone && frames.representative != 0 &&
-                     CQXFrameMgmt::GetStackingPosition(order, frames.representative) < 0;
-
-  const DropDecision decision = DecideDrop(place);
-  if (decision.outcome != DropOutcome::Accepted) {
-    result.message = decision.message;
-    result.refresh = decision.outcome == DropOutcome::Cancelled;
-    return result;
+      const DropDecision decision = DecideDrop(place);
+      if (decision.outcome != DropOutcome::Accepted) {
+        result.message = decision.message;
+        result.refresh = decision.outcome == DropOutcome::Cancelled;
+        return true;
+      }
+      // Reordering a frame whose group did not change would put it where the
+      // user did not drop it. Whether it can change is known before anything
+      // is written; the group itself is written last, so that a refusal of it
+      // only has the order to put back.
+      Regrouping regrouping;
+      if (DropRegroups(place)) {
+        regrouping = DecideRegroup(lock, place.grouping, frames);
+        if (!regrouping.refusal.empty()) {
+          result.message = regrouping.refusal;
+          return true;
+        }
+      }
+      rec.order = order;
+      Reorder(lock, place, order, frames);
+      if (regrouping.mode != GroupingMode::None) {
+        const std::string refusal = Regroup(lock, rec, regrouping, frames);
+        if (!refusal.empty()) {
+          result.message = refusal;
+          return false;
+        }
+      }
+      const CommandResult changed = Changed(lock, rec);
+      result.before = changed.before;
+      result.refresh = true;
+      return true;
+    });
+    if (!attempt.Done()) {
+      std::string refused = result.message;
+      result = DropResult{};
+      result.message = NotDoneMessage(attempt, refused.c_str(), Message::FrameNotMoved);
+    }
+  } catch (...) {
+    // Taking or giving back the guards threw: nothing was written.
+    result = DropResult{};
+    result.message = Message::FrameNotMoved;
   }
-  // Reordering a frame whose group did not change would put it where the user
-  // did not drop it.
-  if (DropRegroups(place)) result.message = Regroup(lock, place.grouping, frames);
-  if (!result.message.empty()) return result;
-  Reorder(lock, place, order, frames);
-  result.refresh = true;
   return result;
 }
 

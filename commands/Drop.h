@@ -6,7 +6,9 @@
 // another group first gives the frame that group's plot type, link group or
 // category, then moves the frame in the drawing order (directly behind a frame
 // it was dropped on, in front of a group's first frame when it stood behind
-// it, to the front when dropped on the root). It reads the drawing order once.
+// it, to the front when dropped on the root). It reads the drawing order once,
+// moves the frame first and writes its group last; when the host refuses or
+// throws, the order is put back and nothing is changed.
 #pragma once
 
 #include <qvx.h>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "DropRules.h"
+#include "Record.h"
 
 namespace commands {
 
@@ -30,6 +33,8 @@ struct DropFrames {
 struct DropResult {
   std::string message;   // what to tell the user; empty: nothing to tell
   bool refresh = false;  // the tree is to be rebuilt: the drop was carried out, or a frame is gone
+  // What a drop that was carried out changed (Commands.h's CommandResult).
+  Record before;
 };
 
 DropResult DropFrame(DropPlace place, const DropFrames& frames);

@@ -2,6 +2,7 @@
 // the pre-draw upkeep keeps it fitted, and back to its saved rectangle.
 #include <qvx.h>
 
+#include "CommandRun.h"
 #include "Commands.h"
 #include "Messages.h"
 #include "QXFrameMgmt.h"
@@ -9,39 +10,50 @@
 namespace commands {
 
 CommandResult MaximizeFrame(QvxUniqueID id) {
-  bool noRoom = false;
-  Outcome outcome = Outcome::Done;
-  {
+  return Guarded(Message::FrameNotMaximizedError, [&]() -> CommandResult {
     FrameScope scope;
     const HostLock& lock = scope.Lock();
-    const std::vector<FrameState> frame = CQXFrameMgmt::ReadFrames(lock, {&id, 1});
-    if (frame.empty()) return {};
-    const std::optional<Rect> maximized = CQXFrameMgmt::GetMaximizedRect(lock);
-    if (!maximized) {
-      noRoom = true;
-    } else {
-      outcome = CQXFrameMgmt::ApplyEdit(lock, CQXFrameMgmt::MaximizeEdit(frame[0], *maximized));
+    Record record;
+    CommandResult result;
+    bool noRoom = false;
+    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+      const std::vector<FrameState> frame = CQXFrameMgmt::ReadFrames(lock, {&id, 1});
+      if (frame.empty()) return true;
+      const std::optional<Rect> maximized = CQXFrameMgmt::GetMaximizedRect(lock);
+      if (!maximized) {
+        noRoom = true;
+        return true;
+      }
+      if (!WriteEdit(lock, rec, CQXFrameMgmt::MaximizeEdit(frame[0], *maximized))) return false;
+      result = Changed(lock, rec);
+      return true;
+    });
+    if (!attempt.Done()) {
+      return {NotDoneMessage(attempt, Message::FrameNotMaximized, Message::FrameNotMaximizedError)};
     }
-  }
-  if (noRoom) return {Message::NoRoomToMaximize};
-  if (outcome == Outcome::Refused || outcome == Outcome::PartlyChanged) {
-    return {Message::FrameNotMaximized};
-  }
-  return {};
+    if (noRoom) return {Message::NoRoomToMaximize};
+    return result;
+  });
 }
 
 CommandResult RestoreFrame(QvxUniqueID id) {
-  Outcome outcome = Outcome::Done;
-  {
+  return Guarded(Message::FrameNotRestoredError, [&]() -> CommandResult {
     FrameScope scope;
-    const std::vector<FrameState> frame = CQXFrameMgmt::ReadFrames(scope.Lock(), {&id, 1});
-    if (frame.empty()) return {};
-    outcome = CQXFrameMgmt::ApplyEdit(scope.Lock(), CQXFrameMgmt::RestoreEdit(frame[0]));
-  }
-  if (outcome == Outcome::Refused || outcome == Outcome::PartlyChanged) {
-    return {Message::FrameNotRestored};
-  }
-  return {};
+    const HostLock& lock = scope.Lock();
+    Record record;
+    CommandResult result;
+    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+      const std::vector<FrameState> frame = CQXFrameMgmt::ReadFrames(lock, {&id, 1});
+      if (frame.empty()) return true;
+      if (!WriteEdit(lock, rec, CQXFrameMgmt::RestoreEdit(frame[0]))) return false;
+      result = Changed(lock, rec);
+      return true;
+    });
+    if (!attempt.Done()) {
+      return {NotDoneMessage(attempt, Message::FrameNotRestored, Message::FrameNotRestoredError)};
+    }
+    return result;
+  });
 }
 
 }  // namespace commands

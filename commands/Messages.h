@@ -42,6 +42,29 @@ inline constexpr const char* NoneShownToTile =
 // A drop, or Edit Category, whose category write the host refused.
 inline constexpr const char* CategoryNotChanged = "Failed to change category.";
 
+// A command the host threw in the middle of: nothing of it is kept.
+inline constexpr const char* FrameNotShown = "The frame could not be shown.";
+inline constexpr const char* FramesNotShown = "The frames could not be shown.";
+inline constexpr const char* FrameNotHiddenError = "The frame could not be hidden.";
+inline constexpr const char* FramesNotHiddenError = "The frames could not be hidden.";
+inline constexpr const char* NotShownOnly = "Show Only could not be carried out.";
+inline constexpr const char* FrameNotMaximizedError = "The frame could not be maximized.";
+inline constexpr const char* FrameNotRestoredError = "The frame could not be restored.";
+inline constexpr const char* FramesNotArrangedError = "The frames could not be arranged.";
+inline constexpr const char* ViewNotFitted = "The view could not be fitted to the frames.";
+inline constexpr const char* FrameNotMoved = "The frame could not be moved.";
+inline constexpr const char* FramesNotMoved = "The frames could not be moved.";
+// Undo and redo.
+inline constexpr const char* NotUndone = "The command could not be undone.";
+inline constexpr const char* NotRedone = "The command could not be redone.";
+inline constexpr const char* SomeFramesGone =
+    "Some frames could not be restored: they no longer exist.";
+// Added to the message of a command not done when what it wrote could not all
+// be put back.
+inline constexpr const char* LayoutPartlyChanged =
+    "The layout may be partly changed: Quorvix did not let every frame be put back as it was. "
+    "The Quorvix log names the frames.";
+
 // The drop's refusals and cancellations.
 inline constexpr const char* DraggedFrameGone =
     "The dragged frame no longer exists; the drop was cancelled.";

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "BusyScope.h"
+#include "CommandRun.h"
 #include "Commands.h"
 #include "FrameList.h"
+#include "Messages.h"
 #include "QXFrameMgmt.h"
 
 namespace commands {
@@ -36,58 +38,97 @@ std::optional<QvxUniqueID> NearestOfItsGroup(const std::vector<QvxUniqueID>& ord
 
 }  // namespace
 
+namespace {
+
+// Runs the moves of an order command all or nothing: the order is recorded
+// first, and put back when the host throws.
+template <class Moves>
+CommandResult MoveFrames(const HostLock& lock, const char* notMoved, Moves moves) {
+  Record record;
+  CommandResult result;
+  const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+    if (!moves(rec)) return false;
+    result = Changed(lock, rec);
+    return true;
+  });
+  if (!attempt.Done()) return {NotDoneMessage(attempt, notMoved, notMoved)};
+  return result;
+}
+
+const char* NotMoved(size_t count) {
+  return count == 1 ? Message::FrameNotMoved : Message::FramesNotMoved;
+}
+
+}  // namespace
+
 CommandResult PopToFront(std::span<const QvxUniqueID> ids, Subject subject) {
   const std::vector<QvxUniqueID> list = UniqueFrames(ids);
-  // A group's frames are moved with the busy indicator shown and drawing
-  // suspended; one frame takes the lock alone.
-  std::optional<BusyScope> busy;
-  std::optional<HostLock> lock;
-  if (subject == Subject::Group) {
-    busy.emplace();
-  } else {
-    lock.emplace();
-  }
-  // The pops activate the frames; the user's active frame comes back.
-  ActiveFrameState active;
-  // Last to first: the list's first frame ends frontmost, the list's order
-  // kept from front to back.
-  for (const QvxUniqueID id : std::views::reverse(list)) QvxUtilFramePopByUniqueID(id);
-  return {};
+  return Guarded(NotMoved(list.size()), [&]() -> CommandResult {
+    // A group's frames are moved with the busy indicator shown and drawing
+    // suspended; one frame takes the lock alone.
+    std::optional<BusyScope> busy;
+    std::optional<HostLock> ownLock;
+    if (subject == Subject::Group) {
+      busy.emplace();
+    } else {
+      ownLock.emplace();
+    }
+    const HostLock& lock = busy ? busy->Lock() : *ownLock;
+    // The pops activate the frames; the user's active frame comes back.
+    ActiveFrameState active;
+    return MoveFrames(lock, NotMoved(list.size()), [&](Record& rec) {
+      rec.Order(lock);
+      // Last to first: the list's first frame ends frontmost, the list's order
+      // kept from front to back.
+      for (const QvxUniqueID id : std::views::reverse(list)) QvxUtilFramePopByUniqueID(id);
+      return true;
+    });
+  });
 }
 
 CommandResult PushToBack(std::span<const QvxUniqueID> ids) {
   const std::vector<QvxUniqueID> list = UniqueFrames(ids);
-  BusyScope busy;
-  // After a push the front frame is active; the user's active frame comes back.
-  ActiveFrameState active;
-  // First to last: the list's last frame ends at the very back.
-  for (const QvxUniqueID id : list) QvxUtilFramePushByUniqueID(id);
-  return {};
+  return Guarded(NotMoved(list.size()), [&]() -> CommandResult {
+    BusyScope busy;
+    // After a push the front frame is active; the user's active frame comes back.
+    ActiveFrameState active;
+    return MoveFrames(busy.Lock(), NotMoved(list.size()), [&](Record& rec) {
+      rec.Order(busy.Lock());
+      // First to last: the list's last frame ends at the very back.
+      for (const QvxUniqueID id : list) QvxUtilFramePushByUniqueID(id);
+      return true;
+    });
+  });
 }
 
 CommandResult MoveWithinGroup(QvxUniqueID id, Side side, GroupingMode mode) {
-  BusyScope busy;
-  ActiveFrameState active;
-  const HostLock& lock = busy.Lock();
-  // Gather: the drawing order and each frame's group label, in one walk.
-  std::vector<std::string> labels(static_cast<size_t>(std::max(QvxUtilFrameGetCount(), 0)));
-  const std::vector<QvxUniqueID> order =
-      CQXFrameMgmt::ReadDrawingOrder(lock, [&](const ActiveFrame& frame, int position) {
-        labels[static_cast<size_t>(position - 1)] = GroupLabel(frame, mode);
-      });
-  // Decide: the reference on that side; the ends of the order have none.
-  const int position = CQXFrameMgmt::GetStackingPosition(order, id);
-  if (position < 1) return {};
-  const std::optional<QvxUniqueID> reference =
-      NearestOfItsGroup(order, labels, static_cast<size_t>(position - 1), side);
-  if (!reference) return {};
-  // Apply.
-  if (side == Side::InFront) {
-    CQXFrameMgmt::MoveFrameInFrontOf(lock, order, id, *reference);
-  } else {
-    CQXFrameMgmt::MoveFrameBehind(lock, order, id, *reference);
-  }
-  return {};
+  return Guarded(Message::FrameNotMoved, [&]() -> CommandResult {
+    BusyScope busy;
+    ActiveFrameState active;
+    const HostLock& lock = busy.Lock();
+    return MoveFrames(lock, Message::FrameNotMoved, [&](Record& rec) {
+      // Gather: the drawing order and each frame's group label, in one walk.
+      std::vector<std::string> labels(static_cast<size_t>(std::max(QvxUtilFrameGetCount(), 0)));
+      const std::vector<QvxUniqueID> order =
+          CQXFrameMgmt::ReadDrawingOrder(lock, [&](const ActiveFrame& frame, int position) {
+            labels[static_cast<size_t>(position - 1)] = GroupLabel(frame, mode);
+          });
+      // Decide: the reference on that side; the ends of the order have none.
+      const int position = CQXFrameMgmt::GetStackingPosition(order, id);
+      if (position < 1) return true;
+      const std::optional<QvxUniqueID> reference =
+          NearestOfItsGroup(order, labels, static_cast<size_t>(position - 1), side);
+      if (!reference) return true;
+      // Apply.
+      rec.order = order;
+      if (side == Side::InFront) {
+        CQXFrameMgmt::MoveFrameInFrontOf(lock, order, id, *reference);
+      } else {
+        CQXFrameMgmt::MoveFrameBehind(lock, order, id, *reference);
+      }
+      return true;
+    });
+  });
 }
 
 }  // namespace commands

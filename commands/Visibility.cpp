@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BusyScope.h"
+#include "CommandRun.h"
 #include "Commands.h"
 #include "FrameList.h"
 #include "Messages.h"
@@ -15,85 +16,117 @@
 
 namespace commands {
 
-namespace {
-
-bool Applied(Outcome outcome) { return outcome == Outcome::Done || outcome == Outcome::NoSuchFrame; }
-
-}  // namespace
-
 CommandResult ShowOnly(std::span<const QvxUniqueID> ids) {
-  const std::vector<QvxUniqueID> list = UniqueFrames(ids);
-  const std::unordered_set<QvxUniqueID> kept(list.begin(), list.end());
-  bool allHidden = true;
-  {
+  return Guarded(Message::NotShownOnly, [&]() -> CommandResult {
+    const std::vector<QvxUniqueID> list = UniqueFrames(ids);
+    const std::unordered_set<QvxUniqueID> kept(list.begin(), list.end());
     FrameScope scope;
     const HostLock& lock = scope.Lock();
-    // Gather: every frame, back to front.
-    const PaperSize paper = CQXFrameMgmt::GetPaperSize(lock);
-    const std::vector<FrameState> frames = CQXFrameMgmt::ReadAllFrames(lock);
-    // Decide: the others hidden, front to back; then the listed ones that are
-    // hidden shown, from the last to the first.
-    std::vector<GeometryEdit> hides;
-    std::unordered_map<QvxUniqueID, const FrameState*> listed;
-    for (const FrameState& frame : std::views::reverse(frames)) {
-      if (kept.contains(frame.id)) {
-        listed.emplace(frame.id, &frame);
-      } else {
-        hides.push_back(CQXFrameMgmt::HideEdit(frame, paper));
+    Record record;
+    CommandResult result;
+    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+      // Gather: every frame, back to front.
+      const PaperSize paper = CQXFrameMgmt::GetPaperSize(lock);
+      const std::vector<FrameState> frames = CQXFrameMgmt::ReadAllFrames(lock);
+      // Decide: the others hidden, front to back; then the listed ones that
+      // are hidden shown, from the last to the first.
+      std::vector<GeometryEdit> hides;
+      std::unordered_map<QvxUniqueID, const FrameState*> listed;
+      for (const FrameState& frame : std::views::reverse(frames)) {
+        if (kept.contains(frame.id)) {
+          listed.emplace(frame.id, &frame);
+        } else {
+          hides.push_back(CQXFrameMgmt::HideEdit(frame, paper));
+        }
       }
-    }
-    std::vector<GeometryEdit> shows;
-    for (const QvxUniqueID id : std::views::reverse(list)) {
-      if (const auto found = listed.find(id); found != listed.end()) {
-        shows.push_back(CQXFrameMgmt::ShowEdit(*found->second));
+      std::vector<GeometryEdit> shows;
+      for (const QvxUniqueID id : std::views::reverse(list)) {
+        if (const auto found = listed.find(id); found != listed.end()) {
+          shows.push_back(CQXFrameMgmt::ShowEdit(*found->second));
+        }
       }
-    }
-    // Apply.
-    for (const GeometryEdit& edit : hides) {
-      allHidden = Applied(CQXFrameMgmt::ApplyEdit(lock, edit)) && allHidden;
-    }
-    for (const GeometryEdit& edit : shows) CQXFrameMgmt::ApplyEdit(lock, edit);
-  }
-  if (!allHidden) return {Message::FramesNotHidden};
-  return {};
+      // Apply.
+      for (const GeometryEdit& edit : hides) {
+        if (!WriteEdit(lock, rec, edit)) return false;
+      }
+      for (const GeometryEdit& edit : shows) {
+        if (!WriteEdit(lock, rec, edit)) return false;
+      }
+      result = Changed(lock, rec);
+      return true;
+    });
+    if (!attempt.Done()) return {NotDoneMessage(attempt, Message::FramesNotHidden, Message::NotShownOnly)};
+    return result;
+  });
 }
 
 CommandResult ShowFrames(std::span<const QvxUniqueID> ids) {
   const std::vector<QvxUniqueID> list = UniqueFrames(ids);
-  FrameScope scope;
-  const std::vector<FrameState> frames =
-      CQXFrameMgmt::ReadFrames(scope.Lock(), std::vector(list.rbegin(), list.rend()));
-  for (const FrameState& frame : frames) {
-    CQXFrameMgmt::ApplyEdit(scope.Lock(), CQXFrameMgmt::ShowEdit(frame));
-  }
-  return {};
+  const char* notShown = list.size() == 1 ? Message::FrameNotShown : Message::FramesNotShown;
+  return Guarded(notShown, [&]() -> CommandResult {
+    FrameScope scope;
+    const HostLock& lock = scope.Lock();
+    Record record;
+    CommandResult result;
+    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+      // From the last to the first.
+      const std::vector<FrameState> frames =
+          CQXFrameMgmt::ReadFrames(lock, std::vector(list.rbegin(), list.rend()));
+      for (const FrameState& frame : frames) {
+        if (!WriteEdit(lock, rec, CQXFrameMgmt::ShowEdit(frame))) return false;
+      }
+      result = Changed(lock, rec);
+      return true;
+    });
+    if (!attempt.Done()) return {NotDoneMessage(attempt, notShown, notShown)};
+    return result;
+  });
 }
 
 CommandResult HideFrames(std::span<const QvxUniqueID> ids, Subject subject) {
   const std::vector<QvxUniqueID> list = UniqueFrames(ids);
-  bool allHidden = true;
-  {
+  const bool one = subject == Subject::Frame;
+  const char* threw = one ? Message::FrameNotHiddenError : Message::FramesNotHiddenError;
+  return Guarded(threw, [&]() -> CommandResult {
     FrameScope scope;
-    const PaperSize paper = CQXFrameMgmt::GetPaperSize(scope.Lock());
-    for (const FrameState& frame : CQXFrameMgmt::ReadFrames(scope.Lock(), list)) {
-      const Outcome outcome = CQXFrameMgmt::ApplyEdit(scope.Lock(), CQXFrameMgmt::HideEdit(frame, paper));
-      allHidden = Applied(outcome) && allHidden;
+    const HostLock& lock = scope.Lock();
+    Record record;
+    CommandResult result;
+    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+      const PaperSize paper = CQXFrameMgmt::GetPaperSize(lock);
+      for (const FrameState& frame : CQXFrameMgmt::ReadFrames(lock, list)) {
+        if (!WriteEdit(lock, rec, CQXFrameMgmt::HideEdit(frame, paper))) return false;
+      }
+      result = Changed(lock, rec);
+      return true;
+    });
+    if (!attempt.Done()) {
+      return {NotDoneMessage(attempt, one ? Message::FrameNotHidden : Message::FramesNotHidden,
+                             threw)};
     }
-  }
-  if (allHidden) return {};
-  return {subject == Subject::Frame ? Message::FrameNotHidden : Message::FramesNotHidden};
+    return result;
+  });
 }
 
 CommandResult FitFrames(std::span<const QvxUniqueID> ids) {
-  BusyScope busy;
-  ActiveFrameState active;
-  const std::vector<QvxUniqueID> shown = CQXFrameMgmt::ShownFrames(busy.Lock(), UniqueFrames(ids));
-  QvxUtilPickDeselectAll();
-  for (const QvxUniqueID id : shown) QvxUtilPickAddFrameByUniqueID(true, id);
-  // Asked even when nothing is picked; afterwards nothing is picked.
-  QvxUtilWorkViewFitSelectFrames();
-  QvxUtilPickDeselectAll();
-  return {};
+  // Only the view changes, and nothing stays picked, whatever the host did.
+  return Guarded(Message::ViewNotFitted, [&]() -> CommandResult {
+    BusyScope busy;
+    ActiveFrameState active;
+    try {
+      const std::vector<QvxUniqueID> shown =
+          CQXFrameMgmt::ShownFrames(busy.Lock(), UniqueFrames(ids));
+      QvxUtilPickDeselectAll();
+      for (const QvxUniqueID id : shown) QvxUtilPickAddFrameByUniqueID(true, id);
+      // Asked even when nothing is picked; afterwards nothing is picked.
+      QvxUtilWorkViewFitSelectFrames();
+      QvxUtilPickDeselectAll();
+    } catch (...) {
+      ReleaseNoThrow([] { QvxUtilPickDeselectAll(); });
+      return {Message::ViewNotFitted};
+    }
+    return {};
+  });
 }
 
 }  // namespace commands

@@ -52,3 +52,7 @@
 #define ID_FRAME_GROUPBY_CATEGORY 32811
 #define ID_FRAME_MAXIMIZE 32813
 #define ID_FRAME_RESTORE 32814
+
+// Undo and redo, appended to both menus at run time (TreeMenus.cpp).
+#define ID_TREE_UNDO 32817
+#define ID_TREE_REDO 32818

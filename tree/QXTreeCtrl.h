@@ -262,6 +262,13 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg void OnTileShownFramesVertically();
   afx_msg void OnTileShownFramesHorizontally();
   afx_msg void OnEditCategory();
+  // Undo and redo (TreeCommands.cpp): the items both menus end with, Ctrl+Z,
+  // Ctrl+Y and Ctrl+Shift+Z.
+  afx_msg void OnUndo();
+  afx_msg void OnRedo();
+  // The two commands above, which the menus add at run time, before the
+  // message map (TreeMenus.cpp).
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   // Shortcuts (TreeShortcuts.cpp); the first three override CCheckTree's.
   afx_msg void OnChar(UINT ch, UINT repeatCount, UINT flags);
@@ -311,6 +318,9 @@ class CQXTreeCtrl : public CCheckTree {
 
   // Shows what a command says, once its guards have ended (TreeCommands.cpp).
   void Tell(const commands::CommandResult& result);
+  // Keeps a command that changed frames in the history under its menu text,
+  // then tells the user what it says (TreeCommands.cpp).
+  void Did(const char* name, const commands::CommandResult& result);
   // The selected leaf's frame as a list of one.
   std::vector<QvxUniqueID> SelectedFrame();
   // Runs the show or hide that a toggled check box asks for (TreeShortcuts.cpp).

@@ -2,13 +2,15 @@
 //
 // Each handler takes the frames of the selected item (the frame of a leaf, or
 // every frame below a group, in tree order), runs the command (commands/), and
-// once the command's guards have ended tells the user what it says. None
+// once the command's guards have ended tells the user what it says; a command
+// that changed frames is kept in the history (commands/History.h). None
 // touches the tree: the host reports the changes and the tree follows at the
 // next idle refresh. While a command asks the user (the host's question or
 // prompt), the dialog takes no other input, as the owner of a modal box.
 #include "QXTreeCtrl.h"
 
 #include "Commands.h"
+#include "History.h"
 
 #include <classlib/modal.h>
 
@@ -16,6 +18,13 @@ using commands::Subject;
 
 void CQXTreeCtrl::Tell(const commands::CommandResult& result) {
   if (!result.message.empty()) MessageBox(result.message.c_str());
+}
+
+// Every command that changes frames is kept under its menu text; Fit only
+// moves the view, and Delete cannot be undone.
+void CQXTreeCtrl::Did(const char* name, const commands::CommandResult& result) {
+  commands::History::Instance().Add(name, result.before);
+  Tell(result);
 }
 
 std::vector<QvxUniqueID> CQXTreeCtrl::SelectedFrame() { return {GetSelectedFrameId()}; }
@@ -26,21 +35,25 @@ void CQXTreeCtrl::OnDeleteFrame() {
   const CModalOwnerScope asking(m_hWnd);
   Tell(commands::DeleteFrames(SelectedFrame(), Subject::Frame));
 }
-void CQXTreeCtrl::OnShowOnlyFrame() { Tell(commands::ShowOnly(SelectedFrame())); }
-void CQXTreeCtrl::OnShowFrame() { Tell(commands::ShowFrames(SelectedFrame())); }
-void CQXTreeCtrl::OnHideFrame() { Tell(commands::HideFrames(SelectedFrame(), Subject::Frame)); }
+void CQXTreeCtrl::OnShowOnlyFrame() { Did("Show Only", commands::ShowOnly(SelectedFrame())); }
+void CQXTreeCtrl::OnShowFrame() { Did("Show Frame", commands::ShowFrames(SelectedFrame())); }
+void CQXTreeCtrl::OnHideFrame() { Did("Hide Frame", commands::HideFrames(SelectedFrame(), Subject::Frame)); }
 void CQXTreeCtrl::OnFitFrame() { Tell(commands::FitFrames(SelectedFrame())); }
-void CQXTreeCtrl::OnMaximizeFrame() { Tell(commands::MaximizeFrame(GetSelectedFrameId())); }
-void CQXTreeCtrl::OnRestoreFrame() { Tell(commands::RestoreFrame(GetSelectedFrameId())); }
-void CQXTreeCtrl::OnPopFrameToFront() { Tell(commands::PopToFront(SelectedFrame(), Subject::Frame)); }
-void CQXTreeCtrl::OnPushFrameToBack() { Tell(commands::PushToBack(SelectedFrame())); }
+void CQXTreeCtrl::OnMaximizeFrame() { Did("Maximize", commands::MaximizeFrame(GetSelectedFrameId())); }
+void CQXTreeCtrl::OnRestoreFrame() { Did("Restore", commands::RestoreFrame(GetSelectedFrameId())); }
+void CQXTreeCtrl::OnPopFrameToFront() {
+  Did("Pop to Front", commands::PopToFront(SelectedFrame(), Subject::Frame));
+}
+void CQXTreeCtrl::OnPushFrameToBack() { Did("Push to Back", commands::PushToBack(SelectedFrame())); }
 
 void CQXTreeCtrl::OnMoveFrameUp() {
-  Tell(commands::MoveWithinGroup(GetSelectedFrameId(), commands::Side::InFront, m_groupingMode));
+  Did("Move Up",
+      commands::MoveWithinGroup(GetSelectedFrameId(), commands::Side::InFront, m_groupingMode));
 }
 
 void CQXTreeCtrl::OnMoveFrameBack() {
-  Tell(commands::MoveWithinGroup(GetSelectedFrameId(), commands::Side::Behind, m_groupingMode));
+  Did("Move Back",
+      commands::MoveWithinGroup(GetSelectedFrameId(), commands::Side::Behind, m_groupingMode));
 }
 
 // ---- Group menu ------------------------------------------------------------
@@ -49,27 +62,37 @@ void CQXTreeCtrl::OnDeleteGroup() {
   const CModalOwnerScope asking(m_hWnd);
   Tell(commands::DeleteFrames(GetSelectedFrameIds(), Subject::Group));
 }
-void CQXTreeCtrl::OnShowOnlyGroup() { Tell(commands::ShowOnly(GetSelectedFrameIds())); }
-void CQXTreeCtrl::OnShowGroup() { Tell(commands::ShowFrames(GetSelectedFrameIds())); }
-void CQXTreeCtrl::OnHideGroup() { Tell(commands::HideFrames(GetSelectedFrameIds(), Subject::Group)); }
+void CQXTreeCtrl::OnShowOnlyGroup() { Did("Show Only", commands::ShowOnly(GetSelectedFrameIds())); }
+void CQXTreeCtrl::OnShowGroup() { Did("Show Group", commands::ShowFrames(GetSelectedFrameIds())); }
+void CQXTreeCtrl::OnHideGroup() {
+  Did("Hide Group", commands::HideFrames(GetSelectedFrameIds(), Subject::Group));
+}
 void CQXTreeCtrl::OnFitShownFrames() { Tell(commands::FitFrames(GetSelectedFrameIds())); }
 void CQXTreeCtrl::OnPopGroupToFront() {
-  Tell(commands::PopToFront(GetSelectedFrameIds(), Subject::Group));
+  Did("Pop to Front", commands::PopToFront(GetSelectedFrameIds(), Subject::Group));
 }
-void CQXTreeCtrl::OnPushGroupToBack() { Tell(commands::PushToBack(GetSelectedFrameIds())); }
+void CQXTreeCtrl::OnPushGroupToBack() { Did("Push to Back", commands::PushToBack(GetSelectedFrameIds())); }
 
 void CQXTreeCtrl::OnCascadeShownFrames() {
-  Tell(commands::ArrangeShownFrames(GetSelectedFrameIds(), commands::Arrangement::Cascade));
+  Did("Cascade Shown Frames",
+      commands::ArrangeShownFrames(GetSelectedFrameIds(), commands::Arrangement::Cascade));
 }
 void CQXTreeCtrl::OnTileShownFramesVertically() {
-  Tell(commands::ArrangeShownFrames(GetSelectedFrameIds(), commands::Arrangement::TileVertically));
+  Did("Tile Shown Frames Vertically",
+      commands::ArrangeShownFrames(GetSelectedFrameIds(), commands::Arrangement::TileVertically));
 }
 void CQXTreeCtrl::OnTileShownFramesHorizontally() {
-  Tell(commands::ArrangeShownFrames(GetSelectedFrameIds(), commands::Arrangement::TileHorizontally));
+  Did("Tile Shown Frames Horizontally",
+      commands::ArrangeShownFrames(GetSelectedFrameIds(), commands::Arrangement::TileHorizontally));
 }
 
 // Both menus: a leaf's one frame, or a group's frames.
 void CQXTreeCtrl::OnEditCategory() {
   const CModalOwnerScope asking(m_hWnd);
-  Tell(commands::EditCategory(GetSelectedFrameIds()));
+  Did("Change Category", commands::EditCategory(GetSelectedFrameIds()));
 }
+
+// ---- Undo and redo ---------------------------------------------------------
+
+void CQXTreeCtrl::OnUndo() { Tell(commands::History::Instance().Undo()); }
+void CQXTreeCtrl::OnRedo() { Tell(commands::History::Instance().Redo()); }

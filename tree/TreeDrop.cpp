@@ -13,6 +13,7 @@
 #include "QXTreeCtrl.h"
 
 #include "Drop.h"
+#include "History.h"
 #include "QXVarnelAuxData.h"
 
 bool CQXTreeCtrl::IsAncestor(HTREEITEM item, HTREEITEM candidate) {
@@ -77,6 +78,7 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   }
 
   const commands::DropResult result = commands::DropFrame(place, frames);
+  commands::History::Instance().Add("Move", result.before);
   if (!result.message.empty()) MessageBox(result.message.c_str(), nullptr, MB_OK);
   m_dragItem = nullptr;
   m_dragFrame = 0;

@@ -6,17 +6,20 @@
 // children, or the root), 132 for a frame leaf. The menu is adjusted every
 // time, by command id so that the "Group By" submenu is reached too: the
 // frame menu keeps only the one of "Show Frame"/"Hide Frame" and of
-// "Maximize"/"Restore" that changes the frame, and both menus check the
-// current grouping. The chosen item arrives as WM_COMMAND to the tree and
+// "Maximize"/"Restore" that changes the frame, both menus check the current
+// grouping, and both end with undo and redo of the history's last command. The chosen item arrives as WM_COMMAND to the tree and
 // runs through its message map.
 #include "QXTreeCtrl.h"
 
+#include "History.h"
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 #include <classlib/menu.h>
 #include "resource.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -35,7 +38,35 @@ void CheckGroupingItem(CMenuHandle menu, const UINT (&ids)[5], GroupingMode mode
   }
 }
 
+// After every item of the resource: a separator, "Undo NAME" and "Redo NAME",
+// each grayed as "Can't Undo" / "Can't Redo" when there is nothing to do.
+void AppendUndoItems(HMENU popup) {
+  commands::History& history = commands::History::Instance();
+  const auto append = [popup](UINT id, const std::optional<std::string>& name, const char* verb,
+                              const char* none) {
+    const std::string text = name ? std::string(verb) + " " + *name : std::string(none);
+    const std::wstring wide(text.begin(), text.end());  // the names are ASCII
+    ::AppendMenuW(popup, MF_STRING | (name ? MF_ENABLED : MF_GRAYED), id, wide.c_str());
+  };
+  ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
+  append(ID_TREE_UNDO, history.UndoName(), "Undo", "Can't Undo");
+  append(ID_TREE_REDO, history.RedoName(), "Redo", "Can't Redo");
+}
+
 }  // namespace
+
+BOOL CQXTreeCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
+  switch (LOWORD(wParam)) {
+    case ID_TREE_UNDO:
+      OnUndo();
+      return TRUE;
+    case ID_TREE_REDO:
+      OnRedo();
+      return TRUE;
+    default:
+      return CCheckTree::OnCommand(wParam, lParam);
+  }
+}
 
 void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
   HTREEITEM item = nullptr;
@@ -99,6 +130,7 @@ void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
   if (popup.GetSafeHmenu() == nullptr) {
     return;
   }
+  AppendUndoItems(popup.GetSafeHmenu());
   ClientToScreen(&client);
   popup.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, client.x, client.y, this);
 }

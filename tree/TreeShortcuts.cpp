@@ -1,7 +1,8 @@
 // TreeShortcuts.cpp: the tree's keyboard and mouse shortcuts.
 //
 // Shift+character runs a command of the selected item (table below), Shift+
-// Delete deletes it after asking, Shift+F10 opens its context menu as the Menu
+// Delete deletes it after asking, Ctrl+Z undoes the last command that changed
+// frames and Ctrl+Y or Ctrl+Shift+Z redoes it, Shift+F10 opens its context menu as the Menu
 // key does, a click on a check image or Space shows or hides the frames below
 // the item, and a double click on an item's text shows a group or makes a
 // frame the host's active frame. Whether the item is a group or a frame is
@@ -20,6 +21,7 @@
 namespace {
 
 bool ShiftHeld() { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+bool CtrlHeld() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 // The keyboard's request for the context menu, at no position: the tree opens
 // the menu of its selected item, at the item (TreeMenus.cpp).
@@ -75,6 +77,10 @@ void CQXTreeCtrl::OnChar(UINT ch, UINT /*repeatCount*/, UINT /*flags*/) {
   if (m_dragging) {
     return;  // no shortcut, and no search of an item by its letters
   }
+  // Ctrl+Z and Ctrl+Y arrive as characters too: undo and redo ran at the key.
+  if (CtrlHeld() && (ch == 0x1A || ch == 0x19)) {
+    return;
+  }
   if (!ShiftHeld()) {
     Default();
     return;
@@ -100,6 +106,15 @@ void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
     // During a drag the keyboard only offers Escape, which abandons it.
     if (key == VK_ESCAPE) {
       CancelDrag();
+    }
+    return;
+  }
+  if (CtrlHeld() && (key == 'Z' || key == 'Y')) {
+    // Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo.
+    if (key == 'Z' && !ShiftHeld()) {
+      OnUndo();
+    } else {
+      OnRedo();
     }
     return;
   }

@@ -304,7 +304,7 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
        &ScriptRunner::TreeRightClick, false},
       {"tree", "contextkey", "tree contextkey PATH choose \"TEXT\" [\"TEXT\"] or cancel", &ScriptRunner::TreeRightClick,
        false},
-      {"tree", "key", "tree key NAME [shift]", &ScriptRunner::TreeKey, false},
+      {"tree", "key", "tree key NAME [shift] [ctrl]", &ScriptRunner::TreeKey, false},
       {"tree", "type", "tree type \"CHARS\" [shift]", &ScriptRunner::TreeType, false},
       {"tree", "drag", "tree drag PATH to PATH [rest MS], or tree drag PATH to below", &ScriptRunner::TreeDrag, false},
       {"tree", "mouse", "tree mouse down|move|up|rdown|rup X Y, or tree mouse down|move|up at PATH",
@@ -711,8 +711,14 @@ void ScriptRunner::TreeClick(const Args& a, const Command& c) {
 }
 
 void ScriptRunner::TreeKey(const Args& a, const Command& c) {
-  if (a.size() < 3 || a.size() > 4 || (a.size() == 4 && Word(a, 3) != "shift")) UsageError(c.usage);
-  tree_.Key(a[2].text, a.size() == 4);
+  if (a.size() < 3 || a.size() > 5) UsageError(c.usage);
+  bool shift = false, ctrl = false;
+  for (size_t i = 3; i < a.size(); ++i) {
+    bool& held = Word(a, i) == "shift" ? shift : ctrl;
+    if (held || (Word(a, i) != "shift" && Word(a, i) != "ctrl")) UsageError(c.usage);
+    held = true;
+  }
+  tree_.Key(a[2].text, shift, ctrl);
 }
 
 void ScriptRunner::TreeType(const Args& a, const Command& c) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 
 namespace qvxhost {
 
@@ -303,40 +304,48 @@ const KeyName& KeyNamed(const std::string& name, bool shift) {
   throw ScriptError("unknown key " + Quote(name) + " (" + names + ")");
 }
 
-// Holds Shift in the thread's keyboard state while it lives.
-class ShiftHeld {
+// Holds Shift, Ctrl or both in the thread's keyboard state while it lives.
+class ModifiersHeld {
  public:
-  explicit ShiftHeld(bool on) : on_(on) {
+  ModifiersHeld(bool shift, bool ctrl = false) : on_(shift || ctrl) {
     if (!on_) return;
     GetKeyboardState(saved_);
     BYTE state[256];
     std::copy(std::begin(saved_), std::end(saved_), state);
-    state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+    if (shift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+    if (ctrl) state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
     SetKeyboardState(state);
   }
-  ~ShiftHeld() {
+  ~ModifiersHeld() {
     if (on_) SetKeyboardState(saved_);
   }
-  ShiftHeld(const ShiftHeld&) = delete;
-  ShiftHeld& operator=(const ShiftHeld&) = delete;
+  ModifiersHeld(const ModifiersHeld&) = delete;
+  ModifiersHeld& operator=(const ModifiersHeld&) = delete;
 
  private:
   bool on_;
   BYTE saved_[256] = {};
 };
 
+// A letter key, for the tree's Ctrl shortcuts: "A" to "Z".
+std::optional<KeyName> LetterKey(const std::string& name) {
+  if (name.size() != 1 || name[0] < 'A' || name[0] > 'Z') return std::nullopt;
+  return KeyName{nullptr, static_cast<UINT>(name[0]), false};
+}
+
 }  // namespace
 
-void TreeDriver::Key(const std::string& name, bool shift) {
+void TreeDriver::Key(const std::string& name, bool shift, bool ctrl) {
   FlushPress();
-  const KeyName* key = &KeyNamed(name, shift);
+  const std::optional<KeyName> letter = LetterKey(name);
+  const KeyName* key = letter ? &*letter : &KeyNamed(name, shift);
   HWND tree = Tree();
   SetFocus(tree);
   const UINT scan = MapVirtualKeyW(key->vk, MAPVK_VK_TO_VSC);
   const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16) | (key->extended ? (1 << 24) : 0);
   const LPARAM up = down | (LPARAM(1) << 30) | (LPARAM(1) << 31);
   {
-    ShiftHeld held(shift);
+    ModifiersHeld held(shift, ctrl);
     SendMessageW(tree, WM_KEYDOWN, key->vk, down);
     SendMessageW(tree, WM_KEYUP, key->vk, up);
   }
@@ -348,7 +357,7 @@ void TreeDriver::Type(const std::wstring& chars, bool shift) {
   HWND tree = Tree();
   SetFocus(tree);
   {
-    ShiftHeld held(shift);
+    ModifiersHeld held(shift);
     for (wchar_t c : chars) SendMessageW(tree, WM_CHAR, c, 1);
   }
   DeliverPosted();

@@ -45,7 +45,7 @@ class TreeDriver {
   void DoubleClick(const TreePath& path, Part part);
   void RightClick(const TreePath& path);
   void ContextKey(const TreePath& path);
-  void Key(const std::string& name, bool shift);
+  void Key(const std::string& name, bool shift, bool ctrl = false);
   void Type(const std::wstring& chars, bool shift);
   // A key pressed and released on the keyboard, Shift held around it when
   // asked: the system delivers it to whichever window has the keyboard focus,

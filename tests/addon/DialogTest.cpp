@@ -503,10 +503,13 @@ TEST_F(DialogTest, AHostFailureWhileOpeningIsReportedAndTheWindowStaysUsable) {
   ExpectHostBalanced();
 }
 
-// A host call that throws inside one of the tree's handlers is stopped in the
-// window procedure and reported through the host's log, as the add-on's other
-// failures are; the frames stay as they were and the tree goes on working.
-TEST_F(DialogTest, AThrowInsideATreeHandlerIsReportedThroughTheHostsLog) {
+// A host call that throws inside a command of the tree is caught by the
+// command, which puts back what it wrote and tells the user; one that throws
+// elsewhere in a handler (a deletion, which cannot be put back) is stopped in
+// the window procedure and reported through the host's log, as the add-on's
+// other failures are. Either way the frames stay as they were and the tree
+// goes on working.
+TEST_F(DialogTest, AThrowInsideATreeHandlerIsToldOrReportedThroughTheHostsLog) {
   ASSERT_TRUE(OpenDialog());
   HWND tree = Control(1000);
   const std::vector<QvxUniqueID> order = qvx::DrawingOrder();
@@ -518,12 +521,19 @@ TEST_F(DialogTest, AThrowInsideATreeHandlerIsReportedThroughTheHostsLog) {
     }
     return count;
   };
+  const auto lastMessage = [this] {
+    for (auto it = modal.Events().rbegin(); it != modal.Events().rend(); ++it) {
+      if (it->kind == CScriptedModalService::Event::MessageBoxShown) return it->text;
+    }
+    return std::string();
+  };
 
   // A command of the frame menu.
   qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "FrameSetPosAndSize");
   ChooseFromMenu(tree, Item({"All Frames", "Beta"}), {"Hide Frame"});
   EXPECT_EQ(qvx::TraceCount("FrameSetPosAndSize"), 1) << "the fault struck";
-  EXPECT_EQ(logged(), 1);
+  EXPECT_EQ(lastMessage(), "The frame could not be hidden.");
+  EXPECT_EQ(logged(), 0);
   EXPECT_EQ(qvx::FindFrameByName("Beta")->x, beta.x) << "Beta was not hidden";
   ExpectHostBalanced();
 
@@ -538,28 +548,37 @@ TEST_F(DialogTest, AThrowInsideATreeHandlerIsReportedThroughTheHostsLog) {
   ::SendMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(onAlpha.x, onAlpha.y));
   Pump();
   EXPECT_EQ(qvx::TraceCount("FrameGetCount"), 1) << "the fault struck";
-  EXPECT_EQ(logged(), 2);
+  EXPECT_EQ(lastMessage(), "The frame could not be moved.");
   EXPECT_EQ(qvx::DrawingOrder(), order);
   EXPECT_NE(::GetCapture(), tree);
   ExpectHostBalanced();
 
   // A drop whose very lock throws still ends the drag.
   qvx::ClearTrace();
+  modal.Clear();
   BeginDrag(tree, Item({"All Frames", "Gamma"}));
   ASSERT_EQ(::GetCapture(), tree) << "the drag did not start";
   ::SendMessageW(tree, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(onAlpha.x, onAlpha.y));
   qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "LockStart");
   ::SendMessageW(tree, WM_LBUTTONUP, 0, MAKELPARAM(onAlpha.x, onAlpha.y));
   Pump();
-  EXPECT_EQ(logged(), 3);
+  EXPECT_EQ(lastMessage(), "The frame could not be moved.");
   EXPECT_EQ(qvx::DrawingOrder(), order);
   EXPECT_NE(::GetCapture(), tree) << "the drag still holds the mouse";
   EXPECT_EQ(TreeView_GetDropHilight(tree), nullptr) << "the drop target is still highlighted";
   ExpectHostBalanced();
 
+  // A deletion lets the throw out to the window procedure.
+  responder.AnswerYes();
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, 1, "FrameDeleteActive");
+  ChooseFromMenu(tree, Item({"All Frames", "Gamma"}), {"Delete Frame"});
+  EXPECT_EQ(logged(), 1);
+  EXPECT_EQ(qvx::DrawingOrder(), order);
+  ExpectHostBalanced();
+
   // The tree still works: the same command, without the fault, hides Beta.
   ChooseFromMenu(tree, Item({"All Frames", "Beta"}), {"Hide Frame"});
   EXPECT_NE(qvx::FindFrameByName("Beta")->x, beta.x);
-  EXPECT_EQ(logged(), 3);
+  EXPECT_EQ(logged(), 1);
   ExpectHostBalanced();
 }

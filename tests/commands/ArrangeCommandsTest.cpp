@@ -211,22 +211,22 @@ TEST_P(ArrangementTest, AMaximizedFrameIsPlacedAndNoLongerMaximized) {
 }
 
 // A flag the host refuses to clear: that frame stays maximized where it is,
-// the others are placed, and the user is told.
+// the others are put back where they stood, and the user is told.
 TEST_P(ArrangementTest, AFrameWhoseFlagCannotBeClearedStaysMaximized) {
   const Ids ids = MakeFrames(3);
   commands::ArrangeShownFrames(ids, GetParam());
-  std::vector<std::string> places;
-  for (const QvxUniqueID id : ids) places.push_back(RectOf(id));
   for (const QvxUniqueID id : ids) ASSERT_TRUE(qvx::MoveFrame(id, 5, 4));
   ASSERT_EQ(commands::MaximizeFrame(ids[1]).message, "");
   const std::string maximized = RectOf(ids[1]);
+  const std::string first = RectOf(ids[0]);
+  const std::string last = RectOf(ids[2]);
   qvx::InjectFault(qvx::Fault::AuxWriteRefused, -1);
   EXPECT_EQ(commands::ArrangeShownFrames(ids, GetParam()).message, Message::FramesNotArranged);
   qvx::ClearFaults();
   EXPECT_EQ(Aux(ids[1], "FramePos.IsMaximized"), "TRUE");
   EXPECT_EQ(RectOf(ids[1]), maximized);
-  EXPECT_EQ(RectOf(ids[0]), places[0]);
-  EXPECT_EQ(RectOf(ids[2]), places[2]);
+  EXPECT_EQ(RectOf(ids[0]), first);
+  EXPECT_EQ(RectOf(ids[2]), last);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ArrangementTest, ::testing::ValuesIn(kArrangements),

@@ -75,9 +75,13 @@ TEST_F(ContextMenuTest, AShownFramesMenuOffersHideAndMaximize) {
             "32786 \"Move Up\"\n"
             "32787 \"Move Back\"\n"
             "---\n"
-            "32793 \"Edit Category...\"\n");
-  // Two of the resource's items are always taken out.
-  EXPECT_EQ(LastMenuTopLevelItems(), 16);
+            "32793 \"Edit Category...\"\n"
+            "---\n"
+            "32817 \"Can't Undo\" (grayed)\n"
+            "32818 \"Can't Redo\" (grayed)\n");
+  // Two of the resource's items are always taken out, and undo and redo
+  // added after a separator.
+  EXPECT_EQ(LastMenuTopLevelItems(), 19);
   EXPECT_EQ(ResourceItemCount(IDR_MENU_FRAME), 18);
 }
 
@@ -108,7 +112,7 @@ TEST_F(ContextMenuTest, AFramesMenuOffersOnlyTheChangesThatApply) {
     const std::string menu = LastMenu();
     EXPECT_TRUE(MenuHas(menu, c.offered)) << menu;
     EXPECT_FALSE(MenuHas(menu, c.notOffered)) << menu;
-    EXPECT_EQ(LastMenuTopLevelItems(), 16);
+    EXPECT_EQ(LastMenuTopLevelItems(), 19);
     ExpectAuditClean();
   }
 }
@@ -138,7 +142,10 @@ TEST_F(ContextMenuTest, TheRootsMenuGraysEditCategoryOnly) {
             "32797 \"Tile Shown Frames Vertically\"\n"
             "32798 \"Tile Shown Frames Horizontally\"\n"
             "---\n"
-            "32799 \"Edit Category...\" (grayed)\n");
+            "32799 \"Edit Category...\" (grayed)\n"
+            "---\n"
+            "32817 \"Can't Undo\" (grayed)\n"
+            "32818 \"Can't Redo\" (grayed)\n");
   EXPECT_EQ(ResourceItemCount(IDR_MENU_GROUP), 17);
 }
 
@@ -166,7 +173,7 @@ TEST_F(ContextMenuTest, AGroupsMenuChecksTheModeAndEnablesEditCategoryInEveryMod
     EXPECT_NE(menu.find(c.checked), std::string::npos) << menu;
     EXPECT_EQ(CountOf(menu, "(checked)"), 1) << menu;
     EXPECT_NE(menu.find("32799 \"Edit Category...\"\n"), std::string::npos) << "enabled:\n" << menu;
-    EXPECT_EQ(CountOf(menu, "(grayed)"), 0) << menu;
+    EXPECT_EQ(CountOf(menu, "(grayed)"), 2) << "only Can't Undo and Can't Redo:\n" << menu;
   }
 }
 

@@ -123,14 +123,15 @@ TEST_F(DeleteCategoryCommandsTest, TheAnswerIsWrittenToEveryFrame) {
   EXPECT_EQ(qvx::ActiveFrame(), b);
 }
 
-// A refused write, or a frame gone since the tree was built, does not stop
-// the others; the user is told once.
+// A refused write puts back the frames written before it; a frame gone since
+// the tree was built does not stop the others. The user is told once.
 TEST_F(DeleteCategoryCommandsTest, AFrameNotWrittenIsToldAndTheOthersAreWritten) {
-  qvx::InjectFault(qvx::Fault::AuxWriteRefused, 1);
+  SetAux(c, "Category", "Aero");
+  qvx::InjectFault(qvx::Fault::AuxWriteRefused, 1, {}, 1);
   responder.AnswerText("Flow");
-  EXPECT_EQ(commands::EditCategory(Ids{a, c}).message, Message::CategoryNotChanged);
+  EXPECT_EQ(commands::EditCategory(Ids{c, a}).message, Message::CategoryNotChanged);
   EXPECT_EQ(Aux(a, "Category"), std::nullopt);
-  EXPECT_EQ(Aux(c, "Category"), "Flow");
+  EXPECT_EQ(Aux(c, "Category"), "Aero") << "put back";
   responder.AnswerText("Wake");
   EXPECT_EQ(commands::EditCategory(Ids{b, kUnknownFrame, a}).message, Message::CategoryNotChanged);
   EXPECT_EQ(Aux(a, "Category"), "Wake");

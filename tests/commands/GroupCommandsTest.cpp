@@ -272,16 +272,17 @@ TEST_F(GroupCommandsTest, EditCategoryCostsHostCallsInProportionToTheGroup) {
   }
 }
 
-TEST_F(GroupCommandsTest, EditCategoryGoesOnPastAFrameThatRefusesTheWrite) {
+// All or nothing: a write refused for the second frame puts the first back.
+TEST_F(GroupCommandsTest, EditCategoryOfAGroupIsAllOrNothing) {
   auto ids = FramesFrontToBack({Xy("A"), Xy("B")});
   Start();
   Choose(Item({"All Frames"}), {"Group By", "Plot Type"});
   RunIdle();
   responder.AnswerText("Kept");
-  qvx::InjectFault(qvx::Fault::AuxWriteRefused, 1);
+  qvx::InjectFault(qvx::Fault::AuxWriteRefused, 1, {}, 1);
   Choose(Item({"All Frames", "XY"}), {"Edit Category..."});
-  EXPECT_EQ(Category(ids["A"]), "");
-  EXPECT_EQ(Category(ids["B"]), "Kept");
+  EXPECT_EQ(Category(ids["A"]), "Uncategorized") << "put back as it reads";
+  EXPECT_EQ(Category(ids["B"]), "");
   EXPECT_EQ(MessageBoxesShown(), 1) << "a refused write is reported once";
   EXPECT_EQ(LastMessageBox(), "Failed to change category.");
 }
@@ -320,7 +321,7 @@ TEST_F(GroupCommandsTest, AHostFailureMidwayLeavesLocksDrawingAndBusyBalanced) {
       {"Push to Back", "FramePushByUniqueID", 1},
       {"Pop to Front", "FramePopByUniqueID", 1},
       {"Hide Group", "FrameSetPosAndSize", 1},
-      {"Show Only", "FrameSetPosAndSize", 2},
+      {"Show Only", "FrameSetPosAndSize", 1},
       {"Edit Category...", "DialogGetSimpleText", 0},
   };
   for (const Case& k : cases) {
@@ -418,8 +419,9 @@ TEST_F(GroupCommandsTest, ArrangingEndsTheMaximizedStateOfTheFramesItPlaces) {
   EXPECT_EQ(MessageBoxesShown(), 0);
 }
 
-// Hiding a group, or the frames outside it for Show Only, leaves a frame whose
-// rectangle the host refused to save where it is, and tells the user.
+// Hiding a group, or the frames outside it for Show Only, with a frame whose
+// rectangle the host refuses to save: the command is not done (the frame
+// hidden before it is shown again), and the user is told.
 struct RefusedSaveCase {
   const char* command;
   const char* group;  // A and B are XY, Q is 3D: Show Only on 3D hides A and B
@@ -439,7 +441,7 @@ TEST_P(RefusedSaveGroupTest, LeavesThatFrameAndSaysSo) {
   ASSERT_EQ(MessageBoxesShown(), 1);
   EXPECT_EQ(LastMessageBox(),
             "Some frames could not be hidden: their positions could not be saved.");
-  EXPECT_FALSE(Shown(ids["A"]));
+  EXPECT_TRUE(Shown(ids["A"]));
   EXPECT_EQ(Rect(ids["B"]), "1.0000 1.0000 3.0000 2.0000");
   EXPECT_EQ(Aux(ids["B"], "FramePos.X"), "") << "no half-saved rectangle";
   EXPECT_TRUE(Shown(ids["Q"]));

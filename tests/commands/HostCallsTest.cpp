@@ -69,7 +69,8 @@ const Counted kCounted[] = {
     {"HideFrame", [](const Ids& ids) { commands::HideFrames(Ids{ids[2]}, Subject::Frame); }, true},
     {"Maximize", [](const Ids& ids) { commands::MaximizeFrame(ids[2]); }, true},
     {"Restore", [](const Ids& ids) { commands::RestoreFrame(ids[0]); }, true},
-    {"PopFrame", [](const Ids& ids) { commands::PopToFront(Ids{ids[0]}, Subject::Frame); }, true},
+    // Reads the drawing order first, to be undone: in proportion to the layout.
+    {"PopFrame", [](const Ids& ids) { commands::PopToFront(Ids{ids[0]}, Subject::Frame); }},
 };
 
 class HostCallsTest : public ::testing::TestWithParam<Counted> {};

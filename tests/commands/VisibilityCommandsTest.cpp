@@ -261,8 +261,8 @@ class RefusedHideTest
       public ::testing::WithParamInterface<std::tuple<RefusedHideCase, HideCommand>> {};
 
 // When the host refuses any write of a frame's hide, the frame stays exactly
-// as it was, maximized included; the others of the command are hidden, and
-// the user is told. A has an old way back that its hide replaces; B, hidden
+// as it was, maximized included; the command is all or nothing, so the others
+// are as they were too, and the user is told. A has an old way back that its hide replaces; B, hidden
 // already, only moves, so every auxiliary write counted by `after` is A's.
 TEST_P(RefusedHideTest, TheFrameStaysAsItWas) {
   const auto& [refusal, command] = GetParam();
@@ -283,9 +283,9 @@ TEST_P(RefusedHideTest, TheFrameStaysAsItWas) {
   }
   qvx::ClearFaults();
   EXPECT_EQ(Kept(a), before);
-  if (command != HideCommand::HideFrame) {
-    EXPECT_TRUE(Hidden(b)) << "the other frames are hidden";
-  }
+  EXPECT_EQ(RectOf(b), "-100 -50 2 2") << "the other frames are as they were";
+  EXPECT_EQ(RectOf(c), "3 3 2 1");
+  EXPECT_EQ(RectOf(d), "4 1 1 3");
   EXPECT_EQ(message, command == HideCommand::HideFrame ? Message::FrameNotHidden
                                                        : Message::FramesNotHidden);
   EXPECT_TRUE(Logged("failed: the host refused to write"));

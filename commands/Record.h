@@ -1,0 +1,69 @@
+// Record.h: what a command is about to change, kept so that it can be put
+// back.
+//
+// Before each write a command records the part of the frame it is about to
+// change, as it stands: its geometry (rectangle, maximized flag, saved
+// rectangle), its plot type, link group or category, and, for a command that
+// moves frames in the drawing order, the whole order. When the host refuses a
+// write or throws, the command puts back the record through the same host
+// operations under the same lock, so that the layout is as
+// it was (CommandRun.h). The same record, read again once the command has written
+// everything (Capture), is the state the command left: the history's way to
+// undo and redo.
+#pragma once
+
+#include <qvx.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "HostGuards.h"
+#include "QXFrameMgmt.h"
+
+namespace commands {
+
+// One frame's recorded parts; a part not recorded is neither compared nor
+// written.
+struct FrameRecord {
+  QvxUniqueID id = 0;
+  std::optional<FrameState> geometry;  // rect, maximized and saved; `shown` is not compared
+  std::optional<int> plotType;
+  std::optional<int32_t> linkGroup;
+  std::optional<std::string> category;  // as it reads: the item, ChartID, or kUncategorized
+
+  bool operator==(const FrameRecord& other) const;
+};
+
+struct Record {
+  std::vector<FrameRecord> frames;
+  // The drawing order, back to front; empty when the command moves no frame in it.
+  std::vector<QvxUniqueID> order;
+
+  bool Empty() const { return frames.empty() && order.empty(); }
+  bool operator==(const Record& other) const = default;
+
+  // Adds what the frame is about to change; a part recorded once keeps its
+  // first value, which is the state before the command.
+  FrameRecord& Frame(QvxUniqueID id);
+  void Geometry(const FrameState& state);
+  // Reads the parts as the active frame has them now.
+  void PlotType(const ActiveFrame& frame);
+  void LinkGroup(const ActiveFrame& frame);
+  void Category(const ActiveFrame& frame);
+  // Reads the drawing order once; later calls keep the first.
+  void Order(const HostLock& lock);
+};
+
+// The same parts of the same frames, and the order when `like` holds one, as
+// the host has them now. A frame that is gone is left out.
+Record Capture(const HostLock& lock, const Record& like);
+
+// Writes back what differs from the record, to each recorded frame that still
+// exists, then the drawing order of the frames that exist. True when every
+// write was taken; each frame that could not be put back is named in the
+// host's log. Never throws.
+bool PutBack(const HostLock& lock, const Record& record) noexcept;
+
+}  // namespace commands

@@ -1,0 +1,219 @@
+// Undo and redo of every command that changes frames, on a layout with shown,
+// hidden, maximized and off-paper frames: undo gives back the layout as it was
+// before the command, redo the one the command left; and what the history
+// forgets when the layout changed under it.
+#include <gtest/gtest.h>
+#include <qvx_control.h>
+
+#include <string>
+#include <vector>
+
+#include "History.h"
+#include "Messages.h"
+#include "UndoLayout.h"
+
+namespace {
+
+using namespace undo_layout;
+using commands::History;
+
+class HistoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    history.Clear();
+    frames = MakeLayout();
+    qvx::SetResponder(&responder);
+  }
+  void TearDown() override {
+    qvx::SetResponder(nullptr);
+    qvx::ClearFaults();
+    ExpectHostAuditClean();
+    history.Clear();
+  }
+
+  // Runs a command as the dialog does: kept in the history under `name`.
+  std::string Do(const CommandCase& command, const char* name = "Command") {
+    if (command.answer) responder.AnswerText(command.answer);
+    const Ran ran = command.run(frames);
+    history.Add(name, ran.before);
+    return ran.message;
+  }
+  std::string Do(const char* which) {
+    for (const CommandCase& c : kCommands) {
+      if (std::string(c.name) == which) return Do(c, which);
+    }
+    ADD_FAILURE() << "no command " << which;
+    return {};
+  }
+
+  History& history = History::Instance();
+  qvx::ScriptedResponder responder;
+  Frames frames;
+};
+
+class EveryCommandTest : public HistoryTest, public ::testing::WithParamInterface<CommandCase> {};
+
+// Undo, redo and undo again, each through the host as the commands write.
+TEST_P(EveryCommandTest, UndoGivesBackTheLayoutAndRedoTheCommandsResult) {
+  const Layout before = Layout::Now();
+  ASSERT_EQ(Do(GetParam(), "It"), "");
+  const Layout done = Layout::Now();
+  if (done.IsAsItWas(before)) {
+    // Fit only changes the view: nothing to undo.
+    EXPECT_EQ(history.UndoName(), std::nullopt);
+    return;
+  }
+  ASSERT_EQ(history.UndoName(), "It");
+  EXPECT_EQ(history.RedoName(), std::nullopt);
+  const QvxUniqueID active = qvx::ActiveFrame();
+  EXPECT_EQ(history.Undo().message, "");
+  EXPECT_TRUE(Layout::Now().IsAsItWas(before)) << Layout::Now().Text() << "\nwas " << before.Text();
+  EXPECT_EQ(qvx::ActiveFrame(), active) << "the user's frame stays active";
+  EXPECT_EQ(history.UndoName(), std::nullopt);
+  ASSERT_EQ(history.RedoName(), "It");
+  EXPECT_EQ(history.Redo().message, "");
+  EXPECT_TRUE(Layout::Now().IsAsItWas(done)) << Layout::Now().Text() << "\ndone " << done.Text();
+  EXPECT_EQ(history.Undo().message, "");
+  EXPECT_TRUE(Layout::Now().IsAsItWas(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, EveryCommandTest, ::testing::ValuesIn(kCommands),
+                         [](const ::testing::TestParamInfo<CommandCase>& info) { return info.param.name; });
+
+// Several commands undo in the reverse order, and redo forward; a new command
+// forgets what could be redone.
+TEST_F(HistoryTest, UndoesInReverseOrderAndANewCommandForgetsTheRedo) {
+  const Layout start = Layout::Now();
+  ASSERT_EQ(Do("HideGroup"), "");
+  const Layout hidden = Layout::Now();
+  ASSERT_EQ(Do("PopGroup"), "");
+  ASSERT_EQ(Do("ShowOnly"), "");
+  EXPECT_EQ(history.UndoName(), "ShowOnly");
+  history.Undo();
+  EXPECT_EQ(history.UndoName(), "PopGroup");
+  history.Undo();
+  EXPECT_TRUE(Layout::Now().IsAsItWas(hidden));
+  history.Undo();
+  EXPECT_TRUE(Layout::Now().IsAsItWas(start));
+  EXPECT_EQ(history.RedoName(), "HideGroup");
+  history.Redo();
+  EXPECT_TRUE(Layout::Now().IsAsItWas(hidden));
+  EXPECT_EQ(history.RedoName(), "PopGroup");
+  ASSERT_EQ(Do("ShowGroup"), "");
+  EXPECT_EQ(history.RedoName(), std::nullopt);
+  EXPECT_EQ(history.UndoName(), "ShowGroup");
+  EXPECT_EQ(history.UndoCount(), 2u);
+}
+
+// The history keeps the last fifty commands.
+TEST_F(HistoryTest, KeepsTheLastFiftyCommands) {
+  for (int i = 0; i < 60; ++i) {
+    const Ids c{frames['C']};
+    const commands::CommandResult result =
+        i % 2 == 0 ? commands::HideFrames(c, Subject::Frame) : commands::ShowFrames(c);
+    ASSERT_EQ(result.message, "");
+    history.Add(i % 2 == 0 ? "Hide Frame" : "Show Frame", result.before);
+  }
+  EXPECT_EQ(history.UndoCount(), History::kCapacity);
+  int undone = 0;
+  while (history.UndoName()) {
+    ASSERT_EQ(history.Undo().message, "");
+    ++undone;
+  }
+  EXPECT_EQ(undone, 50);
+  EXPECT_EQ(RectOf(frames['C']), "4 1 3 2") << "as the tenth command left it: shown";
+}
+
+// A frame the command changed was changed again in Quorvix: undoing would
+// overwrite that, so the entry is forgotten, and every older one with it.
+// Changes the entry would not overwrite keep it.
+TEST_F(HistoryTest, AChangeInQuorvixForgetsWhatUndoWouldOverwrite) {
+  ASSERT_EQ(Do("MaximizeShown"), "");
+  ASSERT_EQ(Do("HideFrame"), "");  // C
+  ASSERT_TRUE(qvx::MoveFrame(frames['A'], 2, 2));  // not C: the last entry stands
+  EXPECT_EQ(history.UndoName(), "HideFrame");
+  ASSERT_TRUE(qvx::MoveFrame(frames['C'], 3, 3));
+  EXPECT_EQ(history.UndoName(), std::nullopt) << "C moved since it was hidden";
+  EXPECT_EQ(history.UndoCount(), 0u);
+  EXPECT_EQ(history.Undo().message, "");
+  EXPECT_EQ(RectOf(frames['C']), "3 3 3 2") << "nothing written";
+}
+
+// The same for redo: after an undo, a change of what the redo would write
+// forgets it.
+TEST_F(HistoryTest, AChangeInQuorvixForgetsWhatRedoWouldOverwrite) {
+  ASSERT_EQ(Do("PopFrame"), "");
+  history.Undo();
+  ASSERT_EQ(history.RedoName(), "PopFrame");
+  ASSERT_TRUE(qvx::SetFrameLinkGroup(frames['A'], 3));  // not in the record: kept
+  EXPECT_EQ(history.RedoName(), "PopFrame");
+  QvxUtilLockStart(AddOnID);
+  QvxUtilFramePopByUniqueID(frames['B']);
+  QvxUtilLockFinish(AddOnID);
+  EXPECT_EQ(history.RedoName(), std::nullopt) << "the order changed since the undo";
+}
+
+// Frames deleted since: the others are restored, and the user told; an entry
+// whose every frame is gone is forgotten, and a new layout empties the history.
+TEST_F(HistoryTest, FramesGoneAreSkippedAndANewLayoutEmptiesTheHistory) {
+  ASSERT_EQ(Do("HideGroup"), "");  // A, C, D, E
+  ASSERT_TRUE(qvx::DeleteFrame(frames['D']));
+  EXPECT_EQ(history.UndoName(), "HideGroup");
+  EXPECT_EQ(history.Undo().message, Message::SomeFramesGone);
+  EXPECT_EQ(RectOf(frames['A']), "1 1 2 2");
+  EXPECT_EQ(RectOf(frames['E']), "5 4 2 2");
+  ASSERT_EQ(history.RedoName(), "HideGroup");
+
+  ASSERT_EQ(Do("ShowFrame"), "");  // B
+  ASSERT_EQ(Do("HideFrame"), "");  // C
+  ASSERT_TRUE(qvx::DeleteFrame(frames['C']));
+  EXPECT_EQ(history.UndoName(), "ShowFrame") << "the entry of C alone is forgotten";
+  ASSERT_TRUE(qvx::NewLayout());
+  EXPECT_EQ(history.UndoName(), std::nullopt);
+  EXPECT_EQ(history.RedoName(), std::nullopt);
+  EXPECT_EQ(history.UndoCount(), 0u);
+}
+
+// The host refuses, or throws, during an undo: the layout stays as the
+// command left it, the entry stays to be undone, and the user is told.
+TEST_F(HistoryTest, AnUndoTheHostRefusesChangesNothing) {
+  ASSERT_EQ(Do("HideGroup"), "");
+  const Layout done = Layout::Now();
+  struct Fault {
+    qvx::Fault fault;
+    const char* op;
+    int after;
+  };
+  for (const Fault& f : {Fault{qvx::Fault::AuxWriteRefused, "", 1}, Fault{qvx::Fault::ThrowFromCall,
+                                                                         "FrameSetPosAndSize", 2},
+                         Fault{qvx::Fault::ThrowFromCall, "LockStart", 0}}) {
+    SCOPED_TRACE(f.op);
+    qvx::InjectFault(f.fault, 1, f.op, f.after);
+    EXPECT_EQ(history.Undo().message, Message::NotUndone);
+    qvx::ClearFaults();
+    EXPECT_TRUE(Layout::Now().IsAsItWas(done)) << Layout::Now().Text();
+    EXPECT_EQ(history.UndoName(), "HideGroup");
+    ExpectHostAuditClean();
+  }
+  // Refused from then on: putting back fails too.
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, -1, "FrameSetPosAndSize", 1);
+  const std::string message = history.Undo().message;
+  qvx::ClearFaults();
+  EXPECT_NE(message.find(Message::LayoutPartlyChanged), std::string::npos) << message;
+  EXPECT_TRUE(Logged("could not be put back as it was"));
+  EXPECT_EQ(history.UndoName(), std::nullopt) << "a layout partly changed is not undone further";
+}
+
+// Nothing kept: a command that changed nothing, and a deletion.
+TEST_F(HistoryTest, WhatChangesNothingIsNotKept) {
+  ASSERT_EQ(Do("ShowFrame"), "");
+  history.Clear();
+  ASSERT_EQ(Do("ShowFrame"), "") << "B is shown already";
+  EXPECT_EQ(history.UndoName(), std::nullopt);
+  ASSERT_EQ(Do("HideFrame"), "");
+  responder.AnswerYes();
+  EXPECT_EQ(commands::DeleteFrames(Ids{frames['A']}, Subject::Frame).message, "");
+  EXPECT_EQ(history.UndoName(), "HideFrame") << "a deletion clears nothing";
+}
+
+}  // namespace
