@@ -188,7 +188,7 @@ BOOL CDlgVarnel::OnInitDialog() {
   AtCallbackBoundary("the dialog's initialisation", [this, firstOpening, treeKept] {
     // A grouping from the last run: the tree shows it from its first build on.
     if (firstOpening && m_groupingMode != static_cast<int>(GroupingMode::None)) {
-      m_tree.SetGroupingMode(static_cast<GroupingMode>(m_groupingMode));
+      m_tree.PresetGroupingMode(static_cast<GroupingMode>(m_groupingMode));
     }
     m_tree.InitCheckTree();
     if (!treeKept) m_tree.ApplySavedView();

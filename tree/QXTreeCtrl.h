@@ -207,6 +207,9 @@ class CQXTreeCtrl : public CCheckTree {
 
   // m_groupingMode = mode, RefreshTree(false), then the owner's SyncSortButtons.
   void SetGroupingMode(GroupingMode mode);
+  // The grouping alone, for a tree not built yet: its first build uses it (a
+  // dialog opening with the grouping of the last run builds once).
+  void PresetGroupingMode(GroupingMode mode) { m_groupingMode = mode; }
 
   // ---- Details at a glance (TreeDetailTips.cpp) ---------------------------
 

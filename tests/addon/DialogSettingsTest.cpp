@@ -123,11 +123,14 @@ TEST_F(DialogSettingsTest, TheFirstOpeningAfterARestartShowsTheDialogAsItWasClos
   const RECT arranged = ArrangeTheDialog();
   Click(IDCLOSE);
   RestartHost();
+  qvx::ClearTrace();
   ASSERT_TRUE(OpenDialog());
   ExpectPlacement(arranged);
   EXPECT_TRUE(IsChecked(IDC_SORT_BY_NAME));
   EXPECT_FALSE(IsChecked(IDC_SORT_BY_FRAME_ORDER));
   EXPECT_TRUE(GroupedByPlotType());
+  // Built once, grouped from the start: one read of each frame's name.
+  EXPECT_EQ(qvx::TraceCount("FrameGetName"), static_cast<int>(qvx::Frames().size()));
   ExpectHostBalanced();
 }
 
