@@ -28,6 +28,7 @@
 #include <qvx_control.h>
 
 #include <classlib/modal.h>
+#include <settings_store.h>
 
 #include "Floor.h"
 #include "resource.h"
@@ -40,6 +41,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -271,6 +273,16 @@ void AskTip(HWND tree, HTREEITEM item) {
 void RunFrames(int frames, qvx::ScriptedResponder& responder, CScriptedModalService& modal) {
   MakeLayout(frames);
   qvx::SetResponder(&responder);
+  // A settings store of the run's own, as the sandbox gives scripted runs: the
+  // dialog opens as at a first start, whatever an earlier run left, and leaves
+  // nothing behind. It outlives the module, which writes its settings as it
+  // unloads.
+  std::string error;
+  const std::unique_ptr<qvxhost::SettingsStore> settings = qvxhost::SettingsStore::Open(std::nullopt, &error);
+  if (settings == nullptr) {
+    std::printf("no settings store: %s\n", error.c_str());
+    std::exit(1);
+  }
   const HMODULE module = ::LoadLibraryW(L"varnel.dll");
   if (module == nullptr) {
     std::printf("varnel.dll not found\n");
