@@ -193,7 +193,8 @@ class SegmentWriter:
         in force from the lines that ran."""
         self.checks += 1
         cid = "s%d" % self.checks
-        self.add("stop:" + cid, ["finally", "fault clear", 'menu "&Advanced Varnel"', "idle",
+        # Escape ends a drag that a failed step left running (its release never came).
+        self.add("stop:" + cid, ["finally", "fault clear", 'menu "&Advanced Varnel"', "tree key Escape", "idle",
                                  'echo "@stop %s"' % cid, "print audit", 'save "%s.json"' % cid, "print tree",
                                  'echo "@refreshed"', 'dialog click "Sort by Name"', "print tree", "print frames",
                                  'echo "@end"'])
@@ -355,7 +356,10 @@ class SegmentWriter:
             return ['save "segment.json"']
         if r < 0.91:
             # Back to the segment's first layout, by the command or by the host's menu.
+            # A fault armed and the dialog's state outlast the layout.
+            faulted, dialog_open = m.faulted, m.dialog_open
             self.model.__init__(self.layout, m.grouping, m.sort)
+            m.faulted, m.dialog_open = faulted, dialog_open
             if rng.random() < 0.5:
                 return ['load "start.json"']
             return ['answer text "start.json"', 'menu "Open..."']
