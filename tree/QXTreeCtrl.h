@@ -2,7 +2,10 @@
 //
 // Every frame of the host's layout is a leaf under one root, "All Frames",
 // optionally gathered under group items by the grouping mode, sorted by name
-// or by drawing order, its check box telling whether the frame is shown.
+// or by drawing order, its check box telling whether the frame is shown. The
+// owner's filter by name (TreeFilter.h) narrows the tree to the frames whose
+// name contains its text and the groups that hold them; what the tree lists
+// is what every command, check box and tip acts on.
 //
 // The control is a view of the add-on's own model of the tree (TreeModel.h):
 // the model holds every item's kind, text, frame, parent and check state, and
@@ -21,6 +24,7 @@
 // The class is declared whole here; its members are defined by area:
 //   QXTreeCtrl.cpp          construction, message map, PreCreateWindow, Populate
 //   TreeBuild.cpp           BuildTree, reading the layout, group labels
+//   TreeFilter.cpp          the filter by name applied to the frames read
 //   TreeRefresh.cpp         RefreshTree: the model's changes sent to the control
 //   TreeViewState.cpp       expansion, selection and the top of the view kept
 //                           across refreshes and dialog windows; bold marks
@@ -330,12 +334,16 @@ class CQXTreeCtrl : public CCheckTree {
     std::exception_ptr failure;
     GroupingMode grouping = GroupingMode::None;
     SortMode sort = SortByFrameOrder;
+    int total = 0;   // frames read
+    int listed = 0;  // of them, the frames the owner's filter lists
   };
   LayoutRead ReadLayout();
   // The model of what was read; its root says so when the read failed.
   static TreeModel ModelOf(LayoutRead& read);
   // Up to date, or marked as not, retried later and the failure rethrown.
   void AfterRead(const LayoutRead& read);
+  // The owner told how many frames the tree lists of how many were read.
+  void TellCounts(const LayoutRead& read);
   // The items of the model and the leaf of the active frame and its
   // ancestors, leaf first; none for no active frame (0).
   static std::vector<int32_t> ActiveChain(const TreeModel& model, QvxUniqueID active);

@@ -142,6 +142,7 @@ bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
     // has not happened yet.
     PlaceView(plan);
   }
+  TellCounts(read);
   AfterRead(read);
   EndStaleTip();
   return true;

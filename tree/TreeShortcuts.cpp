@@ -1,5 +1,6 @@
 // TreeShortcuts.cpp: the tree's keyboard and mouse shortcuts.
 //
+// Ctrl+F hands the keyboard focus to the owner's filter box.
 // Shift+character runs a command of the selected item (table below), Shift+
 // Delete deletes it after asking, Shift+F10 opens its context menu as the Menu
 // key does, a click on a check image or Space shows or hides the frames below
@@ -20,6 +21,12 @@
 namespace {
 
 bool ShiftHeld() { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
+bool CtrlHeld() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+// The characters that Ctrl+F and Ctrl+A type, which the tree's own keys have
+// taken: they search for no item.
+constexpr UINT kCtrlF = 0x06;
+constexpr UINT kCtrlA = 0x01;
 
 // The keyboard's request for the context menu, at no position: the tree opens
 // the menu of its selected item, at the item (TreeMenus.cpp).
@@ -75,6 +82,9 @@ void CQXTreeCtrl::OnChar(UINT ch, UINT /*repeatCount*/, UINT /*flags*/) {
   if (m_dragging) {
     return;  // no shortcut, and no search of an item by its letters
   }
+  if (ch == kCtrlF || ch == kCtrlA) {
+    return;
+  }
   if (!ShiftHeld()) {
     Default();
     return;
@@ -101,6 +111,10 @@ void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
     if (key == VK_ESCAPE) {
       CancelDrag();
     }
+    return;
+  }
+  if (key == 'F' && CtrlHeld() && !ShiftHeld()) {
+    if (m_owner != nullptr) m_owner->FocusFilter();
     return;
   }
   if (!ShiftHeld()) {

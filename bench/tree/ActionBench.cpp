@@ -17,6 +17,10 @@
 // deleted, with redrawing off; then redrawing on and one paint: what any
 // rebuild of the tree costs at the least. The median of three is taken.
 //
+// The filter's steps type "777" into the filter box a key at a time (the
+// names are "Frame N": about a third, then a thirtieth, then a three
+// hundredth of the frames stay), then clear it with Escape.
+//
 // Output, per frame count, one line per action:
 //   action/floor N=10000 action=check-group: 0.04
 //     41.2 ms, floor 1032.0 ms, 20087 host calls
@@ -402,6 +406,13 @@ void RunFrames(int frames, qvx::ScriptedResponder& responder, CScriptedModalServ
   }));
   run.Report("tip-root", run.Time([] { AskTip(Tree(), TreeView_GetRoot(Tree())); }));
   run.Report("tip-frame", run.Time([&] { AskTip(Tree(), item(L"XY", 1)); }));
+  // Typing in the filter box, a key at a time, and Escape that clears it.
+  HWND box = ::GetDlgItem(Dialog(), IDC_FILTER);
+  ::SetFocus(box);
+  run.Report("filter-type-first", run.Time([box] { ::SendMessageW(box, WM_CHAR, L'7', 1); }));
+  run.Report("filter-type-second", run.Time([box] { ::SendMessageW(box, WM_CHAR, L'7', 1); }));
+  run.Report("filter-type-third", run.Time([box] { ::SendMessageW(box, WM_CHAR, L'7', 1); }));
+  run.Report("filter-clear", run.Time([box] { ::SendMessageW(box, WM_KEYDOWN, VK_ESCAPE, 1); }));
   run.Report("close", run.Time([] {
     ::SendMessageW(::GetDlgItem(Dialog(), IDCLOSE), BM_CLICK, 0, 0);
   }));

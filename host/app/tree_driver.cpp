@@ -199,6 +199,34 @@ POINT TreeDriver::PartPoint(HTREEITEM item, Part part, const std::string& name) 
   return {(first + last) / 2, y};
 }
 
+namespace {
+
+// Holds Shift or Ctrl in the thread's keyboard state while it lives.
+class ModifierHeld {
+ public:
+  explicit ModifierHeld(TreeDriver::Modifier modifier) : on_(modifier != TreeDriver::Modifier::None) {
+    if (!on_) return;
+    GetKeyboardState(saved_);
+    BYTE state[256];
+    std::copy(std::begin(saved_), std::end(saved_), state);
+    if (modifier == TreeDriver::Modifier::Shift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+    if (modifier == TreeDriver::Modifier::Ctrl) state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
+    SetKeyboardState(state);
+  }
+  explicit ModifierHeld(bool shift) : ModifierHeld(shift ? TreeDriver::Modifier::Shift : TreeDriver::Modifier::None) {}
+  ~ModifierHeld() {
+    if (on_) SetKeyboardState(saved_);
+  }
+  ModifierHeld(const ModifierHeld&) = delete;
+  ModifierHeld& operator=(const ModifierHeld&) = delete;
+
+ private:
+  bool on_;
+  BYTE saved_[256] = {};
+};
+
+}  // namespace
+
 void TreeDriver::Settle() {
   // A drag holds the mouse capture, and a window that loses the activation
   // loses the capture too (WM_CANCELMODE). The window system reports focus
@@ -215,11 +243,11 @@ void TreeDriver::PointerTo(POINT client) const {
   SetCursorPos(screen.x, screen.y);
 }
 
-void TreeDriver::SendPress(UINT message, POINT at, std::optional<MSG> postedFirst) {
+void TreeDriver::SendPress(UINT message, POINT at, std::optional<MSG> postedFirst, WPARAM modifiers) {
   HWND tree = Tree();
   PointerTo(at);
   if (postedFirst) PostMessageW(postedFirst->hwnd, postedFirst->message, postedFirst->wParam, postedFirst->lParam);
-  const WPARAM keys = message == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON;
+  const WPARAM keys = (message == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON) | modifiers;
   guardTree = tree;
   guardFired = false;
   const UINT_PTR timer = SetTimer(nullptr, 0, kGuardMs, GuardProc);
@@ -233,11 +261,32 @@ POINT TreeDriver::LabelCentre(const TreePath& path) {
   return PartPoint(Visible(path), Part::Label, PathText(path));
 }
 
-void TreeDriver::Click(const TreePath& path, Part part) {
+void TreeDriver::Click(const TreePath& path, Part part, Modifier modifier) {
   FlushPress();
   HWND tree = Tree();
   const POINT p = PartPoint(Visible(path), part, PathText(path));
-  SendPress(WM_LBUTTONDOWN, p, MSG{tree, WM_LBUTTONUP, 0, Point(p), 0, {}});
+  ModifierHeld held(modifier);
+  const WPARAM keys = modifier == Modifier::Ctrl ? MK_CONTROL : modifier == Modifier::Shift ? MK_SHIFT : 0;
+  SendPress(WM_LBUTTONDOWN, p, MSG{tree, WM_LBUTTONUP, keys, Point(p), 0, {}}, keys);
+  DeliverPosted();
+}
+
+void TreeDriver::Filter(const std::wstring& text) {
+  FlushPress();
+  HWND box = GetDlgItem(Dialog(), kFilterBox);
+  if (!box) throw ScriptError("the dialog has no filter box");
+  // As a user who selects the box's text and types over it, one key at a
+  // time (an empty text: the selection deleted).
+  SetFocus(box);
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  if (text.empty()) {
+    SendMessageW(box, WM_KEYDOWN, VK_DELETE, 1 | (LPARAM(1) << 24));
+    SendMessageW(box, WM_KEYUP, VK_DELETE, 1 | (LPARAM(1) << 24) | (LPARAM(3) << 30));
+  }
+  for (wchar_t c : text) {
+    SendMessageW(box, WM_CHAR, c, 1);
+    DeliverPosted();
+  }
   DeliverPosted();
 }
 
@@ -303,40 +352,29 @@ const KeyName& KeyNamed(const std::string& name, bool shift) {
   throw ScriptError("unknown key " + Quote(name) + " (" + names + ")");
 }
 
-// Holds Shift in the thread's keyboard state while it lives.
-class ShiftHeld {
- public:
-  explicit ShiftHeld(bool on) : on_(on) {
-    if (!on_) return;
-    GetKeyboardState(saved_);
-    BYTE state[256];
-    std::copy(std::begin(saved_), std::end(saved_), state);
-    state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
-    SetKeyboardState(state);
-  }
-  ~ShiftHeld() {
-    if (on_) SetKeyboardState(saved_);
-  }
-  ShiftHeld(const ShiftHeld&) = delete;
-  ShiftHeld& operator=(const ShiftHeld&) = delete;
-
- private:
-  bool on_;
-  BYTE saved_[256] = {};
-};
-
 }  // namespace
 
 void TreeDriver::Key(const std::string& name, bool shift) {
+  Key(name, shift ? Modifier::Shift : Modifier::None);
+}
+
+void TreeDriver::Key(const std::string& name, Modifier modifier) {
   FlushPress();
-  const KeyName* key = &KeyNamed(name, shift);
+  const bool shift = modifier == Modifier::Shift;
+  // A letter is a key with Ctrl only (Ctrl+A, Ctrl+F); alone it types, which
+  // `tree type` does.
+  const bool letter = name.size() == 1 && name[0] >= 'A' && name[0] <= 'Z';
+  if (letter && modifier != Modifier::Ctrl) throw ScriptError("the letter key " + Quote(name) + " is taken with ctrl only");
+  if (!letter && modifier == Modifier::Ctrl) throw ScriptError("only a letter key (A to Z) is taken with ctrl, not " + Quote(name));
+  const KeyName letterKey{"", static_cast<UINT>(letter ? name[0] : 0), false};
+  const KeyName* key = letter ? &letterKey : &KeyNamed(name, shift);
   HWND tree = Tree();
   SetFocus(tree);
   const UINT scan = MapVirtualKeyW(key->vk, MAPVK_VK_TO_VSC);
   const LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16) | (key->extended ? (1 << 24) : 0);
   const LPARAM up = down | (LPARAM(1) << 30) | (LPARAM(1) << 31);
   {
-    ShiftHeld held(shift);
+    ModifierHeld held(modifier);
     SendMessageW(tree, WM_KEYDOWN, key->vk, down);
     SendMessageW(tree, WM_KEYUP, key->vk, up);
   }
@@ -348,7 +386,7 @@ void TreeDriver::Type(const std::wstring& chars, bool shift) {
   HWND tree = Tree();
   SetFocus(tree);
   {
-    ShiftHeld held(shift);
+    ModifierHeld held(shift);
     for (wchar_t c : chars) SendMessageW(tree, WM_CHAR, c, 1);
   }
   DeliverPosted();

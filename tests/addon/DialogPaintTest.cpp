@@ -228,3 +228,32 @@ TEST_F(DialogPaintTest, TheDrawnGripSizesTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+int CountColour(const Picture& picture, COLORREF colour) {
+  const uint32_t rgb = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+  int n = 0;
+  for (const uint32_t p : picture.pixels) n += p == rgb ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+// The empty filter box shows its cue in the grey of disabled text; text typed
+// over it hides it whole, and cleared, the box looks as it did.
+TEST_F(DialogPaintTest, TheEmptyFilterBoxShowsItsCueWhole) {
+  ASSERT_TRUE(OpenDialog());
+  Settle();
+  HWND box = Control(1020);
+  const Picture empty = CaptureClient(box);
+  EXPECT_GT(CountColour(empty, ::GetSysColor(COLOR_GRAYTEXT)), 20) << "no cue drawn";
+
+  ::SetWindowTextW(box, L"z");
+  Settle();
+  EXPECT_EQ(CountColour(CaptureClient(box), ::GetSysColor(COLOR_GRAYTEXT)), 0) << "the cue shows behind the text";
+
+  ::SetWindowTextW(box, L"");
+  Settle();
+  EXPECT_EQ(Difference(CaptureClient(box), empty), "");
+}
