@@ -38,11 +38,11 @@ std::optional<QvxUniqueID> NearestOfItsGroup(const std::vector<QvxUniqueID>& ord
 
 CommandResult PopToFront(std::span<const QvxUniqueID> ids, Subject subject) {
   const std::vector<QvxUniqueID> list = UniqueFrames(ids);
-  // A group's frames are moved with the busy indicator shown and drawing
+  // A group's (or a selection's) frames are moved with the busy indicator shown and drawing
   // suspended; one frame takes the lock alone.
   std::optional<BusyScope> busy;
   std::optional<HostLock> lock;
-  if (subject == Subject::Group) {
+  if (subject != Subject::Frame) {
     busy.emplace();
   } else {
     lock.emplace();

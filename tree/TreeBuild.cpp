@@ -69,12 +69,14 @@ TreeModel CQXTreeCtrl::ModelOf(LayoutRead& read) {
 }
 
 bool CQXTreeCtrl::BuildTree() {
+  const KeepPicks keep(*this);
   LayoutRead read = ReadLayout();
   {
     RedrawOffScope redraw(*this);
     ShowNewTree(ModelOf(read), read, 0);
   }
   TellCounts(read);
+  AfterModelChange();
   AfterRead(read);
   return true;
 }

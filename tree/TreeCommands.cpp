@@ -1,7 +1,8 @@
 // TreeCommands.cpp: the menus' commands, handed the selection's frames.
 //
 // Each handler takes the frames of the selected item (the frame of a leaf, or
-// every frame below a group, in tree order), runs the command (commands/), and
+// every frame below a group, in tree order; with several items selected, the
+// frames of them all), runs the command (commands/), and
 // once the command's guards have ended tells the user what it says. None
 // touches the tree: the host reports the changes and the tree follows at the
 // next idle refresh. While a command asks the user (the host's question or
@@ -18,28 +19,48 @@ void CQXTreeCtrl::Tell(const commands::CommandResult& result) {
   if (!result.message.empty()) MessageBox(result.message.c_str());
 }
 
-std::vector<QvxUniqueID> CQXTreeCtrl::SelectedFrame() { return {GetSelectedFrameId()}; }
+std::vector<QvxUniqueID> CQXTreeCtrl::SelectedFrame() {
+  // With several items selected, the frame menu's commands act on them all.
+  if (HasSeveralSelected()) return GetSelectedFrameIds();
+  return {GetSelectedFrameId()};
+}
+
+// What a command's wording speaks of: several selected items, or what the
+// menu is for.
+Subject CQXTreeCtrl::SubjectOf(Subject menu) const {
+  return HasSeveralSelected() ? Subject::Selection : menu;
+}
 
 // ---- Frame menu ------------------------------------------------------------
 
 void CQXTreeCtrl::OnDeleteFrame() {
   const CModalOwnerScope asking(m_hWnd);
-  Tell(commands::DeleteFrames(SelectedFrame(), Subject::Frame));
+  Tell(commands::DeleteFrames(SelectedFrame(), SubjectOf(Subject::Frame)));
 }
 void CQXTreeCtrl::OnShowOnlyFrame() { Tell(commands::ShowOnly(SelectedFrame())); }
 void CQXTreeCtrl::OnShowFrame() { Tell(commands::ShowFrames(SelectedFrame())); }
-void CQXTreeCtrl::OnHideFrame() { Tell(commands::HideFrames(SelectedFrame(), Subject::Frame)); }
+void CQXTreeCtrl::OnHideFrame() { Tell(commands::HideFrames(SelectedFrame(), SubjectOf(Subject::Frame))); }
 void CQXTreeCtrl::OnFitFrame() { Tell(commands::FitFrames(SelectedFrame())); }
-void CQXTreeCtrl::OnMaximizeFrame() { Tell(commands::MaximizeFrame(GetSelectedFrameId())); }
-void CQXTreeCtrl::OnRestoreFrame() { Tell(commands::RestoreFrame(GetSelectedFrameId())); }
-void CQXTreeCtrl::OnPopFrameToFront() { Tell(commands::PopToFront(SelectedFrame(), Subject::Frame)); }
+// Maximize, Restore, Move Up and Move Back are one frame's: with several
+// selected their menu items are greyed, and their shortcuts do nothing.
+void CQXTreeCtrl::OnMaximizeFrame() {
+  if (HasSeveralSelected()) return;
+  Tell(commands::MaximizeFrame(GetSelectedFrameId()));
+}
+void CQXTreeCtrl::OnRestoreFrame() {
+  if (HasSeveralSelected()) return;
+  Tell(commands::RestoreFrame(GetSelectedFrameId()));
+}
+void CQXTreeCtrl::OnPopFrameToFront() { Tell(commands::PopToFront(SelectedFrame(), SubjectOf(Subject::Frame))); }
 void CQXTreeCtrl::OnPushFrameToBack() { Tell(commands::PushToBack(SelectedFrame())); }
 
 void CQXTreeCtrl::OnMoveFrameUp() {
+  if (HasSeveralSelected()) return;
   Tell(commands::MoveWithinGroup(GetSelectedFrameId(), commands::Side::InFront, m_groupingMode));
 }
 
 void CQXTreeCtrl::OnMoveFrameBack() {
+  if (HasSeveralSelected()) return;
   Tell(commands::MoveWithinGroup(GetSelectedFrameId(), commands::Side::Behind, m_groupingMode));
 }
 
@@ -47,14 +68,14 @@ void CQXTreeCtrl::OnMoveFrameBack() {
 
 void CQXTreeCtrl::OnDeleteGroup() {
   const CModalOwnerScope asking(m_hWnd);
-  Tell(commands::DeleteFrames(GetSelectedFrameIds(), Subject::Group));
+  Tell(commands::DeleteFrames(GetSelectedFrameIds(), SubjectOf(Subject::Group)));
 }
 void CQXTreeCtrl::OnShowOnlyGroup() { Tell(commands::ShowOnly(GetSelectedFrameIds())); }
 void CQXTreeCtrl::OnShowGroup() { Tell(commands::ShowFrames(GetSelectedFrameIds())); }
-void CQXTreeCtrl::OnHideGroup() { Tell(commands::HideFrames(GetSelectedFrameIds(), Subject::Group)); }
+void CQXTreeCtrl::OnHideGroup() { Tell(commands::HideFrames(GetSelectedFrameIds(), SubjectOf(Subject::Group))); }
 void CQXTreeCtrl::OnFitShownFrames() { Tell(commands::FitFrames(GetSelectedFrameIds())); }
 void CQXTreeCtrl::OnPopGroupToFront() {
-  Tell(commands::PopToFront(GetSelectedFrameIds(), Subject::Group));
+  Tell(commands::PopToFront(GetSelectedFrameIds(), SubjectOf(Subject::Group)));
 }
 void CQXTreeCtrl::OnPushGroupToBack() { Tell(commands::PushToBack(GetSelectedFrameIds())); }
 

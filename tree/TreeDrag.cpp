@@ -235,9 +235,15 @@ void CQXTreeCtrl::OnDeleteItem(NMHDR* header, LRESULT* result) {
 void CQXTreeCtrl::OnDestroy() {
   // The control object outlives its window (one per opening of the dialog): a
   // drag must end with the window it ran in, or the next window would inherit
-  // its state, its drag image and its timer.
+  // its state, its drag image and its timer. So must a selection of several:
+  // a new window starts with one selected item.
   CancelDrag();
-  CCheckTree::OnDestroy();
+  {
+    const KeepPicks keep(*this);
+    DropPicked();
+    m_anchor.reset();
+    CCheckTree::OnDestroy();
+  }
 }
 
 UINT CQXTreeCtrl::OnGetDlgCode() {

@@ -104,9 +104,12 @@ CQXTreeCtrl::TreeChanges CQXTreeCtrl::CompareModels(const TreeModel& prior, cons
 }
 
 bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
+  // The items that stay keep their place in a selection of several.
+  const KeepPicks keep(*this);
   if (keepSaved) {
     BuildTree();
     ApplySavedView();
+    AfterModelChange();
     return true;
   }
   LayoutRead read = ReadLayout();
@@ -143,6 +146,7 @@ bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
     PlaceView(plan);
   }
   TellCounts(read);
+  AfterModelChange();
   AfterRead(read);
   EndStaleTip();
   return true;

@@ -71,4 +71,24 @@ bool CQXTreeCtrl::FindItemByData(HTREEITEM item, HTREEITEM& found, QvxUniqueID v
 
 QvxUniqueID CQXTreeCtrl::GetSelectedFrameId() { return GetItemFrame(GetSelectedItem()); }
 
-std::vector<QvxUniqueID> CQXTreeCtrl::GetSelectedFrameIds() { return GetFramesBelow(GetSelectedItem()); }
+std::vector<QvxUniqueID> CQXTreeCtrl::GetSelectedFrameIds() {
+  if (!HasSeveralSelected()) return GetFramesBelow(GetSelectedItem());
+  // In tree order: a selected group's frames, and the frames selected on
+  // their own outside every selected group, each once.
+  std::vector<QvxUniqueID> frames;
+  for (int32_t i = 0; i < m_model.Size();) {
+    const TreeModel::Item& item = m_model[i];
+    if (!m_pickedAt[static_cast<size_t>(i)]) {
+      ++i;
+    } else if (item.kind == ItemKind::Leaf) {
+      frames.push_back(item.frame);
+      ++i;
+    } else {
+      for (int32_t leaf = i; leaf < item.end; ++leaf) {
+        if (m_model[leaf].kind == ItemKind::Leaf) frames.push_back(m_model[leaf].frame);
+      }
+      i = item.end;
+    }
+  }
+  return frames;
+}
