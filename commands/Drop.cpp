@@ -79,7 +79,123 @@ void Reorder(const HostLock& lock, const DropPlace& place, const std::vector<Qvx
   CQXFrameMgmt::PlaceAtStackingPosition(lock, frames.dragged, std::max(position, 1));
 }
 
+// What a regrouping drop changes of a frame, as it was before.
+struct PriorGroup {
+  QvxUniqueID id = 0;
+  int plotType = 0;
+  int32_t linkGroup = 0;
+  bool hadCategory = false;
+  std::string category;
+};
+
+PriorGroup ReadPriorGroup(const HostLock& lock, QvxUniqueID id) {
+  PriorGroup prior;
+  prior.id = id;
+  ActOnFrame(lock, id, [&](const ActiveFrame& frame) {
+    prior.plotType = GetPlotType(frame);
+    prior.linkGroup = GetLinkGroup(frame);
+    HostString text;
+    prior.hadCategory = CQXVarnelAuxData(frame).GetString(VarnelAuxItem::Category, text);
+    if (prior.hadCategory && text) prior.category = text.CStr();
+  });
+  return prior;
+}
+
+// Gives a regrouped frame back what it had. A "Category" item the frame did
+// not have before cannot be taken away again (the host removes no item): that
+// frame keeps the new one.
+void RestoreGroup(const HostLock& lock, GroupingMode mode, const PriorGroup& prior) {
+  ActOnFrame(lock, prior.id, [&](const ActiveFrame& frame) {
+    switch (mode) {
+      case GroupingMode::PlotType:
+        if (GetPlotType(frame) != prior.plotType) SetPlotType(frame, prior.plotType);
+        break;
+      case GroupingMode::LinkGroup:
+        SetLinkGroup(frame, prior.linkGroup);
+        break;
+      case GroupingMode::Category:
+        if (prior.hadCategory) CQXVarnelAuxData(frame).SetCategory(prior.category.c_str());
+        break;
+      case GroupingMode::None:
+      case GroupingMode::Dataset:
+        break;
+    }
+  });
+}
+
+// The dragged frames moved together as one block at the target, their order
+// among themselves kept; every other frame keeps its order.
+void ReorderBlock(const HostLock& /*lock*/, std::span<const DraggedFrame> dragged,
+                  const std::vector<QvxUniqueID>& order, const DropFrames& target, bool onRoot,
+                  bool onGroup) {
+  std::vector<bool> moves(order.size(), false);
+  for (const DraggedFrame& frame : dragged) {
+    const int position = CQXFrameMgmt::GetStackingPosition(order, frame.id);
+    if (position >= 1) moves[static_cast<size_t>(position - 1)] = true;
+  }
+  // order runs from the back (position 1) to the front.
+  std::vector<QvxUniqueID> block;
+  std::vector<QvxUniqueID> others;
+  for (size_t i = 0; i < order.size(); ++i) (moves[i] ? block : others).push_back(order[i]);
+  size_t at = others.size();  // on the root: in front of all
+  if (!onRoot) {
+    const auto reference = std::find(others.begin(), others.end(), target.representative);
+    if (reference == others.end()) return;  // the group holds nothing but dragged frames
+    // Behind a frame dropped on, in front of a group's first frame.
+    at = static_cast<size_t>(reference - others.begin()) + (onGroup ? 1 : 0);
+  }
+  // Each pop brings a frame to the front: the block from its back, then the
+  // frames that stand in front of it, in their order.
+  for (const QvxUniqueID id : block) QvxUtilFramePopByUniqueID(id);
+  for (size_t i = at; i < others.size(); ++i) QvxUtilFramePopByUniqueID(others[i]);
+}
+
 }  // namespace
+
+DropResult DropFrameList(std::span<const DraggedFrame> dragged, const DropFrames& target) {
+  DropResult result;
+  BusyScope busy;
+  ActiveFrameState active;
+  const HostLock& lock = busy.Lock();
+  const std::vector<QvxUniqueID> order = CQXFrameMgmt::ReadDrawingOrder(lock);
+
+  // Every frame's rules first: one that does not accept decides for all.
+  std::vector<DropPlace> places;
+  places.reserve(dragged.size());
+  for (const DraggedFrame& frame : dragged) {
+    DropPlace place = frame.place;
+    place.draggedGone = place.draggedGone || CQXFrameMgmt::GetStackingPosition(order, frame.id) < 0;
+    place.targetGone = !place.draggedGone && target.representative != 0 &&
+                       CQXFrameMgmt::GetStackingPosition(order, target.representative) < 0;
+    const DropDecision decision = DecideDrop(place);
+    if (decision.outcome != DropOutcome::Accepted) {
+      result.message = decision.message;
+      result.refresh = decision.outcome == DropOutcome::Cancelled;
+      return result;
+    }
+    places.push_back(place);
+  }
+  if (dragged.empty()) return result;
+
+  // The groups, all or none.
+  std::vector<PriorGroup> changed;
+  for (size_t i = 0; i < dragged.size(); ++i) {
+    if (!DropRegroups(places[i])) continue;
+    const GroupingMode mode = places[i].grouping;
+    PriorGroup prior = ReadPriorGroup(lock, dragged[i].id);
+    DropFrames one = target;
+    one.dragged = dragged[i].id;
+    result.message = Regroup(lock, mode, one);
+    if (!result.message.empty()) {
+      for (const PriorGroup& done : changed) RestoreGroup(lock, mode, done);
+      return result;
+    }
+    changed.push_back(std::move(prior));
+  }
+  ReorderBlock(lock, dragged, order, target, places.front().targetIsRoot, places.front().targetIsGroup);
+  result.refresh = true;
+  return result;
+}
 
 DropResult DropFrame(DropPlace place, const DropFrames& frames) {
   DropResult result;

@@ -7,10 +7,12 @@
 // category, then moves the frame in the drawing order (directly behind a frame
 // it was dropped on, in front of a group's first frame when it stood behind
 // it, to the front when dropped on the root). It reads the drawing order once.
+// Several frames dragged together drop as DropFrameList says.
 #pragma once
 
 #include <qvx.h>
 
+#include <span>
 #include <string>
 
 #include "DropRules.h"
@@ -33,5 +35,23 @@ struct DropResult {
 };
 
 DropResult DropFrame(DropPlace place, const DropFrames& frames);
+
+// Several frames dragged together (a selection of several): each with the
+// place of its own leaf, in tree order.
+struct DraggedFrame {
+  QvxUniqueID id = 0;
+  DropPlace place;
+};
+
+// The drop of several frames on one target (representative and category as
+// for one frame; DropFrames::dragged is not read). The rules are tried for
+// each frame in turn, and the first that does not accept decides for all:
+// nothing changes, and its text is told. Accepted, every frame that needs it
+// takes the target's group (when the host refuses one, those already changed
+// get their group back and nothing moves), then the frames move together as
+// one block, in the drawing order they had among themselves: behind the frame
+// dropped on, in front of a group's first frame that is not dragged, or to
+// the front on the root. One busy scope, one read of the drawing order.
+DropResult DropFrameList(std::span<const DraggedFrame> dragged, const DropFrames& target);
 
 }  // namespace commands

@@ -40,6 +40,7 @@
 #pragma once
 
 #include "CheckTree.h"
+#include "DropRules.h"
 #include "ExpansionRecord.h"
 #include "FrameTreeOwner.h"
 #include "HostGuards.h"
@@ -60,6 +61,7 @@
 class PriorView;
 namespace commands {
 struct CommandResult;
+struct DropFrames;
 enum class Subject;
 }
 
@@ -308,6 +310,7 @@ class CQXTreeCtrl : public CCheckTree {
   std::unique_ptr<CImageList> m_dragImage;  // the drag image during a drag
   HTREEITEM m_dragItem = nullptr;     // the dragged leaf, kept for the drop
   QvxUniqueID m_dragFrame = 0;        // its frame, to find its leaf after a rebuild
+  std::vector<QvxUniqueID> m_dragFrames;  // several selected frames dragged together; else empty
   GroupingMode m_groupingMode = GroupingMode::None;
   bool m_relaysToTips = false;  // the tree's own tool is in its tooltip
 
@@ -330,6 +333,10 @@ class CQXTreeCtrl : public CCheckTree {
   // longer shows that frame.
   bool IsAncestor(HTREEITEM item, HTREEITEM candidate);
   HTREEITEM CurrentDragItem();
+  // Where a drop of the dragged leaf (null: gone) on target happens.
+  DropPlace PlaceOfDrop(HTREEITEM dragged, HTREEITEM target);
+  // The drop of several frames dragged together on target.
+  void DropSeveral(HTREEITEM target, commands::DropFrames frames);
 
   // ---- Several selected (TreeMultiSelect.cpp) ------------------------------
 

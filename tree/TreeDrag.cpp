@@ -78,6 +78,9 @@ void CQXTreeCtrl::OnBeginDrag(NMHDR* header, LRESULT* result) {
   CImageList::DragEnter(this, windowPoint);
   m_dragItem = item;
   m_dragFrame = static_cast<QvxUniqueID>(GetItemData(item));
+  // A drag that starts on one of several selected items carries them all.
+  m_dragFrames.clear();
+  if (HasSeveralSelected() && IsSelected(item)) m_dragFrames = GetSelectedFrameIds();
   m_dragging = true;
   // The keys of a drag are the tree's, wherever the focus was: Wine's
   // tree-view leaves the focus where it was when a press becomes a drag (on

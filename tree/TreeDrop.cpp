@@ -7,6 +7,10 @@
 // cancelled because a frame is gone, rebuilds the tree; a refused one changes
 // nothing at all. The message, if any, comes after the command's guards.
 //
+// A drag that started on one of several selected items carries every frame
+// of the selection (DropSeveral): the rules apply to each, and the frames move
+// and regroup together.
+//
 // The dragged item is checked before anything acts on it: a refresh while the
 // button was held (an idle rebuild after a host change) deletes every item, so
 // the dragged frame's new leaf is looked up by its identifier.
@@ -14,6 +18,8 @@
 
 #include "Drop.h"
 #include "QXVarnelAuxData.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +34,48 @@ bool ContainsItem(const CTreeCtrl& tree, HTREEITEM item, HTREEITEM wanted) {
 }
 
 }  // namespace
+
+DropPlace CQXTreeCtrl::PlaceOfDrop(HTREEITEM dragged, HTREEITEM target) {
+  DropPlace place;
+  place.grouping = m_groupingMode;
+  place.draggedGone = dragged == nullptr;
+  if (dragged != nullptr) {
+    const HTREEITEM draggedParent = GetParentItem(dragged);
+    place.targetIsDragged = target == dragged;
+    place.targetInsideDragged = IsAncestor(target, dragged);
+    place.targetIsRoot = target == GetRootItem();
+    place.targetIsGroup = ItemHasChildren(target) != FALSE;
+    place.targetIsDraggedGroup = target == draggedParent;
+    place.targetBesideDragged = GetParentItem(target) == draggedParent;
+  }
+  return place;
+}
+
+void CQXTreeCtrl::DropSeveral(HTREEITEM target, commands::DropFrames frames) {
+  // Each dragged frame with the place of its leaf as the tree lists it now (a
+  // frame no longer listed is gone); in front of a group's first frame that
+  // is not itself dragged.
+  std::vector<commands::DraggedFrame> dragged;
+  dragged.reserve(m_dragFrames.size());
+  for (const QvxUniqueID id : m_dragFrames) {
+    dragged.push_back({id, PlaceOfDrop(GetFrameLeaf(id), target)});
+  }
+  if (target != GetRootItem() && ItemHasChildren(target)) {
+    frames.representative = 0;
+    for (const QvxUniqueID id : GetFramesBelow(target)) {
+      if (std::find(m_dragFrames.begin(), m_dragFrames.end(), id) == m_dragFrames.end()) {
+        frames.representative = id;
+        break;
+      }
+    }
+  }
+  const commands::DropResult result = commands::DropFrameList(dragged, frames);
+  if (!result.message.empty()) MessageBox(result.message.c_str(), nullptr, MB_OK);
+  m_dragItem = nullptr;
+  m_dragFrame = 0;
+  m_dragFrames.clear();
+  if (result.refresh) RefreshTree(false);
+}
 
 bool CQXTreeCtrl::IsAncestor(HTREEITEM item, HTREEITEM candidate) {
   if (candidate == nullptr) return false;
@@ -71,24 +119,13 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   // concerns.
   const HTREEITEM dragged = CurrentDragItem();
   const HTREEITEM root = GetRootItem();
-  DropPlace place;
-  place.grouping = m_groupingMode;
-  place.draggedGone = dragged == nullptr;
+  DropPlace place = PlaceOfDrop(dragged, target);
   commands::DropFrames frames;
   frames.dragged = m_dragFrame;
   // The frame a target stands for: the first of a group, none for the root.
   if (target != root) {
     const HTREEITEM representative = ItemHasChildren(target) ? GetChildItem(target) : target;
     frames.representative = static_cast<QvxUniqueID>(GetItemData(representative));
-  }
-  if (dragged != nullptr) {
-    const HTREEITEM draggedParent = GetParentItem(dragged);
-    place.targetIsDragged = target == dragged;
-    place.targetInsideDragged = IsAncestor(target, dragged);
-    place.targetIsRoot = target == root;
-    place.targetIsGroup = ItemHasChildren(target) != FALSE;
-    place.targetIsDraggedGroup = target == draggedParent;
-    place.targetBesideDragged = GetParentItem(target) == draggedParent;
   }
   // The category of the target's group; a leaf directly under the root is a
   // frame whose category is an empty text, which the dropped frame takes.
@@ -100,6 +137,10 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
     frames.category = GetItemText(parent).Str();
   }
 
+  if (m_dragFrames.size() > 1) {
+    DropSeveral(target, std::move(frames));
+    return;
+  }
   const commands::DropResult result = commands::DropFrame(place, frames);
   if (!result.message.empty()) MessageBox(result.message.c_str(), nullptr, MB_OK);
   m_dragItem = nullptr;
