@@ -168,7 +168,18 @@ CQXTreeCtrl::KeepPicks::~KeepPicks() { --m_tree.m_keepPicks; }
 
 void CQXTreeCtrl::AfterModelChange() {
   if (m_pickKeys.empty()) return;
+  // Left with one item, that item is the tree-view's one selection.
+  int32_t remaining = -1;
+  for (const PickKey& key : m_pickKeys) {
+    const int32_t index = ShowsModel() ? IndexOfKey(key) : -1;
+    if (index < 0) continue;
+    remaining = remaining < 0 ? index : -2;
+  }
   ReindexPicked();
+  if (remaining >= 0 && HandleOf(remaining) != GetSelectedItem()) {
+    const KeepPicks keep(*this);
+    SelectItem(HandleOf(remaining));
+  }
   FollowPicked();
 }
 
