@@ -79,6 +79,21 @@ void Reorder(const HostLock& lock, const DropPlace& place, const std::vector<Qvx
   CQXFrameMgmt::PlaceAtStackingPosition(lock, frames.dragged, std::max(position, 1));
 }
 
+// The place completed with which frames are gone from the order, and judged:
+// true, with what to tell and whether to refresh in result, when the drop
+// does not go ahead.
+bool Judge(DropPlace& place, const std::vector<QvxUniqueID>& order, QvxUniqueID dragged,
+           QvxUniqueID representative, DropResult& result) {
+  place.draggedGone = place.draggedGone || CQXFrameMgmt::GetStackingPosition(order, dragged) < 0;
+  place.targetGone = !place.draggedGone && representative != 0 &&
+                     CQXFrameMgmt::GetStackingPosition(order, representative) < 0;
+  const DropDecision decision = DecideDrop(place);
+  if (decision.outcome == DropOutcome::Accepted) return false;
+  result.message = decision.message;
+  result.refresh = decision.outcome == DropOutcome::Cancelled;
+  return true;
+}
+
 // What a regrouping drop changes of a frame, as it was before.
 struct PriorGroup {
   QvxUniqueID id = 0;
@@ -164,15 +179,7 @@ DropResult DropFrameList(std::span<const DraggedFrame> dragged, const DropFrames
   places.reserve(dragged.size());
   for (const DraggedFrame& frame : dragged) {
     DropPlace place = frame.place;
-    place.draggedGone = place.draggedGone || CQXFrameMgmt::GetStackingPosition(order, frame.id) < 0;
-    place.targetGone = !place.draggedGone && target.representative != 0 &&
-                       CQXFrameMgmt::GetStackingPosition(order, target.representative) < 0;
-    const DropDecision decision = DecideDrop(place);
-    if (decision.outcome != DropOutcome::Accepted) {
-      result.message = decision.message;
-      result.refresh = decision.outcome == DropOutcome::Cancelled;
-      return result;
-    }
+    if (Judge(place, order, frame.id, target.representative, result)) return result;
     places.push_back(place);
   }
   if (dragged.empty()) return result;
@@ -208,17 +215,7 @@ DropResult DropFrame(DropPlace place, const DropFrames& frames) {
   // show frames the host no longer has (no refresh yet) or no longer show the
   // dragged one (a refresh after its deletion).
   const std::vector<QvxUniqueID> order = CQXFrameMgmt::ReadDrawingOrder(lock);
-  place.draggedGone =
-      place.draggedGone || CQXFrameMgmt::GetStackingPosition(order, frames.dragged) < 0;
-  place.targetGone = !place.draggedGone && frames.representative != 0 &&
-                     CQXFrameMgmt::GetStackingPosition(order, frames.representative) < 0;
-
-  const DropDecision decision = DecideDrop(place);
-  if (decision.outcome != DropOutcome::Accepted) {
-    result.message = decision.message;
-    result.refresh = decision.outcome == DropOutcome::Cancelled;
-    return result;
-  }
+  if (Judge(place, order, frames.dragged, frames.representative, result)) return result;
   // Reordering a frame whose group did not change would put it where the user
   // did not drop it.
   if (DropRegroups(place)) result.message = Regroup(lock, place.grouping, frames);
