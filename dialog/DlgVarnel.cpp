@@ -123,6 +123,8 @@ void CDlgVarnel::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_SORT_BY_FRAME_ORDER, m_sortByFrameOrderButton);
   DDX_Control(pDX, IDC_FRAME_TREE, m_tree);
   DDX_Control(pDX, IDC_FILTER, m_filterBox);
+  DDX_Control(pDX, IDCLOSE, m_closeButton);
+  DDX_Control(pDX, IDHELP, m_helpButton);
   DDX_Radio(pDX, IDC_SORT_BY_NAME, m_sortMode);
 }
 
@@ -169,6 +171,10 @@ BOOL CDlgVarnel::OnInitDialog() {
   m_filterBox.ShowCue();
   m_filterBox.SetWindowText(m_filterText.c_str());
   m_filterBox.OnDown([this] { FocusTree(); });
+  // Ctrl+F wherever the focus is: the tree and the box take it themselves.
+  for (CFilterKeyButton* button : {&m_sortByNameButton, &m_sortByFrameOrderButton, &m_closeButton, &m_helpButton}) {
+    button->OnCtrlF([this] { FocusFilter(); });
+  }
 
   // Once per object: the minimum stays the template size even when the
   // window is later reopened at another size.

@@ -98,8 +98,10 @@ class CDlgVarnel : public CDialog, public CFrameTreeOwner {
   CRect m_initialWindowRect;  // at the first initialisation: the minimum size
   bool m_hasInitialWindowRect = false;
   std::unique_ptr<CControlPos> m_controlPos;  // only while the window exists
-  CButton m_sortByNameButton;
-  CButton m_sortByFrameOrderButton;
+  CFilterKeyButton m_sortByNameButton;
+  CFilterKeyButton m_sortByFrameOrderButton;
+  CFilterKeyButton m_closeButton;
+  CFilterKeyButton m_helpButton;
   CQXTreeCtrl m_tree;
   CFilterEdit m_filterBox;
   ExpansionList m_expansionState;

@@ -9,6 +9,14 @@ bool CtrlHeld() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 }  // namespace
 
+LRESULT CFilterKeyButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_KEYDOWN && wParam == 'F' && CtrlHeld() && m_focusFilter) {
+    m_focusFilter();
+    return 0;
+  }
+  return CButton::WindowProc(message, wParam, lParam);
+}
+
 void CFilterEdit::ShowCue() {
   // Shown while the box is empty, also while it has the focus.
   m_drawsCue = ::SendMessageW(m_hWnd, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(kCue)) == FALSE;
@@ -52,14 +60,14 @@ LRESULT CFilterEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m_down();
         return 0;
       }
-      if (wParam == 'A' && CtrlHeld()) {
+      if ((wParam == 'A' || wParam == 'F') && CtrlHeld()) {
         ::SendMessageW(m_hWnd, EM_SETSEL, 0, -1);
         return 0;
       }
       break;
     case WM_CHAR:
-      // The characters of Escape and Ctrl+A type nothing.
-      if (wParam == 0x1B || wParam == 0x01) return 0;
+      // The characters of Escape, Ctrl+A and Ctrl+F type nothing.
+      if (wParam == 0x1B || wParam == 0x01 || wParam == 0x06) return 0;
       break;
     case EM_GETCUEBANNER:
       if (m_drawsCue) {

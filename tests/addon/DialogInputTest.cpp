@@ -445,3 +445,21 @@ TEST_F(DialogInputTest, TheFilterOutlivesTheWindow) {
   EXPECT_EQ(TextOf(Control(IDC_FILTER_COUNT)), L"1 of 3 frames");
   ExpectHostBalanced();
 }
+
+// Ctrl+F puts the focus in the filter box wherever in the dialog it is.
+TEST_F(DialogInputTest, CtrlFFromEveryControlOfTheDialog) {
+  ASSERT_TRUE(OpenDialog());
+  ::SetForegroundWindow(Dialog());
+  for (const int id : {IDC_SORT_BY_NAME, IDC_SORT_BY_FRAME_ORDER, IDCLOSE, IDHELP, IDC_FRAME_TREE, IDC_FILTER}) {
+    SCOPED_TRACE("focus on control " + std::to_string(id));
+    ::SetFocus(Control(id));
+    PumpAsHost();
+    ASSERT_EQ(::GetFocus(), Control(id));
+    PressWithCtrl('F');
+    EXPECT_EQ(::GetFocus(), Control(IDC_FILTER));
+    EXPECT_EQ(TextOf(Control(IDC_FILTER)), L"") << "Ctrl+F typed into the box";
+    ASSERT_NE(Dialog(), nullptr);
+  }
+  EXPECT_TRUE(IsChecked(IDC_SORT_BY_FRAME_ORDER)) << "a key on a radio button changed the sort order";
+  ExpectHostBalanced();
+}
