@@ -55,8 +55,9 @@ std::vector<HTREEITEM> CQXTreeCtrl::GetSelectedItems() const {
     if (HTREEITEM caret = GetSelectedItem()) items.push_back(caret);
     return items;
   }
-  for (int32_t i = 0; i < m_model.Size(); ++i) {
-    if (m_pickedAt[static_cast<size_t>(i)]) items.push_back(HandleOf(i));
+  const auto size = std::min(static_cast<size_t>(m_model.Size()), m_pickedAt.size());
+  for (size_t i = 0; i < size; ++i) {
+    if (m_pickedAt[i]) items.push_back(HandleOf(static_cast<int32_t>(i)));
   }
   return items;
 }

@@ -6,6 +6,8 @@
 // control (one message that names no item).
 #include "QXTreeCtrl.h"
 
+#include <algorithm>
+
 int32_t CQXTreeCtrl::IndexOf(HTREEITEM item) const {
   if (item == nullptr || !ShowsModel()) return -1;
   const auto found = m_indexOf.find(item);
@@ -76,7 +78,8 @@ std::vector<QvxUniqueID> CQXTreeCtrl::GetSelectedFrameIds() {
   // In tree order: a selected group's frames, and the frames selected on
   // their own outside every selected group, each once.
   std::vector<QvxUniqueID> frames;
-  for (int32_t i = 0; i < m_model.Size();) {
+  const auto size = static_cast<int32_t>(std::min(static_cast<size_t>(m_model.Size()), m_pickedAt.size()));
+  for (int32_t i = 0; i < size;) {
     const TreeModel::Item& item = m_model[i];
     if (!m_pickedAt[static_cast<size_t>(i)]) {
       ++i;
