@@ -171,6 +171,8 @@ class CLASSLIB_API CCmdTarget {
   AFX_MSG_ENTRY_(WM_COMMAND, 0, first, last, (self->*(fn))(UINT(LOWORD(afxCall_.wParam))))
 // void fn()
 #define ON_BN_CLICKED(id, fn) AFX_MSG_ENTRY_(WM_COMMAND, BN_CLICKED, id, id, (self->*(fn))())
+// void fn(): an edit control's text changed
+#define ON_EN_CHANGE(id, fn) AFX_MSG_ENTRY_(WM_COMMAND, EN_CHANGE, id, id, (self->*(fn))())
 
 // Notifications. void fn(NMHDR* header, LRESULT* result)
 // ON_NOTIFY: in the parent, for the child with this id.

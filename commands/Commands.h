@@ -25,10 +25,11 @@
 
 namespace commands {
 
-// What a command acts on: a frame leaf, or a group's frames. It decides the
-// wording of the question and the message, and for a few commands the host's
-// busy indicator.
-enum class Subject { Frame, Group };
+// What a command acts on: a frame leaf, a group's frames, or the frames of
+// several selected items. It decides the wording of the question and the
+// message, and for a few commands the host's busy indicator (a selection is
+// treated as a group is).
+enum class Subject { Frame, Group, Selection };
 
 // A command either changes everything it set out to or nothing: when the host
 // refuses a write or throws, what it wrote is put back and the message says

@@ -13,9 +13,11 @@
 namespace commands {
 
 CommandResult DeleteFrames(std::span<const QvxUniqueID> ids, Subject subject) {
-  const bool group = subject == Subject::Group;
-  if (!QvxUtilDialogMessageBox(group ? Question::DeleteGroup : Question::DeleteFrame,
-                               QvxMessageBox_YesNo)) {
+  const bool group = subject != Subject::Frame;
+  const char* question = subject == Subject::Frame   ? Question::DeleteFrame
+                         : subject == Subject::Group ? Question::DeleteGroup
+                                                     : Question::DeleteSelection;
+  if (!QvxUtilDialogMessageBox(question, QvxMessageBox_YesNo)) {
     return {};
   }
   const std::vector<QvxUniqueID> list = UniqueFrames(ids);
@@ -23,7 +25,7 @@ CommandResult DeleteFrames(std::span<const QvxUniqueID> ids, Subject subject) {
   int remaining = 0;
   {
     // No active-frame guard: the host picks the frame that becomes active
-    // after a deletion. A group's deletions draw once.
+    // after a deletion. A group's (or a selection's) deletions draw once.
     HostLock lock;
     std::optional<DrawingBracket> drawing;
     if (group) drawing.emplace();
@@ -34,6 +36,7 @@ CommandResult DeleteFrames(std::span<const QvxUniqueID> ids, Subject subject) {
   }
   if (allDeleted) return {};
   if (remaining == 1) return {Message::LastFrame};
+  if (subject == Subject::Selection) return {Message::SelectionNotDeleted};
   return {group ? Message::GroupNotDeleted : Message::FrameNotDeleted};
 }
 

@@ -6,6 +6,7 @@
 #include <qvx.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "BusyScope.h"
@@ -109,6 +110,48 @@ void Reorder(const HostLock& lock, const DropPlace& place, const std::vector<Qvx
   CQXFrameMgmt::PlaceAtStackingPosition(lock, frames.dragged, std::max(position, 1));
 }
 
+// The place completed with which frames are gone from the order, and judged:
+// true, with what to tell and whether to refresh in result, when the drop
+// does not go ahead.
+bool Judge(DropPlace& place, const std::vector<QvxUniqueID>& order, QvxUniqueID dragged,
+           QvxUniqueID representative, DropResult& result) {
+  place.draggedGone = place.draggedGone || CQXFrameMgmt::GetStackingPosition(order, dragged) < 0;
+  place.targetGone = !place.draggedGone && representative != 0 &&
+                     CQXFrameMgmt::GetStackingPosition(order, representative) < 0;
+  const DropDecision decision = DecideDrop(place);
+  if (decision.outcome == DropOutcome::Accepted) return false;
+  result.message = decision.message;
+  result.refresh = decision.outcome == DropOutcome::Cancelled;
+  return true;
+}
+
+// The dragged frames moved together as one block at the target, their order
+// among themselves kept; every other frame keeps its order.
+void ReorderBlock(const HostLock& /*lock*/, std::span<const DraggedFrame> dragged,
+                  const std::vector<QvxUniqueID>& order, const DropFrames& target, bool onRoot,
+                  bool onGroup) {
+  std::vector<bool> moves(order.size(), false);
+  for (const DraggedFrame& frame : dragged) {
+    const int position = CQXFrameMgmt::GetStackingPosition(order, frame.id);
+    if (position >= 1) moves[static_cast<size_t>(position - 1)] = true;
+  }
+  // order runs from the back (position 1) to the front.
+  std::vector<QvxUniqueID> block;
+  std::vector<QvxUniqueID> others;
+  for (size_t i = 0; i < order.size(); ++i) (moves[i] ? block : others).push_back(order[i]);
+  size_t at = others.size();  // on the root: in front of all
+  if (!onRoot) {
+    const auto reference = std::find(others.begin(), others.end(), target.representative);
+    if (reference == others.end()) return;  // the group holds nothing but dragged frames
+    // Behind a frame dropped on, in front of a group's first frame.
+    at = static_cast<size_t>(reference - others.begin()) + (onGroup ? 1 : 0);
+  }
+  // Each pop brings a frame to the front: the block from its back, then the
+  // frames that stand in front of it, in their order.
+  for (const QvxUniqueID id : block) QvxUtilFramePopByUniqueID(id);
+  for (size_t i = at; i < others.size(); ++i) QvxUtilFramePopByUniqueID(others[i]);
+}
+
 }  // namespace
 
 DropResult DropFrame(DropPlace place, const DropFrames& frames) {
@@ -124,17 +167,7 @@ DropResult DropFrame(DropPlace place, const DropFrames& frames) {
       // may show frames the host no longer has (no refresh yet) or no longer
       // show the dragged one (a refresh after its deletion).
       const std::vector<QvxUniqueID> order = CQXFrameMgmt::ReadDrawingOrder(lock);
-      place.draggedGone =
-          place.draggedGone || CQXFrameMgmt::GetStackingPosition(order, frames.dragged) < 0;
-      place.targetGone = !place.draggedGone && frames.representative != 0 &&
-                         CQXFrameMgmt::GetStackingPosition(order, frames.representative) < 0;
-
-      const DropDecision decision = DecideDrop(place);
-      if (decision.outcome != DropOutcome::Accepted) {
-        result.message = decision.message;
-        result.refresh = decision.outcome == DropOutcome::Cancelled;
-        return true;
-      }
+      if (Judge(place, order, frames.dragged, frames.representative, result)) return true;
       // Reordering a frame whose group did not change would put it where the
       // user did not drop it. Whether it can change is known before anything
       // is written; the group itself is written last, so that a refusal of it
@@ -170,6 +203,67 @@ DropResult DropFrame(DropPlace place, const DropFrames& frames) {
     // Taking or giving back the guards threw: nothing was written.
     result = DropResult{};
     result.message = Message::FrameNotMoved;
+  }
+  return result;
+}
+
+
+DropResult DropFrameList(std::span<const DraggedFrame> dragged, const DropFrames& target) {
+  DropResult result;
+  if (dragged.empty()) return result;
+  try {
+    BusyScope busy;
+    ActiveFrameState active;
+    const HostLock& lock = busy.Lock();
+    Record record;
+    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+      const std::vector<QvxUniqueID> order = CQXFrameMgmt::ReadDrawingOrder(lock);
+      // Every frame's rules first: one that does not accept decides for all.
+      std::vector<DropPlace> places;
+      places.reserve(dragged.size());
+      for (const DraggedFrame& frame : dragged) {
+        DropPlace place = frame.place;
+        if (Judge(place, order, frame.id, target.representative, result)) return true;
+        places.push_back(place);
+      }
+      // What each frame that changes group takes, known before anything is
+      // written; the groups are written last, after the move.
+      std::vector<std::pair<DropFrames, Regrouping>> regroupings;
+      for (size_t i = 0; i < dragged.size(); ++i) {
+        if (!DropRegroups(places[i])) continue;
+        DropFrames one = target;
+        one.dragged = dragged[i].id;
+        Regrouping regrouping = DecideRegroup(lock, places[i].grouping, one);
+        if (!regrouping.refusal.empty()) {
+          result.message = regrouping.refusal;
+          return true;
+        }
+        if (regrouping.mode != GroupingMode::None) regroupings.emplace_back(one, std::move(regrouping));
+      }
+      rec.order = order;
+      ReorderBlock(lock, dragged, order, target, places.front().targetIsRoot,
+                   places.front().targetIsGroup);
+      for (const auto& [one, regrouping] : regroupings) {
+        const std::string refusal = Regroup(lock, rec, regrouping, one);
+        if (!refusal.empty()) {
+          result.message = refusal;
+          return false;
+        }
+      }
+      const CommandResult changed = Changed(lock, rec);
+      result.before = changed.before;
+      result.refresh = true;
+      return true;
+    });
+    if (!attempt.Done()) {
+      std::string refused = result.message;
+      result = DropResult{};
+      result.message = NotDoneMessage(attempt, refused.c_str(), Message::FramesNotMoved);
+    }
+  } catch (...) {
+    // Taking or giving back the guards threw: nothing was written.
+    result = DropResult{};
+    result.message = Message::FramesNotMoved;
   }
   return result;
 }

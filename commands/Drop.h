@@ -9,10 +9,12 @@
 // it, to the front when dropped on the root). It reads the drawing order once,
 // moves the frame first and writes its group last; when the host refuses or
 // throws, the order is put back and nothing is changed.
+// Several frames dragged together drop as DropFrameList says.
 #pragma once
 
 #include <qvx.h>
 
+#include <span>
 #include <string>
 
 #include "DropRules.h"
@@ -38,5 +40,23 @@ struct DropResult {
 };
 
 DropResult DropFrame(DropPlace place, const DropFrames& frames);
+
+// Several frames dragged together (a selection of several): each with the
+// place of its own leaf, in tree order.
+struct DraggedFrame {
+  QvxUniqueID id = 0;
+  DropPlace place;
+};
+
+// The drop of several frames on one target (representative and category as
+// for one frame; DropFrames::dragged is not read). The rules are tried for
+// each frame in turn, and the first that does not accept decides for all:
+// nothing changes, and its text is told. Accepted, the frames move together
+// as one block, in the drawing order they had among themselves: behind the
+// frame dropped on, in front of a group's first frame that is not dragged, or
+// to the front on the root; then every frame that needs it takes the target's
+// group. One busy scope, one read of the drawing order; when the host refuses
+// or throws, everything is put back, as for one frame.
+DropResult DropFrameList(std::span<const DraggedFrame> dragged, const DropFrames& target);
 
 }  // namespace commands

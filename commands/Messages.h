@@ -10,6 +10,7 @@ namespace Question {
 inline constexpr const char* DeleteFrame = "Are you sure you want to delete this frame?";
 inline constexpr const char* DeleteGroup =
     "Are you sure you want to delete all frames of this group?";
+inline constexpr const char* DeleteSelection = "Are you sure you want to delete the selected frames?";
 }  // namespace Question
 
 namespace Prompt {
@@ -21,6 +22,7 @@ inline constexpr const char* LastFrame =
     "The last frame can't be deleted: a layout keeps at least one frame.";
 inline constexpr const char* FrameNotDeleted = "The frame could not be deleted.";
 inline constexpr const char* GroupNotDeleted = "Some frames of this group could not be deleted.";
+inline constexpr const char* SelectionNotDeleted = "Some of the selected frames could not be deleted.";
 inline constexpr const char* FrameNotHidden =
     "The frame could not be hidden: its position could not be saved.";
 inline constexpr const char* FramesNotHidden =

@@ -64,11 +64,11 @@ const char* NotMoved(size_t count) {
 CommandResult PopToFront(std::span<const QvxUniqueID> ids, Subject subject) {
   const std::vector<QvxUniqueID> list = UniqueFrames(ids);
   return Guarded(NotMoved(list.size()), [&]() -> CommandResult {
-    // A group's frames are moved with the busy indicator shown and drawing
-    // suspended; one frame takes the lock alone.
+    // A group's (or a selection's) frames are moved with the busy indicator
+    // shown and drawing suspended; one frame takes the lock alone.
     std::optional<BusyScope> busy;
     std::optional<HostLock> ownLock;
-    if (subject == Subject::Group) {
+    if (subject != Subject::Frame) {
       busy.emplace();
     } else {
       ownLock.emplace();

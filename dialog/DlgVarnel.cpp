@@ -6,6 +6,7 @@
 
 #include "CallbackBoundary.h"
 #include "Messages.h"
+#include "TreeFilter.h"
 
 #include <algorithm>
 #include <concepts>
@@ -121,6 +122,9 @@ void CDlgVarnel::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_SORT_BY_NAME, m_sortByNameButton);
   DDX_Control(pDX, IDC_SORT_BY_FRAME_ORDER, m_sortByFrameOrderButton);
   DDX_Control(pDX, IDC_FRAME_TREE, m_tree);
+  DDX_Control(pDX, IDC_FILTER, m_filterBox);
+  DDX_Control(pDX, IDCLOSE, m_closeButton);
+  DDX_Control(pDX, IDHELP, m_helpButton);
   DDX_Radio(pDX, IDC_SORT_BY_NAME, m_sortMode);
 }
 
@@ -130,6 +134,7 @@ BEGIN_MESSAGE_MAP(CDlgVarnel, CDialog)
   ON_BN_CLICKED(IDC_SORT_BY_FRAME_ORDER, &CDlgVarnel::OnSortButtonClicked)
   ON_BN_CLICKED(IDCLOSE, &CDlgVarnel::OnCloseButton)
   ON_BN_CLICKED(IDHELP, &CDlgVarnel::OnHelpButton)
+  ON_EN_CHANGE(IDC_FILTER, &CDlgVarnel::OnFilterChanged)
   // void OnClose()
   ON_WM_CLOSE()
   // void OnSize(UINT type, int cx, int cy)
@@ -156,6 +161,8 @@ BOOL CDlgVarnel::OnInitDialog() {
   m_controlPos->AddControl(IDHELP, CControlPos::AnchorMoveX);
   m_controlPos->AddControl(IDC_FRAME_TREE, CControlPos::AnchorSizeX);
   m_controlPos->AddControl(IDC_FRAME_TREE, CControlPos::AnchorSizeY);
+  m_controlPos->AddControl(IDC_FILTER, CControlPos::AnchorSizeX | CControlPos::AnchorMoveY);
+  m_controlPos->AddControl(IDC_FILTER_COUNT, CControlPos::AnchorMoveX | CControlPos::AnchorMoveY);
 
   // Once per object, before the radio buttons show the sort order.
   const bool firstOpening = !m_hasInitialWindowRect;
@@ -164,6 +171,15 @@ BOOL CDlgVarnel::OnInitDialog() {
   }
 
   CDialog::OnInitDialog();
+  // The filter of the last window; its change notification finds the text
+  // the tree already filters by and does nothing.
+  m_filterBox.ShowCue();
+  m_filterBox.SetWindowText(m_filterText.c_str());
+  m_filterBox.OnDown([this] { FocusTree(); });
+  // Ctrl+F wherever the focus is: the tree and the box take it themselves.
+  for (CFilterKeyButton* button : {&m_sortByNameButton, &m_sortByFrameOrderButton, &m_closeButton, &m_helpButton}) {
+    button->OnCtrlF([this] { FocusFilter(); });
+  }
 
   // Once per object: the minimum stays the template size even when the
   // window is later reopened at another size.
@@ -240,6 +256,42 @@ void CDlgVarnel::SyncSortButtons() {
   const bool byName = m_sortMode == SortByName;
   m_sortByNameButton.SetCheck(byName ? BST_CHECKED : BST_UNCHECKED);
   m_sortByFrameOrderButton.SetCheck(byName ? BST_UNCHECKED : BST_CHECKED);
+}
+
+void CDlgVarnel::OnFilterChanged() {
+  if (m_filterBox.GetSafeHwnd() == nullptr) return;
+  std::string text = m_filterBox.GetWindowText().Str();
+  if (text == m_filterText) return;
+  m_filterText = std::move(text);
+  AtCallbackBoundary("the filter change", [this] { RefreshTree(false); });
+}
+
+void CDlgVarnel::ShowFilterCounts(int listed, int total) {
+  CWnd* count = GetSafeHwnd() != nullptr ? GetDlgItem(IDC_FILTER_COUNT) : nullptr;
+  if (count == nullptr) return;
+  // Without a filter the row holds the box alone, as the dialog always looked.
+  const std::string text = m_filterText.empty() ? std::string() : FilterCountText(listed, total);
+  if (count->GetWindowText().Str() != text) count->SetWindowText(text.c_str());
+  const bool shown = (count->GetStyle() & WS_VISIBLE) != 0;
+  if (shown == m_filterText.empty()) count->ShowWindow(m_filterText.empty() ? SW_HIDE : SW_SHOWNA);
+}
+
+void CDlgVarnel::FocusFilter() {
+  if (m_filterBox.GetSafeHwnd() == nullptr) return;
+  // As the dialog's Tab would: the box takes the focus with its text selected.
+  SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_filterBox.GetSafeHwnd()), TRUE);
+}
+
+void CDlgVarnel::FocusTree() {
+  if (m_tree.GetSafeHwnd() == nullptr) return;
+  // With nothing selected the first listed frame is, so that the keys that
+  // follow have an item to act on.
+  if (m_tree.GetSelectedItem() == nullptr) {
+    const HTREEITEM root = m_tree.GetRootItem();
+    const HTREEITEM first = m_tree.GetFrameLeaf(m_tree.GetFirstFrame(root));
+    if (first != nullptr || root != nullptr) m_tree.SelectItem(first != nullptr ? first : root);
+  }
+  SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_tree.GetSafeHwnd()), TRUE);
 }
 
 void CDlgVarnel::OnOK() {}

@@ -1,9 +1,11 @@
 // DlgVarnel.h: the add-on's one window, the modeless "Varnel Dialog".
 //
 // It holds the frame tree (control 1000), the two radio buttons that choose
-// the sort order (1018, 1019) and the Close (8) and Help (9) buttons. The one
+// the sort order (1018, 1019), the Close (8) and Help (9) buttons, and below
+// the tree the filter box (1020) with the count of the frames it lists (1021,
+// shown while a filter is set). The one
 // CDlgVarnel object lives as long as the module; its window comes and goes.
-// Across windows the object keeps the sort order, the window's place and size
+// Across windows the object keeps the sort order, the filter, the window's place and size
 // at the last close, the size of the first window (the minimum size) and the
 // tree's saved view state, so a reopened dialog looks as it was left.
 //
@@ -14,15 +16,18 @@
 // outlive the host: they are written to the application's profile (the
 // current user's registry key of the add-on) when the window closes or the
 // module unloads with it open, and read back at the first opening after the
-// module was loaded, the place moved onto a screen that still exists.
+// module was loaded, the place moved onto a screen that still exists. The
+// filter is not: each start of the host lists every frame.
 #pragma once
 
 #include "ControlPos.h"
+#include "FilterEdit.h"
 #include "FrameTreeOwner.h"
 #include "QXTreeCtrl.h"
 #include "classlib/classlib.h"
 
 #include <memory>
+#include <string>
 
 class CDlgVarnel : public CDialog, public CFrameTreeOwner {
  public:
@@ -46,6 +51,9 @@ class CDlgVarnel : public CDialog, public CFrameTreeOwner {
   ExpansionList& ExpansionState() override { return m_expansionState; }
   SortMode GetSortMode() const override;
   void SyncSortButtons() override;
+  std::string GetFilterText() const override { return m_filterText; }
+  void ShowFilterCounts(int listed, int total) override;
+  void FocusFilter() override;
 
   BOOL OnInitDialog() override;
   // Escape closes the dialog as its Close button does (saving its state), and
@@ -62,6 +70,8 @@ class CDlgVarnel : public CDialog, public CFrameTreeOwner {
   void DoDataExchange(CDataExchange* pDX) override;
 
   afx_msg void OnSortButtonClicked();
+  // The filter box's text changed: the tree lists what it now matches.
+  afx_msg void OnFilterChanged();
   afx_msg void OnCloseButton();
   afx_msg void OnClose();
   afx_msg void OnHelpButton();
@@ -80,16 +90,23 @@ class CDlgVarnel : public CDialog, public CFrameTreeOwner {
   void RecordWindowState();
   // At the first opening: the settings of the last run, where they are valid.
   void RestoreSettings();
+  // The keyboard focus to the tree, its first listed frame selected when
+  // nothing is.
+  void FocusTree();
 
   CRect m_savedWindowRect;  // screen coordinates, at the last close
   bool m_hasSavedWindowRect = false;
   CRect m_initialWindowRect;  // at the first initialisation: the minimum size
   bool m_hasInitialWindowRect = false;
   std::unique_ptr<CControlPos> m_controlPos;  // only while the window exists
-  CButton m_sortByNameButton;
-  CButton m_sortByFrameOrderButton;
+  CFilterKeyButton m_sortByNameButton;
+  CFilterKeyButton m_sortByFrameOrderButton;
+  CFilterKeyButton m_closeButton;
+  CFilterKeyButton m_helpButton;
   CQXTreeCtrl m_tree;
+  CFilterEdit m_filterBox;
   ExpansionList m_expansionState;
+  std::string m_filterText;  // the filter, UTF-8; kept across windows, not stored
   int m_sortMode = SortByFrameOrder;  // exchanged with the radio group at 1018
   int m_groupingMode = 0;  // the tree's grouping as last written or read (a GroupingMode)
   bool m_restoredPlacement = false;  // m_savedWindowRect came from the profile

@@ -15,6 +15,8 @@
 #define IDC_FRAME_TREE 1000
 #define IDC_SORT_BY_NAME 1018
 #define IDC_SORT_BY_FRAME_ORDER 1019
+#define IDC_FILTER 1020        // the filter box below the tree
+#define IDC_FILTER_COUNT 1021  // "12 of 340 frames" beside it
 
 // Group menu (131).
 #define ID_GROUP_DELETE 32771

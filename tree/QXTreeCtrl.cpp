@@ -39,6 +39,8 @@ BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   ON_NOTIFY_REFLECT(NM_RCLICK, &CQXTreeCtrl::OnRclick)
   ON_NOTIFY_REFLECT(NM_DBLCLK, &CQXTreeCtrl::OnDblclk)
   ON_NOTIFY_REFLECT(TVN_GETINFOTIPW, &CQXTreeCtrl::OnGetInfoTip)
+  ON_NOTIFY_REFLECT(TVN_SELCHANGEDW, &CQXTreeCtrl::OnSelChanged)
+  ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CQXTreeCtrl::OnCustomDraw)
   // From the tree's own tool in its tooltip (TreeDetailTips.cpp).
   ON_NOTIFY(TTN_GETDISPINFOW, kDetailTipTool, &CQXTreeCtrl::OnDetailTipText)
   ON_NOTIFY(TTN_GETDISPINFOA, kDetailTipTool, &CQXTreeCtrl::OnDetailTipText)

@@ -2,7 +2,10 @@
 //
 // Every frame of the host's layout is a leaf under one root, "All Frames",
 // optionally gathered under group items by the grouping mode, sorted by name
-// or by drawing order, its check box telling whether the frame is shown.
+// or by drawing order, its check box telling whether the frame is shown. The
+// owner's filter by name (TreeFilter.h) narrows the tree to the frames whose
+// name contains its text and the groups that hold them; what the tree lists
+// is what every command, check box and tip acts on.
 //
 // The control is a view of the add-on's own model of the tree (TreeModel.h):
 // the model holds every item's kind, text, frame, parent and check state, and
@@ -21,10 +24,12 @@
 // The class is declared whole here; its members are defined by area:
 //   QXTreeCtrl.cpp          construction, message map, PreCreateWindow, Populate
 //   TreeBuild.cpp           BuildTree, reading the layout, group labels
+//   TreeFilter.cpp          the filter by name applied to the frames read
 //   TreeRefresh.cpp         RefreshTree: the model's changes sent to the control
 //   TreeViewState.cpp       expansion, selection and the top of the view kept
 //                           across refreshes and dialog windows; bold marks
 //   TreeSelection.cpp       the model's answers about items, the selection
+//   TreeMultiSelect.cpp     several items selected: clicks, keys, drawing
 //   TreeCheckStates.cpp     check boxes: toggles and the host's truth
 //   TreeDrag.cpp            drag mechanics
 //   TreeDrop.cpp            drop rules and the frame look-ups they use
@@ -35,6 +40,7 @@
 #pragma once
 
 #include "CheckTree.h"
+#include "DropRules.h"
 #include "ExpansionRecord.h"
 #include "FrameTreeOwner.h"
 #include "HostGuards.h"
@@ -55,6 +61,8 @@
 class PriorView;
 namespace commands {
 struct CommandResult;
+struct DropFrames;
+enum class Subject;
 }
 
 class CQXTreeCtrl : public CCheckTree {
@@ -159,11 +167,35 @@ class CQXTreeCtrl : public CCheckTree {
   // or null.
   HTREEITEM GetFrameLeaf(QvxUniqueID frame) const;
 
-  // Item data of the selected item: the frame for a leaf, 0 for a group.
+  // Item data of the selected item (the caret): the frame for a leaf, 0 for
+  // a group.
   QvxUniqueID GetSelectedFrameId();
-  // The frames of the selection in tree order: every leaf below a selected
-  // group, the one frame of a selected leaf, nothing without a selection.
+  // The frames of the selection in tree order, each once: every leaf below a
+  // selected group, the one frame of a selected leaf, nothing without a
+  // selection. With several items selected, the frames of all of them.
   std::vector<QvxUniqueID> GetSelectedFrameIds();
+
+  // ---- Several items selected (TreeMultiSelect.cpp) --------------------------
+  // Beside the tree-view's one selected item (its caret), the tree keeps a
+  // selection of several items; the caret is always one of them. A group
+  // counts as the frames it lists.
+
+  // More than one item is selected.
+  bool HasSeveralSelected() const { return !m_pickKeys.empty(); }
+  // The item is selected: the caret, or one of several selected items.
+  bool IsSelected(HTREEITEM item) const;
+  // The selected items in tree order (the caret alone, or none, without
+  // several).
+  std::vector<HTREEITEM> GetSelectedItems() const;
+  // Ctrl+click: the item joins the selection, or leaves it (the last selected
+  // item stays). Shift+click: the items on lines from the last clicked item
+  // to this one. Ctrl+A: every listed frame. Each moves the caret into the
+  // selection; a selection of one is the tree-view's own.
+  void TogglePicked(HTREEITEM item);
+  void PickRangeTo(HTREEITEM item);
+  void PickAllFrames();
+  // Back to the tree-view's one selected item.
+  void DropPicked();
 
   // ---- Check boxes (TreeCheckStates.cpp) ------------------------------------
 
@@ -291,6 +323,11 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg void OnDestroy();
   afx_msg void OnDeleteItem(NMHDR* header, LRESULT* result);
 
+  // Several selected (TreeMultiSelect.cpp): the tree-view's selection moved,
+  // and the drawing of the extra selected items.
+  afx_msg void OnSelChanged(NMHDR* header, LRESULT* result);
+  afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result);
+
   // Details at a glance (TreeDetailTips.cpp): the tree-view's request, and
   // the requests of the tooltip's tool that the tree registers itself.
   afx_msg void OnGetInfoTip(NMHDR* header, LRESULT* result);
@@ -311,6 +348,7 @@ class CQXTreeCtrl : public CCheckTree {
   std::unique_ptr<CImageList> m_dragImage;  // the drag image during a drag
   HTREEITEM m_dragItem = nullptr;     // the dragged leaf, kept for the drop
   QvxUniqueID m_dragFrame = 0;        // its frame, to find its leaf after a rebuild
+  std::vector<QvxUniqueID> m_dragFrames;  // several selected frames dragged together; else empty
   GroupingMode m_groupingMode = GroupingMode::None;
   bool m_relaysToTips = false;  // the tree's own tool is in its tooltip
 
@@ -324,8 +362,11 @@ class CQXTreeCtrl : public CCheckTree {
   // Keeps a command that changed frames in the history under its menu text,
   // then tells the user what it says (TreeCommands.cpp).
   void Did(const char* name, const commands::CommandResult& result);
-  // The selected leaf's frame as a list of one.
+  // The selected leaf's frame as a list of one; with several items selected,
+  // the frames of them all.
   std::vector<QvxUniqueID> SelectedFrame();
+  // Subject::Selection with several items selected, else the menu's own.
+  commands::Subject SubjectOf(commands::Subject menu) const;
   // Runs the show or hide that a toggled check box asks for (TreeShortcuts.cpp).
   void FollowCheckChange(HTREEITEM item, int before);
   // The drop (TreeDrop.cpp): whether candidate is an ancestor of item, and the
@@ -333,6 +374,48 @@ class CQXTreeCtrl : public CCheckTree {
   // longer shows that frame.
   bool IsAncestor(HTREEITEM item, HTREEITEM candidate);
   HTREEITEM CurrentDragItem();
+  // Where a drop of the dragged leaf (null: gone) on target happens.
+  DropPlace PlaceOfDrop(HTREEITEM dragged, HTREEITEM target);
+  // The drop of several frames dragged together on target.
+  void DropSeveral(HTREEITEM target, commands::DropFrames frames);
+
+  // ---- Several selected (TreeMultiSelect.cpp) ------------------------------
+
+  // What a selected item is, to find it again in a new model: a frame by its
+  // identifier, a group by its label, the root by its kind.
+  struct PickKey {
+    ItemKind kind = ItemKind::Leaf;
+    QvxUniqueID frame = 0;
+    std::string text;
+  };
+  PickKey KeyOf(int32_t index) const;
+  int32_t IndexOfKey(const PickKey& key) const;
+  bool IsPicked(HTREEITEM item) const;
+  // These items selected (by model index), the caret on `caret` when it is
+  // one of them.
+  void SetPicked(const std::vector<int32_t>& indices, HTREEITEM caret);
+  // The keys found in the model again; fewer than two: none.
+  void ReindexPicked();
+  // The caret moved into the selection where it left it, and the selection
+  // drawn again.
+  void FollowPicked();
+  // After a build or refresh: the selection of the items that stay.
+  void AfterModelChange();
+  // TVM_GETITEMSTATE and TVM_GETITEM, with TVIS_SELECTED for every selected
+  // item.
+  LRESULT WithPickedState(UINT message, WPARAM wParam, LPARAM lParam);
+  // While one lives, the tree-view's selection changes without ending the
+  // selection of several (the tree's own moves of the caret, refreshes).
+  class KeepPicks {
+   public:
+    explicit KeepPicks(CQXTreeCtrl& tree);
+    ~KeepPicks();
+    KeepPicks(const KeepPicks&) = delete;
+    KeepPicks& operator=(const KeepPicks&) = delete;
+
+   private:
+    CQXTreeCtrl& m_tree;
+  };
 
   // Redrawing off for the scope, back on on every path.
   class RedrawOffScope {
@@ -371,12 +454,16 @@ class CQXTreeCtrl : public CCheckTree {
     std::exception_ptr failure;
     GroupingMode grouping = GroupingMode::None;
     SortMode sort = SortByFrameOrder;
+    int total = 0;   // frames read
+    int listed = 0;  // of them, the frames the owner's filter lists
   };
   LayoutRead ReadLayout();
   // The model of what was read; its root says so when the read failed.
   static TreeModel ModelOf(LayoutRead& read);
   // Up to date, or marked as not, retried later and the failure rethrown.
   void AfterRead(const LayoutRead& read);
+  // The owner told how many frames the tree lists of how many were read.
+  void TellCounts(const LayoutRead& read);
   // The items of the model and the leaf of the active frame and its
   // ancestors, leaf first; none for no active frame (0).
   static std::vector<int32_t> ActiveChain(const TreeModel& model, QvxUniqueID active);
@@ -443,6 +530,13 @@ class CQXTreeCtrl : public CCheckTree {
   uint64_t m_layoutReads = 0;
   UINT_PTR m_retryTimer = 0;
   UINT m_retryDelay = kFirstRetryDelay;
+  // Several selected: their keys in tree order (empty: the tree-view's one
+  // selection), by model index whether selected, the last clicked item (the
+  // start of a Shift+click range), and the KeepPicks alive.
+  std::vector<PickKey> m_pickKeys;
+  std::vector<bool> m_pickedAt;
+  std::optional<PickKey> m_anchor;
+  int m_keepPicks = 0;
   // The last tip given, for EndStaleTip.
   HTREEITEM m_tipItem = nullptr;
   std::string m_tipText;

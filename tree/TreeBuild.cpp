@@ -11,6 +11,7 @@
 #include "FrameGroups.h"
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
+#include "TreeFilter.h"
 
 #include <algorithm>
 #include <string>
@@ -52,6 +53,12 @@ CQXTreeCtrl::LayoutRead CQXTreeCtrl::ReadLayout() {
   }
   read.grouping = m_groupingMode;
   read.sort = m_owner != nullptr ? m_owner->GetSortMode() : SortByFrameOrder;
+  // The filter is a view of what was read: the model holds only the frames
+  // it lists, so everything that asks the model (check states, commands,
+  // tips, the view carried over) sees the tree as it is listed.
+  read.total = static_cast<int>(read.frames.size());
+  if (m_owner != nullptr) NameFilter(m_owner->GetFilterText()).Apply(read.frames);
+  read.listed = static_cast<int>(read.frames.size());
   return read;
 }
 
@@ -62,13 +69,20 @@ TreeModel CQXTreeCtrl::ModelOf(LayoutRead& read) {
 }
 
 bool CQXTreeCtrl::BuildTree() {
+  const KeepPicks keep(*this);
   LayoutRead read = ReadLayout();
   {
     RedrawOffScope redraw(*this);
     ShowNewTree(ModelOf(read), read, 0);
   }
+  TellCounts(read);
+  AfterModelChange();
   AfterRead(read);
   return true;
+}
+
+void CQXTreeCtrl::TellCounts(const LayoutRead& read) {
+  if (m_owner != nullptr) m_owner->ShowFilterCounts(read.listed, read.total);
 }
 
 void CQXTreeCtrl::AfterRead(const LayoutRead& read) {

@@ -1,9 +1,10 @@
 // TreeCommands.cpp: the menus' commands, handed the selection's frames.
 //
 // Each handler takes the frames of the selected item (the frame of a leaf, or
-// every frame below a group, in tree order), runs the command (commands/), and
-// once the command's guards have ended tells the user what it says; a command
-// that changed frames is kept in the history (commands/History.h). None
+// every frame below a group, in tree order; with several items selected, the
+// frames of them all), runs the command (commands/), and once the command's
+// guards have ended tells the user what it says; a command that changed
+// frames is kept in the history (commands/History.h). None
 // touches the tree: the host reports the changes and the tree follows at the
 // next idle refresh. While a command asks the user (the host's question or
 // prompt), the dialog takes no other input, as the owner of a modal box.
@@ -27,31 +28,53 @@ void CQXTreeCtrl::Did(const char* name, const commands::CommandResult& result) {
   Tell(result);
 }
 
-std::vector<QvxUniqueID> CQXTreeCtrl::SelectedFrame() { return {GetSelectedFrameId()}; }
+std::vector<QvxUniqueID> CQXTreeCtrl::SelectedFrame() {
+  // With several items selected, the frame menu's commands act on them all.
+  if (HasSeveralSelected()) return GetSelectedFrameIds();
+  return {GetSelectedFrameId()};
+}
+
+// What a command's wording speaks of: several selected items, or what the
+// menu is for.
+Subject CQXTreeCtrl::SubjectOf(Subject menu) const {
+  return HasSeveralSelected() ? Subject::Selection : menu;
+}
 
 // ---- Frame menu ------------------------------------------------------------
 
 void CQXTreeCtrl::OnDeleteFrame() {
   const CModalOwnerScope asking(m_hWnd);
-  Tell(commands::DeleteFrames(SelectedFrame(), Subject::Frame));
+  Tell(commands::DeleteFrames(SelectedFrame(), SubjectOf(Subject::Frame)));
 }
 void CQXTreeCtrl::OnShowOnlyFrame() { Did("Show Only", commands::ShowOnly(SelectedFrame())); }
 void CQXTreeCtrl::OnShowFrame() { Did("Show Frame", commands::ShowFrames(SelectedFrame())); }
-void CQXTreeCtrl::OnHideFrame() { Did("Hide Frame", commands::HideFrames(SelectedFrame(), Subject::Frame)); }
+void CQXTreeCtrl::OnHideFrame() {
+  Did("Hide Frame", commands::HideFrames(SelectedFrame(), SubjectOf(Subject::Frame)));
+}
 void CQXTreeCtrl::OnFitFrame() { Tell(commands::FitFrames(SelectedFrame())); }
-void CQXTreeCtrl::OnMaximizeFrame() { Did("Maximize", commands::MaximizeFrame(GetSelectedFrameId())); }
-void CQXTreeCtrl::OnRestoreFrame() { Did("Restore", commands::RestoreFrame(GetSelectedFrameId())); }
+// Maximize, Restore, Move Up and Move Back are one frame's: with several
+// selected their menu items are greyed, and their shortcuts do nothing.
+void CQXTreeCtrl::OnMaximizeFrame() {
+  if (HasSeveralSelected()) return;
+  Did("Maximize", commands::MaximizeFrame(GetSelectedFrameId()));
+}
+void CQXTreeCtrl::OnRestoreFrame() {
+  if (HasSeveralSelected()) return;
+  Did("Restore", commands::RestoreFrame(GetSelectedFrameId()));
+}
 void CQXTreeCtrl::OnPopFrameToFront() {
-  Did("Pop to Front", commands::PopToFront(SelectedFrame(), Subject::Frame));
+  Did("Pop to Front", commands::PopToFront(SelectedFrame(), SubjectOf(Subject::Frame)));
 }
 void CQXTreeCtrl::OnPushFrameToBack() { Did("Push to Back", commands::PushToBack(SelectedFrame())); }
 
 void CQXTreeCtrl::OnMoveFrameUp() {
+  if (HasSeveralSelected()) return;
   Did("Move Up",
       commands::MoveWithinGroup(GetSelectedFrameId(), commands::Side::InFront, m_groupingMode));
 }
 
 void CQXTreeCtrl::OnMoveFrameBack() {
+  if (HasSeveralSelected()) return;
   Did("Move Back",
       commands::MoveWithinGroup(GetSelectedFrameId(), commands::Side::Behind, m_groupingMode));
 }
@@ -60,16 +83,16 @@ void CQXTreeCtrl::OnMoveFrameBack() {
 
 void CQXTreeCtrl::OnDeleteGroup() {
   const CModalOwnerScope asking(m_hWnd);
-  Tell(commands::DeleteFrames(GetSelectedFrameIds(), Subject::Group));
+  Tell(commands::DeleteFrames(GetSelectedFrameIds(), SubjectOf(Subject::Group)));
 }
 void CQXTreeCtrl::OnShowOnlyGroup() { Did("Show Only", commands::ShowOnly(GetSelectedFrameIds())); }
 void CQXTreeCtrl::OnShowGroup() { Did("Show Group", commands::ShowFrames(GetSelectedFrameIds())); }
 void CQXTreeCtrl::OnHideGroup() {
-  Did("Hide Group", commands::HideFrames(GetSelectedFrameIds(), Subject::Group));
+  Did("Hide Group", commands::HideFrames(GetSelectedFrameIds(), SubjectOf(Subject::Group)));
 }
 void CQXTreeCtrl::OnFitShownFrames() { Tell(commands::FitFrames(GetSelectedFrameIds())); }
 void CQXTreeCtrl::OnPopGroupToFront() {
-  Did("Pop to Front", commands::PopToFront(GetSelectedFrameIds(), Subject::Group));
+  Did("Pop to Front", commands::PopToFront(GetSelectedFrameIds(), SubjectOf(Subject::Group)));
 }
 void CQXTreeCtrl::OnPushGroupToBack() { Did("Push to Back", commands::PushToBack(GetSelectedFrameIds())); }
 

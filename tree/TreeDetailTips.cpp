@@ -184,6 +184,11 @@ LRESULT CQXTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
       }
       break;
+    case TVM_GETITEMSTATE:
+    case TVM_GETITEMW:
+    case TVM_GETITEMA:
+      // The selection of several items is the tree's own (TreeMultiSelect.cpp).
+      return WithPickedState(message, wParam, lParam);
     case WM_NOTIFYFORMAT:
       // The tooltip's question for the tree's own tool: texts come as UTF-16.
       if (m_relaysToTips && lParam == NF_QUERY && reinterpret_cast<HWND>(wParam) == TooltipOf(*this)) {

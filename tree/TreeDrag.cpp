@@ -78,6 +78,9 @@ void CQXTreeCtrl::OnBeginDrag(NMHDR* header, LRESULT* result) {
   CImageList::DragEnter(this, windowPoint);
   m_dragItem = item;
   m_dragFrame = static_cast<QvxUniqueID>(GetItemData(item));
+  // A drag that starts on one of several selected items carries them all.
+  m_dragFrames.clear();
+  if (HasSeveralSelected() && IsSelected(item)) m_dragFrames = GetSelectedFrameIds();
   m_dragging = true;
   // The keys of a drag are the tree's, wherever the focus was: Wine's
   // tree-view leaves the focus where it was when a press becomes a drag (on
@@ -235,9 +238,15 @@ void CQXTreeCtrl::OnDeleteItem(NMHDR* header, LRESULT* result) {
 void CQXTreeCtrl::OnDestroy() {
   // The control object outlives its window (one per opening of the dialog): a
   // drag must end with the window it ran in, or the next window would inherit
-  // its state, its drag image and its timer.
+  // its state, its drag image and its timer. So must a selection of several:
+  // a new window starts with one selected item.
   CancelDrag();
-  CCheckTree::OnDestroy();
+  {
+    const KeepPicks keep(*this);
+    DropPicked();
+    m_anchor.reset();
+    CCheckTree::OnDestroy();
+  }
 }
 
 UINT CQXTreeCtrl::OnGetDlgCode() {

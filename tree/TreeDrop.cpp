@@ -7,6 +7,10 @@
 // cancelled because a frame is gone, rebuilds the tree; a refused one changes
 // nothing at all. The message, if any, comes after the command's guards.
 //
+// A drag that started on one of several selected items carries every frame
+// of the selection (DropSeveral): the rules apply to each, and the frames move
+// and regroup together.
+//
 // What the tree knows of the items comes from its model, with no message to
 // the control: the dragged frame's leaf is looked up by the frame's
 // identifier, as a refresh while the button was held may have made it anew.
@@ -15,6 +19,51 @@
 #include "Drop.h"
 #include "History.h"
 #include "QXVarnelAuxData.h"
+
+#include <algorithm>
+
+DropPlace CQXTreeCtrl::PlaceOfDrop(HTREEITEM dragged, HTREEITEM target) {
+  DropPlace place;
+  place.grouping = m_groupingMode;
+  place.draggedGone = dragged == nullptr;
+  if (dragged != nullptr) {
+    const HTREEITEM draggedParent = GetParentOf(dragged);
+    place.targetIsDragged = target == dragged;
+    place.targetInsideDragged = IsAncestor(target, dragged);
+    place.targetIsRoot = target == GetRootItem();
+    place.targetIsGroup = GetItemKind(target) != ItemKind::Leaf;
+    place.targetIsDraggedGroup = target == draggedParent;
+    place.targetBesideDragged = GetParentOf(target) == draggedParent;
+  }
+  return place;
+}
+
+void CQXTreeCtrl::DropSeveral(HTREEITEM target, commands::DropFrames frames) {
+  // Each dragged frame with the place of its leaf as the tree lists it now (a
+  // frame no longer listed is gone); in front of a group's first frame that
+  // is not itself dragged.
+  std::vector<commands::DraggedFrame> dragged;
+  dragged.reserve(m_dragFrames.size());
+  for (const QvxUniqueID id : m_dragFrames) {
+    dragged.push_back({id, PlaceOfDrop(GetFrameLeaf(id), target)});
+  }
+  if (target != GetRootItem() && GetItemKind(target) != ItemKind::Leaf) {
+    frames.representative = 0;
+    for (const QvxUniqueID id : GetFramesBelow(target)) {
+      if (std::find(m_dragFrames.begin(), m_dragFrames.end(), id) == m_dragFrames.end()) {
+        frames.representative = id;
+        break;
+      }
+    }
+  }
+  const commands::DropResult result = commands::DropFrameList(dragged, frames);
+  commands::History::Instance().Add("Move", result.before);
+  if (!result.message.empty()) MessageBox(result.message.c_str(), nullptr, MB_OK);
+  m_dragItem = nullptr;
+  m_dragFrame = 0;
+  m_dragFrames.clear();
+  if (result.refresh) RefreshTree(false);
+}
 
 bool CQXTreeCtrl::IsAncestor(HTREEITEM item, HTREEITEM candidate) {
   if (candidate == nullptr) return false;
@@ -51,22 +100,11 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   const HTREEITEM dragged = CurrentDragItem();
   const HTREEITEM root = GetRootItem();
   const bool targetIsGroup = GetItemKind(target) != ItemKind::Leaf;
-  DropPlace place;
-  place.grouping = m_groupingMode;
-  place.draggedGone = dragged == nullptr;
+  const DropPlace place = PlaceOfDrop(dragged, target);
   commands::DropFrames frames;
   frames.dragged = m_dragFrame;
   // The frame a target stands for: the first of a group, none for the root.
   if (target != root) frames.representative = GetFirstFrame(target);
-  if (dragged != nullptr) {
-    const HTREEITEM draggedParent = GetParentOf(dragged);
-    place.targetIsDragged = target == dragged;
-    place.targetInsideDragged = IsAncestor(target, dragged);
-    place.targetIsRoot = target == root;
-    place.targetIsGroup = targetIsGroup;
-    place.targetIsDraggedGroup = target == draggedParent;
-    place.targetBesideDragged = GetParentOf(target) == draggedParent;
-  }
   // The category of the target's group; a leaf directly under the root is a
   // frame whose category is an empty text, which the dropped frame takes.
   if (target == root) {
@@ -77,6 +115,10 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
     frames.category = GetItemLabel(parent);
   }
 
+  if (m_dragFrames.size() > 1) {
+    DropSeveral(target, std::move(frames));
+    return;
+  }
   const commands::DropResult result = commands::DropFrame(place, frames);
   commands::History::Instance().Add("Move", result.before);
   if (!result.message.empty()) MessageBox(result.message.c_str(), nullptr, MB_OK);

@@ -9,6 +9,13 @@
 // "Maximize"/"Restore" that changes the frame, both menus check the current
 // grouping, and both end with undo and redo of the history's last command. The chosen item arrives as WM_COMMAND to the tree and
 // runs through its message map.
+//
+// With several items selected, a right click on one of them opens the menu of
+// that item's kind for the whole selection (its commands act on every frame
+// of it): the frame menu keeps Show Frame while a selected item is hidden and
+// Hide Frame while one is shown, and greys Maximize/Restore, Move Up and Move
+// Back, which are one frame's; the group menu greys Edit Category when the
+// root is selected. A right click elsewhere selects that item alone.
 #include "QXTreeCtrl.h"
 
 #include "History.h"
@@ -92,8 +99,10 @@ void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
     }
   }
   // Every command acts on the selected item, and the selection stays after
-  // the menu is dismissed.
-  if (item != GetSelectedItem()) {
+  // the menu is dismissed. On one of several selected items the menu is the
+  // selection's: its commands act on every frame of it.
+  const bool several = HasSeveralSelected() && IsSelected(item);
+  if (!several && item != GetSelectedItem()) {
     SelectItem(item);
   }
 
@@ -103,7 +112,7 @@ void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
       return;
     }
     // The root holds every frame; a category is edited per group or frame.
-    const UINT rootState = item == GetRootItem() ? MF_GRAYED : MF_ENABLED;
+    const UINT rootState = IsSelected(GetRootItem()) ? MF_GRAYED : MF_ENABLED;
     menu.EnableMenuItem(ID_GROUP_EDITCATEGORY, MF_BYCOMMAND | rootState);
     CheckGroupingItem(menu, kGroupMenuGroupBy, m_groupingMode);
   } else {
@@ -121,7 +130,24 @@ void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
     if (!menu.LoadMenu(IDR_MENU_FRAME)) {
       return;
     }
-    menu.DeleteMenu(shown ? ID_FRAME_SHOW : ID_FRAME_HIDE, MF_BYCOMMAND);
+    if (several) {
+      // Show Frame where a selected frame is hidden, Hide Frame where one is
+      // shown, as the tree's boxes tell; the commands of one frame greyed.
+      bool anyShown = false;
+      bool anyHidden = false;
+      for (HTREEITEM selected : GetSelectedItems()) {
+        const int state = GetCheckState(selected);
+        anyShown = anyShown || state != Unchecked;
+        anyHidden = anyHidden || state != Checked;
+      }
+      if (!anyHidden) menu.DeleteMenu(ID_FRAME_SHOW, MF_BYCOMMAND);
+      if (!anyShown) menu.DeleteMenu(ID_FRAME_HIDE, MF_BYCOMMAND);
+      for (const UINT one : {ID_FRAME_MAXIMIZE, ID_FRAME_RESTORE, ID_FRAME_MOVEUP, ID_FRAME_MOVEBACK}) {
+        menu.EnableMenuItem(one, MF_BYCOMMAND | MF_GRAYED);
+      }
+    } else {
+      menu.DeleteMenu(shown ? ID_FRAME_SHOW : ID_FRAME_HIDE, MF_BYCOMMAND);
+    }
     menu.DeleteMenu(maximized ? ID_FRAME_MAXIMIZE : ID_FRAME_RESTORE, MF_BYCOMMAND);
     CheckGroupingItem(menu, kFrameMenuGroupBy, m_groupingMode);
   }

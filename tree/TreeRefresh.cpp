@@ -104,9 +104,12 @@ CQXTreeCtrl::TreeChanges CQXTreeCtrl::CompareModels(const TreeModel& prior, cons
 }
 
 bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
+  // The items that stay keep their place in a selection of several.
+  const KeepPicks keep(*this);
   if (keepSaved) {
     BuildTree();
     ApplySavedView();
+    AfterModelChange();
     return true;
   }
   LayoutRead read = ReadLayout();
@@ -142,6 +145,8 @@ bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
     // has not happened yet.
     PlaceView(plan);
   }
+  TellCounts(read);
+  AfterModelChange();
   AfterRead(read);
   EndStaleTip();
   return true;

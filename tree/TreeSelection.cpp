@@ -6,6 +6,8 @@
 // control (one message that names no item).
 #include "QXTreeCtrl.h"
 
+#include <algorithm>
+
 int32_t CQXTreeCtrl::IndexOf(HTREEITEM item) const {
   if (item == nullptr || !ShowsModel()) return -1;
   const auto found = m_indexOf.find(item);
@@ -71,4 +73,25 @@ bool CQXTreeCtrl::FindItemByData(HTREEITEM item, HTREEITEM& found, QvxUniqueID v
 
 QvxUniqueID CQXTreeCtrl::GetSelectedFrameId() { return GetItemFrame(GetSelectedItem()); }
 
-std::vector<QvxUniqueID> CQXTreeCtrl::GetSelectedFrameIds() { return GetFramesBelow(GetSelectedItem()); }
+std::vector<QvxUniqueID> CQXTreeCtrl::GetSelectedFrameIds() {
+  if (!HasSeveralSelected()) return GetFramesBelow(GetSelectedItem());
+  // In tree order: a selected group's frames, and the frames selected on
+  // their own outside every selected group, each once.
+  std::vector<QvxUniqueID> frames;
+  const auto size = static_cast<int32_t>(std::min(static_cast<size_t>(m_model.Size()), m_pickedAt.size()));
+  for (int32_t i = 0; i < size;) {
+    const TreeModel::Item& item = m_model[i];
+    if (!m_pickedAt[static_cast<size_t>(i)]) {
+      ++i;
+    } else if (item.kind == ItemKind::Leaf) {
+      frames.push_back(item.frame);
+      ++i;
+    } else {
+      for (int32_t leaf = i; leaf < item.end; ++leaf) {
+        if (m_model[leaf].kind == ItemKind::Leaf) frames.push_back(m_model[leaf].frame);
+      }
+      i = item.end;
+    }
+  }
+  return frames;
+}

@@ -1,9 +1,13 @@
 // TreeShortcuts.cpp: the tree's keyboard and mouse shortcuts.
 //
+// Ctrl+F hands the keyboard focus to the owner's filter box; Ctrl+A selects
+// every listed frame, Ctrl+click and Shift+click select several items
+// (TreeMultiSelect.cpp), and with several selected the commands of the
+// shortcuts act on all of them, as the context menu's do.
 // Shift+character runs a command of the selected item (table below), Shift+
 // Delete deletes it after asking, Ctrl+Z undoes the last command that changed
-// frames and Ctrl+Y or Ctrl+Shift+Z redoes it, Shift+F10 opens its context menu as the Menu
-// key does, a click on a check image or Space shows or hides the frames below
+// frames and Ctrl+Y or Ctrl+Shift+Z redoes it, Shift+F10 opens its context
+// menu as the Menu key does, a click on a check image or Space shows or hides the frames below
 // the item, and a double click on an item's text shows a group or makes a
 // frame the host's active frame. Whether the item is a group or a frame is
 // told by IsGroupItem. During a drag the keyboard offers Escape alone, which
@@ -22,6 +26,13 @@ namespace {
 
 bool ShiftHeld() { return (::GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 bool CtrlHeld() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
+
+// The characters that Ctrl+F, Ctrl+A, Ctrl+Y and Ctrl+Z type, which the
+// tree's own keys have taken: they search for no item.
+constexpr UINT kCtrlF = 0x06;
+constexpr UINT kCtrlA = 0x01;
+constexpr UINT kCtrlY = 0x19;
+constexpr UINT kCtrlZ = 0x1A;
 
 // The keyboard's request for the context menu, at no position: the tree opens
 // the menu of its selected item, at the item (TreeMenus.cpp).
@@ -77,8 +88,7 @@ void CQXTreeCtrl::OnChar(UINT ch, UINT /*repeatCount*/, UINT /*flags*/) {
   if (m_dragging) {
     return;  // no shortcut, and no search of an item by its letters
   }
-  // Ctrl+Z and Ctrl+Y arrive as characters too: undo and redo ran at the key.
-  if (CtrlHeld() && (ch == 0x1A || ch == 0x19)) {
+  if (ch == kCtrlF || ch == kCtrlA || ch == kCtrlY || ch == kCtrlZ) {
     return;
   }
   if (!ShiftHeld()) {
@@ -118,6 +128,14 @@ void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
     }
     return;
   }
+  if (key == 'F' && CtrlHeld() && !ShiftHeld()) {
+    if (m_owner != nullptr) m_owner->FocusFilter();
+    return;
+  }
+  if (key == 'A' && CtrlHeld() && !ShiftHeld()) {
+    PickAllFrames();
+    return;
+  }
   if (!ShiftHeld()) {
     if (key != VK_SPACE) {
       CCheckTree::OnKeyDown(key, repeatCount, flags);
@@ -127,6 +145,8 @@ void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
     if (selected == nullptr) {
       return;
     }
+    // Space is the check box of the caret item alone.
+    DropPicked();
     const int before = GetCheckState(selected);
     CCheckTree::OnKeyDown(key, repeatCount, flags);
     FollowCheckChange(selected, before);
@@ -166,11 +186,41 @@ void CQXTreeCtrl::OnSysKeyDown(UINT key, UINT repeatCount, UINT flags) {
 }
 
 void CQXTreeCtrl::OnLButtonDown(UINT flags, CPoint point) {
-  HTREEITEM item = HitTest(point);
+  UINT hitFlags = 0;
+  HTREEITEM item = HitTest(point, &hitFlags);
   if (item == nullptr) {
     return;  // below the last item: not even the default processing
   }
+  const bool onCheck = (hitFlags & TVHT_ONITEMICON) != 0;
+  const bool onButton = (hitFlags & TVHT_ONITEMBUTTON) != 0;
+  // Ctrl or Shift with a click on an item's text: the selection of several.
+  if (!onCheck && !onButton && (flags & (MK_CONTROL | MK_SHIFT)) != 0) {
+    if (::GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
+    if ((flags & MK_CONTROL) != 0) {
+      TogglePicked(item);
+    } else {
+      PickRangeTo(item);
+    }
+    return;
+  }
+  // A press on one of several selected items may begin a drag of them all;
+  // a click that is no drag selects that item alone, as any plain click.
+  const bool dragsSelection = !onCheck && !onButton && HasSeveralSelected() && IsPicked(item);
+  if (dragsSelection) {
+    const KeepPicks keep(*this);
+    SelectItem(item);
+    CCheckTree::OnLButtonDown(flags, point);
+    if (!m_dragging) {
+      DropPicked();
+      m_anchor = KeyOf(IndexOf(item));
+    }
+    return;
+  }
+  // A check box acts on its own item: the selection is that item.
+  DropPicked();
   SelectItem(item);
+  const int index = IndexOf(item);
+  if (index >= 0) m_anchor = KeyOf(index);
   const int before = GetCheckState(item);
   // Toggles on the check image; elsewhere the control's own click (which may
   // begin a drag).

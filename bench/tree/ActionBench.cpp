@@ -17,6 +17,13 @@
 // deleted, with redrawing off; then redrawing on and one paint: what any
 // rebuild of the tree costs at the least. The median of three is taken.
 //
+// select-all is Ctrl+A in the tree, hide-selection Hide Frame of that
+// selection, select-one a plain click that ends it.
+//
+// The filter's steps type "777" into the filter box a key at a time (the
+// names are "Frame N": about a third, then a thirtieth, then a three
+// hundredth of the frames stay), then clear it with Escape.
+//
 // Output, per frame count, one line per action:
 //   action/floor N=10000 action=check-group: 0.04
 //     41.2 ms, floor 1032.0 ms, 20087 host calls
@@ -41,6 +48,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -367,6 +375,35 @@ void RunFrames(int frames, qvx::ScriptedResponder& responder, CScriptedModalServ
   }));
   run.Report("tip-root", run.Time([] { AskTip(Tree(), TreeView_GetRoot(Tree())); }));
   run.Report("tip-frame", run.Time([&] { AskTip(Tree(), item(L"XY", 1)); }));
+  // Ctrl+A in the tree, then Hide Frame of the whole selection, then a plain
+  // click that selects one frame again.
+  run.Report("select-all", run.Time([] {
+    BYTE saved[256];
+    ::GetKeyboardState(saved);
+    BYTE state[256];
+    std::copy(std::begin(saved), std::end(saved), state);
+    state[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(state);
+    ::SendMessageW(Tree(), WM_KEYDOWN, 'A', 1);
+    ::SetKeyboardState(saved);
+  }));
+  run.Report("hide-selection", run.Time([&] {
+    RightClickChoose(modal, Tree(), item(L"XY", 1), {"Hide Frame"});
+  }));
+  run.Report("select-one", run.Time([&] {
+    // On a name the tree-view follows the press until the release, which is
+    // queued first.
+    const POINT at = TextPoint(Tree(), item(L"XY", 2));
+    ::PostMessageW(Tree(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    ::SendMessageW(Tree(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  }));
+  // Typing in the filter box, a key at a time, and Escape that clears it.
+  HWND box = ::GetDlgItem(Dialog(), IDC_FILTER);
+  ::SetFocus(box);
+  run.Report("filter-type-first", run.Time([box] { ::SendMessageW(box, WM_CHAR, L'7', 1); }));
+  run.Report("filter-type-second", run.Time([box] { ::SendMessageW(box, WM_CHAR, L'7', 1); }));
+  run.Report("filter-type-third", run.Time([box] { ::SendMessageW(box, WM_CHAR, L'7', 1); }));
+  run.Report("filter-clear", run.Time([box] { ::SendMessageW(box, WM_KEYDOWN, VK_ESCAPE, 1); }));
   run.Report("close", run.Time([] {
     ::SendMessageW(::GetDlgItem(Dialog(), IDCLOSE), BM_CLICK, 0, 0);
   }));

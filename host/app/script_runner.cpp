@@ -298,13 +298,14 @@ std::span<const ScriptRunner::Command> ScriptRunner::Commands() {
       {"dialog", "click", "dialog click \"BUTTON TEXT\"", &ScriptRunner::DialogClick, false},
       {"dialog", "close", "dialog close", &ScriptRunner::DialogClose, false},
       {"dialog", "resize", "dialog resize W H", &ScriptRunner::DialogResize, false},
-      {"tree", "click", "tree click PATH [check|label|button]", &ScriptRunner::TreeClick, false},
+      {"tree", "click", "tree click PATH [check|label|button] [ctrl|shift]", &ScriptRunner::TreeClick, false},
       {"tree", "dblclick", "tree dblclick PATH [check|label]", &ScriptRunner::TreeClick, false},
       {"tree", "rclick", "tree rclick PATH choose \"TEXT\" [\"TEXT\"], cancel, show or picture \"FILE.png\"",
        &ScriptRunner::TreeRightClick, false},
       {"tree", "contextkey", "tree contextkey PATH choose \"TEXT\" [\"TEXT\"] or cancel", &ScriptRunner::TreeRightClick,
        false},
       {"tree", "key", "tree key NAME [shift] [ctrl]", &ScriptRunner::TreeKey, false},
+      {"tree", "filter", "tree filter \"TEXT\"", &ScriptRunner::TreeFilter, false},
       {"tree", "type", "tree type \"CHARS\" [shift]", &ScriptRunner::TreeType, false},
       {"tree", "drag", "tree drag PATH to PATH [rest MS], or tree drag PATH to below", &ScriptRunner::TreeDrag, false},
       {"tree", "mouse", "tree mouse down|move|up|rdown|rup X Y, or tree mouse down|move|up at PATH",
@@ -699,14 +700,18 @@ void ScriptRunner::TreeClick(const Args& a, const Command& c) {
   size_t i = 2;
   const TreePath path = PathFrom(a, &i);
   TreeDriver::Part part = TreeDriver::Part::Label;
-  if (i < a.size()) {
+  if (i < a.size() && Word(a, i) != "ctrl" && Word(a, i) != "shift") {
     const std::string& p = Word(a, i++);
     if (p == "check") part = TreeDriver::Part::Check;
     else if (p == "button" && click) part = TreeDriver::Part::Button;
     else if (p != "label") UsageError(c.usage);
   }
+  TreeDriver::Modifier modifier = TreeDriver::Modifier::None;
+  if (click && i < a.size() && (Word(a, i) == "ctrl" || Word(a, i) == "shift")) {
+    modifier = Word(a, i++) == "ctrl" ? TreeDriver::Modifier::Ctrl : TreeDriver::Modifier::Shift;
+  }
   if (i != a.size()) UsageError(c.usage);
-  if (click) tree_.Click(path, part);
+  if (click) tree_.Click(path, part, modifier);
   else tree_.DoubleClick(path, part);
 }
 
@@ -719,6 +724,11 @@ void ScriptRunner::TreeKey(const Args& a, const Command& c) {
     held = true;
   }
   tree_.Key(a[2].text, shift, ctrl);
+}
+
+void ScriptRunner::TreeFilter(const Args& a, const Command& c) {
+  if (a.size() != 3) UsageError(c.usage);
+  tree_.Filter(Utf8ToWide(Text(a, 2, "the filter's text")));
 }
 
 void ScriptRunner::TreeType(const Args& a, const Command& c) {

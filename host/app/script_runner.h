@@ -95,6 +95,7 @@ class ScriptRunner {
   void ExpectMenuShown(int shownBefore);
   void TreeKey(const Args& a, const Command& c);
   void TreeType(const Args& a, const Command& c);
+  void TreeFilter(const Args& a, const Command& c);
   void TreeDrag(const Args& a, const Command& c);
   void TreeMouse(const Args& a, const Command& c);
   void Print(const Args& a, const Command& c);

@@ -200,6 +200,33 @@ POINT TreeDriver::PartPoint(HTREEITEM item, Part part, const std::string& name) 
   return {(first + last) / 2, y};
 }
 
+namespace {
+
+// Holds Shift, Ctrl or both in the thread's keyboard state while it lives.
+class ModifiersHeld {
+ public:
+  ModifiersHeld(bool shift, bool ctrl = false) : on_(shift || ctrl) {
+    if (!on_) return;
+    GetKeyboardState(saved_);
+    BYTE state[256];
+    std::copy(std::begin(saved_), std::end(saved_), state);
+    if (shift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
+    if (ctrl) state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
+    SetKeyboardState(state);
+  }
+  ~ModifiersHeld() {
+    if (on_) SetKeyboardState(saved_);
+  }
+  ModifiersHeld(const ModifiersHeld&) = delete;
+  ModifiersHeld& operator=(const ModifiersHeld&) = delete;
+
+ private:
+  bool on_;
+  BYTE saved_[256] = {};
+};
+
+}  // namespace
+
 void TreeDriver::Settle() {
   // A drag holds the mouse capture, and a window that loses the activation
   // loses the capture too (WM_CANCELMODE). The window system reports focus
@@ -216,11 +243,11 @@ void TreeDriver::PointerTo(POINT client) const {
   SetCursorPos(screen.x, screen.y);
 }
 
-void TreeDriver::SendPress(UINT message, POINT at, std::optional<MSG> postedFirst) {
+void TreeDriver::SendPress(UINT message, POINT at, std::optional<MSG> postedFirst, WPARAM modifiers) {
   HWND tree = Tree();
   PointerTo(at);
   if (postedFirst) PostMessageW(postedFirst->hwnd, postedFirst->message, postedFirst->wParam, postedFirst->lParam);
-  const WPARAM keys = message == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON;
+  const WPARAM keys = (message == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON) | modifiers;
   guardTree = tree;
   guardFired = false;
   const UINT_PTR timer = SetTimer(nullptr, 0, kGuardMs, GuardProc);
@@ -234,11 +261,32 @@ POINT TreeDriver::LabelCentre(const TreePath& path) {
   return PartPoint(Visible(path), Part::Label, PathText(path));
 }
 
-void TreeDriver::Click(const TreePath& path, Part part) {
+void TreeDriver::Click(const TreePath& path, Part part, Modifier modifier) {
   FlushPress();
   HWND tree = Tree();
   const POINT p = PartPoint(Visible(path), part, PathText(path));
-  SendPress(WM_LBUTTONDOWN, p, MSG{tree, WM_LBUTTONUP, 0, Point(p), 0, {}});
+  ModifiersHeld held(modifier == Modifier::Shift, modifier == Modifier::Ctrl);
+  const WPARAM keys = modifier == Modifier::Ctrl ? MK_CONTROL : modifier == Modifier::Shift ? MK_SHIFT : 0;
+  SendPress(WM_LBUTTONDOWN, p, MSG{tree, WM_LBUTTONUP, keys, Point(p), 0, {}}, keys);
+  DeliverPosted();
+}
+
+void TreeDriver::Filter(const std::wstring& text) {
+  FlushPress();
+  HWND box = GetDlgItem(Dialog(), kFilterBox);
+  if (!box) throw ScriptError("the dialog has no filter box");
+  // As a user who selects the box's text and types over it, one key at a
+  // time (an empty text: the selection deleted).
+  SetFocus(box);
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  if (text.empty()) {
+    SendMessageW(box, WM_KEYDOWN, VK_DELETE, 1 | (LPARAM(1) << 24));
+    SendMessageW(box, WM_KEYUP, VK_DELETE, 1 | (LPARAM(1) << 24) | (LPARAM(3) << 30));
+  }
+  for (wchar_t c : text) {
+    SendMessageW(box, WM_CHAR, c, 1);
+    DeliverPosted();
+  }
   DeliverPosted();
 }
 
@@ -303,29 +351,6 @@ const KeyName& KeyNamed(const std::string& name, bool shift) {
     names += std::string(i == 0 ? "" : i + 1 == std::size(kKeys) ? " or " : ", ") + kKeys[i].name;
   throw ScriptError("unknown key " + Quote(name) + " (" + names + ")");
 }
-
-// Holds Shift, Ctrl or both in the thread's keyboard state while it lives.
-class ModifiersHeld {
- public:
-  ModifiersHeld(bool shift, bool ctrl = false) : on_(shift || ctrl) {
-    if (!on_) return;
-    GetKeyboardState(saved_);
-    BYTE state[256];
-    std::copy(std::begin(saved_), std::end(saved_), state);
-    if (shift) state[VK_SHIFT] = state[VK_LSHIFT] = 0x80;
-    if (ctrl) state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
-    SetKeyboardState(state);
-  }
-  ~ModifiersHeld() {
-    if (on_) SetKeyboardState(saved_);
-  }
-  ModifiersHeld(const ModifiersHeld&) = delete;
-  ModifiersHeld& operator=(const ModifiersHeld&) = delete;
-
- private:
-  bool on_;
-  BYTE saved_[256] = {};
-};
 
 // A letter key, for the tree's Ctrl shortcuts: "A" to "Z".
 std::optional<KeyName> LetterKey(const std::string& name) {

@@ -32,6 +32,10 @@ class TreeDriver {
  public:
   enum class Part { Label, Check, Button };
   enum class MouseKind { Down, Move, Up, RightDown, RightUp };
+  // A key held around a click or a key.
+  enum class Modifier { None, Shift, Ctrl };
+  // The dialog's filter box.
+  static constexpr int kFilterBox = 1020;
 
   // The add-on's dialog window ("Varnel Dialog") of this thread; null if none.
   static HWND FindDialog();
@@ -41,11 +45,14 @@ class TreeDriver {
 
   HTREEITEM Find(const TreePath& path) const;
 
-  void Click(const TreePath& path, Part part);
+  void Click(const TreePath& path, Part part, Modifier modifier = Modifier::None);
   void DoubleClick(const TreePath& path, Part part);
   void RightClick(const TreePath& path);
   void ContextKey(const TreePath& path);
   void Key(const std::string& name, bool shift, bool ctrl = false);
+  // The text typed into the filter box over what it held, a character at a
+  // time; an empty text clears the box.
+  void Filter(const std::wstring& text);
   void Type(const std::wstring& chars, bool shift);
   // A key pressed and released on the keyboard, Shift held around it when
   // asked: the system delivers it to whichever window has the keyboard focus,
@@ -78,7 +85,7 @@ class TreeDriver {
   POINT PartPoint(HTREEITEM item, Part part, const std::string& name) const;
   void PointerTo(POINT client) const;
   void Settle();
-  void SendPress(UINT message, POINT at, std::optional<MSG> postedFirst);
+  void SendPress(UINT message, POINT at, std::optional<MSG> postedFirst, WPARAM modifiers = 0);
 
   std::optional<Press> pending_;
 };

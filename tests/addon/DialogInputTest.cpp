@@ -344,3 +344,122 @@ TEST_F(DialogInputTest, WhileAQuestionWaitsTheDialogTakesNoInput) {
 }
 
 }  // namespace
+
+// ---- The filter box ----------------------------------------------------------
+
+namespace {
+
+// A key pressed and released with Ctrl held around it.
+void PressWithCtrl(WORD vk) {
+  SendInputs({Keyboard(VK_CONTROL, false), Keyboard(vk, false), Keyboard(vk, true), Keyboard(VK_CONTROL, true)});
+}
+
+std::wstring TextOf(HWND window) {
+  wchar_t text[256] = {};
+  ::GetWindowTextW(window, text, 256);
+  return text;
+}
+
+// What the user types in the box, as one change.
+void SetFilter(const wchar_t* text) {
+  ::SetWindowTextW(AddOnFixture::Control(IDC_FILTER), text);
+  PumpAsHost();
+}
+
+}  // namespace
+
+TEST_F(DialogInputTest, TheFilterBoxShowsItsCueAndTheCountOnlyWithAFilter) {
+  ASSERT_TRUE(OpenDialog());
+  HWND box = Control(IDC_FILTER);
+  HWND count = Control(IDC_FILTER_COUNT);
+  wchar_t cue[64] = {};
+  ASSERT_TRUE(::SendMessageW(box, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 64));
+  EXPECT_EQ(std::wstring(cue), L"Filter frames by name");
+  EXPECT_FALSE(::IsWindowVisible(count)) << "an empty filter shows no count";
+  EXPECT_EQ(CountItems(), 4);
+
+  SetFilter(L"AL");
+  EXPECT_EQ(CountItems(), 2);
+  EXPECT_NE(Item({"All Frames", "Alpha"}), nullptr);
+  EXPECT_TRUE(::IsWindowVisible(count));
+  EXPECT_EQ(TextOf(count), L"1 of 3 frames");
+
+  // A frame added that matches is listed at the next refresh, and counted.
+  AddFrame("Alpine");
+  RunIdle();
+  EXPECT_NE(Item({"All Frames", "Alpine"}), nullptr);
+  EXPECT_EQ(TextOf(count), L"2 of 4 frames");
+
+  SetFilter(L"");
+  EXPECT_FALSE(::IsWindowVisible(count));
+  EXPECT_EQ(TextOf(count), L"");
+  EXPECT_EQ(CountItems(), 5);
+  ExpectHostBalanced();
+}
+
+// Ctrl+F in the tree puts the focus in the box; Escape there clears a filter
+// and leaves the dialog open, and closes it once the box is empty; Down goes
+// into the tree.
+TEST_F(DialogInputTest, CtrlFEscapeAndDownInTheFilterBox) {
+  ASSERT_TRUE(OpenDialog());
+  ::SetForegroundWindow(Dialog());
+  HWND tree = Control(IDC_FRAME_TREE);
+  HWND box = Control(IDC_FILTER);
+  ::SetFocus(tree);
+  PumpAsHost();
+  PressWithCtrl('F');
+  ASSERT_EQ(::GetFocus(), box);
+
+  SendInputs({Keyboard('B', false), Keyboard('B', true)});
+  EXPECT_EQ(TextOf(box), L"b");
+  EXPECT_EQ(CountItems(), 2) << "the root and Beta";
+
+  PressKey(VK_DOWN);
+  EXPECT_EQ(::GetFocus(), tree);
+  EXPECT_NE(TreeView_GetSelection(tree), nullptr);
+  PressWithCtrl('F');
+  ASSERT_EQ(::GetFocus(), box);
+
+  PressKey(VK_ESCAPE);
+  ASSERT_NE(Dialog(), nullptr) << "Escape in a box with text closed the dialog";
+  EXPECT_EQ(TextOf(box), L"");
+  EXPECT_EQ(CountItems(), 4);
+  PressKey(VK_ESCAPE);
+  EXPECT_TRUE(DialogWindows().empty()) << "Escape in an empty box closes the dialog as elsewhere";
+  ExpectHostBalanced();
+}
+
+// The filter is the dialog object's, as the sort order is: a reopened dialog
+// shows it, in the box and in the tree.
+TEST_F(DialogInputTest, TheFilterOutlivesTheWindow) {
+  ASSERT_TRUE(OpenDialog());
+  SetFilter(L"mm");
+  ASSERT_EQ(CountItems(), 2);
+  Click(IDCLOSE);
+  PumpAsHost();
+  ASSERT_TRUE(DialogWindows().empty());
+  ASSERT_TRUE(OpenDialog());
+  EXPECT_EQ(TextOf(Control(IDC_FILTER)), L"mm");
+  EXPECT_EQ(CountItems(), 2);
+  EXPECT_NE(Item({"All Frames", "Gamma"}), nullptr);
+  EXPECT_EQ(TextOf(Control(IDC_FILTER_COUNT)), L"1 of 3 frames");
+  ExpectHostBalanced();
+}
+
+// Ctrl+F puts the focus in the filter box wherever in the dialog it is.
+TEST_F(DialogInputTest, CtrlFFromEveryControlOfTheDialog) {
+  ASSERT_TRUE(OpenDialog());
+  ::SetForegroundWindow(Dialog());
+  for (const int id : {IDC_SORT_BY_NAME, IDC_SORT_BY_FRAME_ORDER, IDCLOSE, IDHELP, IDC_FRAME_TREE, IDC_FILTER}) {
+    SCOPED_TRACE("focus on control " + std::to_string(id));
+    ::SetFocus(Control(id));
+    PumpAsHost();
+    ASSERT_EQ(::GetFocus(), Control(id));
+    PressWithCtrl('F');
+    EXPECT_EQ(::GetFocus(), Control(IDC_FILTER));
+    EXPECT_EQ(TextOf(Control(IDC_FILTER)), L"") << "Ctrl+F typed into the box";
+    ASSERT_NE(Dialog(), nullptr);
+  }
+  EXPECT_TRUE(IsChecked(IDC_SORT_BY_FRAME_ORDER)) << "a key on a radio button changed the sort order";
+  ExpectHostBalanced();
+}

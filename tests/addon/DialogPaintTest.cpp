@@ -8,7 +8,9 @@
 #include "AddOnFixture.h"
 #include "ScreenPicture.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -228,3 +230,76 @@ TEST_F(DialogPaintTest, TheDrawnGripSizesTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+int CountColour(const Picture& picture, COLORREF colour) {
+  const uint32_t rgb = (GetRValue(colour) << 16) | (GetGValue(colour) << 8) | GetBValue(colour);
+  int n = 0;
+  for (const uint32_t p : picture.pixels) n += p == rgb ? 1 : 0;
+  return n;
+}
+
+}  // namespace
+
+// The empty filter box shows its cue in the grey of disabled text; text typed
+// over it hides it whole, and cleared, the box looks as it did.
+TEST_F(DialogPaintTest, TheEmptyFilterBoxShowsItsCueWhole) {
+  ASSERT_TRUE(OpenDialog());
+  Settle();
+  HWND box = Control(1020);
+  const Picture empty = CaptureClient(box);
+  EXPECT_GT(CountColour(empty, ::GetSysColor(COLOR_GRAYTEXT)), 20) << "no cue drawn";
+
+  ::SetWindowTextW(box, L"z");
+  Settle();
+  EXPECT_EQ(CountColour(CaptureClient(box), ::GetSysColor(COLOR_GRAYTEXT)), 0) << "the cue shows behind the text";
+
+  ::SetWindowTextW(box, L"");
+  Settle();
+  EXPECT_EQ(Difference(CaptureClient(box), empty), "");
+}
+
+// Several selected items are drawn as the tree-view draws its own selected
+// item; the others are not.
+TEST_F(DialogPaintTest, EverySelectedItemIsDrawnSelected) {
+  ASSERT_TRUE(OpenDialog());
+  ::SetForegroundWindow(Dialog());
+  HWND tree = Control(1000);
+  ::SetFocus(tree);
+  Settle();
+  auto textRect = [&](const char* name) {
+    RECT rect{};
+    TreeView_GetItemRect(tree, Item({"All Frames", name}), &rect, TRUE);
+    return rect;
+  };
+  auto click = [&](const char* name, WPARAM keys) {
+    const RECT rect = textRect(name);
+    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    BYTE saved[256];
+    ::GetKeyboardState(saved);
+    BYTE state[256];
+    std::copy(std::begin(saved), std::end(saved), state);
+    if ((keys & MK_CONTROL) != 0) state[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(state);
+    ::PostMessageW(tree, WM_LBUTTONUP, keys, at);
+    ::SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+    ::SetKeyboardState(saved);
+    Settle();
+  };
+  click("Alpha", 0);
+  click("Gamma", MK_CONTROL);
+  click("Delta", MK_CONTROL);
+  const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+  for (const char* name : {"Alpha", "Gamma", "Delta"}) {
+    EXPECT_GT(CountColour(Capture(tree, textRect(name)), highlight), 20) << name << " is not drawn selected";
+  }
+  for (const char* name : {"Beta", "Epsilon"}) {
+    EXPECT_EQ(CountColour(Capture(tree, textRect(name)), highlight), 0) << name << " is drawn selected";
+  }
+  // A plain click: one item drawn selected again.
+  click("Beta", 0);
+  EXPECT_EQ(CountColour(Capture(tree, textRect("Alpha")), highlight), 0);
+  EXPECT_EQ(CountColour(Capture(tree, textRect("Gamma")), highlight), 0);
+  EXPECT_GT(CountColour(Capture(tree, textRect("Beta")), highlight), 20);
+}

@@ -173,7 +173,7 @@ TEST_F(DialogTest, Template129IsTheDialogOfTheTable) {
   EXPECT_EQ(t.dialog.x, 0);
   EXPECT_EQ(t.dialog.y, 0);
   EXPECT_EQ(t.dialog.cx, 240);
-  EXPECT_EQ(t.dialog.cy, 182);
+  EXPECT_EQ(t.dialog.cy, 200) << "the filter's row below the tree";
   EXPECT_EQ(t.pointSize, 8);
   EXPECT_EQ(t.font, L"MS Sans Serif");
 
@@ -186,6 +186,10 @@ TEST_F(DialogTest, Template129IsTheDialogOfTheTable) {
        1000, L"SysTreeView32", L"Tree1", 7, 20, 169, 155},
       {child | BS_DEFPUSHBUTTON | WS_TABSTOP, 8, L"Button", L"Close", 183, 7, 50, 14},
       {child | BS_PUSHBUTTON | WS_TABSTOP, 9, L"Button", L"Help", 183, 26, 50, 14},
+      // The filter's row: the box as wide as the tree, the count (shown with
+      // a filter only) under the buttons.
+      {child | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 1020, L"Edit", L"", 7, 180, 169, 13},
+      {WS_CHILD | SS_LEFT | SS_NOPREFIX, 1021, L"Static", L"", 183, 182, 50, 10},
   };
   ASSERT_EQ(t.controls.size(), std::size(expected));
   for (size_t i = 0; i < t.controls.size(); ++i) {
@@ -212,7 +216,7 @@ TEST_F(DialogTest, FirstOpeningShowsTheTemplateWithFrameOrderSelected) {
 
   RECT client = {};
   ::GetClientRect(dialog, &client);
-  const RECT templateSize = DialogUnits(dialog, 0, 0, 240, 182);
+  const RECT templateSize = DialogUnits(dialog, 0, 0, 240, 200);
   EXPECT_EQ(Width(client), Width(templateSize));
   EXPECT_EQ(Height(client), Height(templateSize));
 
@@ -222,7 +226,8 @@ TEST_F(DialogTest, FirstOpeningShowsTheTemplateWithFrameOrderSelected) {
   };
   for (const Placed& p : {Placed{1018, 7, 7, 59, 10}, Placed{1019, 77, 7, 79, 10},
                           Placed{1000, 7, 20, 169, 155}, Placed{8, 183, 7, 50, 14},
-                          Placed{9, 183, 26, 50, 14}}) {
+                          Placed{9, 183, 26, 50, 14}, Placed{1020, 7, 180, 169, 13},
+                          Placed{1021, 183, 182, 50, 10}}) {
     const RECT want = DialogUnits(dialog, p.x, p.y, p.cx, p.cy);
     const RECT got = ControlRect(p.id);
     EXPECT_EQ(got.left, want.left) << p.id;

@@ -1,6 +1,8 @@
 // CommandsFixture.cpp: see CommandsFixture.h.
 #include "CommandsFixture.h"
 
+#include "History.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -29,11 +31,14 @@ void AppendMenu(const std::vector<CMenuItemInfo>& items, int depth, std::string&
 
 void CommandsFixture::SetUp() {
   TreeFixture::SetUp();
+  // The history lives as long as the module: each test starts with none.
+  commands::History::Instance().Clear();
   m_beforeRecorder = AfxSetModalService(&popups);
   EnableAutoRefresh();
 }
 
 void CommandsFixture::TearDown() {
+  commands::History::Instance().Clear();
   SetShift(false);
   AfxSetModalService(m_beforeRecorder);
   TreeFixture::TearDown();

@@ -42,7 +42,7 @@ struct DropCase {
 //   C  XY   none       link 1  (no category: "Uncategorized")
 //   D  2D   dataset 2  link 2  "" (its leaf stands directly under the root)
 //   E  XY   dataset 1  link 1  "Aero"
-class DropTest : public HostFixture, public ::testing::WithParamInterface<DropCase> {
+class DropFixture : public HostFixture {
  protected:
   void SetUp() override {
     HostFixture::SetUp();
@@ -83,6 +83,11 @@ class DropTest : public HostFixture, public ::testing::WithParamInterface<DropCa
            " category " + category;
   }
 
+  std::map<char, QvxUniqueID> frames;
+};
+
+class DropTest : public DropFixture, public ::testing::WithParamInterface<DropCase> {
+ protected:
   static DropPlace PlaceOf(const DropCase& c) {
     DropPlace place;
     place.grouping = c.grouping;
@@ -95,8 +100,6 @@ class DropTest : public HostFixture, public ::testing::WithParamInterface<DropCa
                                 (c.target == Target::Group && c.draggedUnderRoot);
     return place;
   }
-
-  std::map<char, QvxUniqueID> frames;
 };
 
 TEST_P(DropTest, Drop) {
@@ -290,5 +293,87 @@ TEST(DropRegroups, OutsideItsOwnGroup) {
   };
   for (const Case& c : cases) EXPECT_EQ(DropRegroups(c.place), c.regroups) << c.name;
 }
+
+}  // namespace
+
+// ---- Several frames dragged together -----------------------------------------
+
+namespace {
+
+// One dragged frame of several: its letter and how its leaf stands to the target.
+struct Dragged {
+  char frame;
+  bool sameParent = true;  // beside the target leaf, or in the target group
+  bool ontoItself = false;
+};
+
+struct ListCase {
+  const char* name;
+  GroupingMode grouping;
+  std::vector<Dragged> dragged;  // in tree order
+  Target target;
+  char representative;
+  const char* category;
+  const char* order;                           // back to front afterwards
+  std::map<char, const char*> attributes;      // of frames afterwards
+  const char* message;
+  bool refresh;
+};
+
+class DropListTest : public DropFixture, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(DropListTest, DropTogether) {
+  const ListCase& c = GetParam();
+  std::vector<commands::DraggedFrame> dragged;
+  for (const Dragged& d : c.dragged) {
+    DropPlace place;
+    place.grouping = c.grouping;
+    place.targetIsDragged = d.ontoItself;
+    place.targetIsRoot = c.target == Target::Root;
+    place.targetIsGroup = c.target != Target::Leaf;
+    place.targetIsDraggedGroup = c.target == Target::Group && d.sameParent;
+    place.targetBesideDragged = c.target == Target::Leaf && d.sameParent;
+    dragged.push_back({frames[d.frame], place});
+  }
+  DropFrames target;
+  target.representative = c.representative ? frames[c.representative] : 0;
+  target.category = c.category;
+  qvx::ClearTrace();
+  const commands::DropResult result = commands::DropFrameList(dragged, target);
+  EXPECT_EQ(result.message, c.message);
+  EXPECT_EQ(result.refresh, c.refresh);
+  EXPECT_EQ(Order(), c.order);
+  for (const auto& [frame, attributes] : c.attributes) EXPECT_EQ(Attributes(frames[frame]), attributes) << frame;
+  EXPECT_EQ(qvx::ActiveFrame(), frames['C']) << "the user's frame stays active";
+  EXPECT_EQ(Calls("FrameLightweightPopStart"), 1) << "the order is read once";
+}
+
+const char* const kA2 = "plot 2 link 1 category \"Aero\"";
+const char* const kE2 = "plot 2 link 1 category \"Aero\"";
+
+INSTANTIATE_TEST_SUITE_P(
+    Together, DropListTest,
+    ::testing::Values(
+        // A block behind the leaf dropped on, their order kept.
+        ListCase{"behindALeafFromBothSides", kNone, {{'A'}, {'C'}}, Target::Leaf, 'E', "", "BDACE", {}, "", true},
+        ListCase{"behindALeafFromTheFront", kNone, {{'D'}, {'E'}}, Target::Leaf, 'B', "", "ADEBC", {}, "", true},
+        ListCase{"toTheFrontOnTheRoot", kNone, {{'A'}, {'C'}}, Target::Root, 0, "", "BDEAC", {}, "", true},
+        // One refusal refuses all.
+        ListCase{"oneOntoItself", kNone, {{'A'}, {'C', true, true}}, Target::Leaf, 'C', "", "ABCDE", {},
+                 Message::DropOntoItself, false},
+        ListCase{"oneAcrossDatasets", kDataset, {{'A'}, {'D', false}}, Target::Leaf, 'E', "", "ABCDE", {},
+                 Message::DropAcrossDatasets, false},
+        // Each regrouped, then the block in front of the group's first frame.
+        ListCase{"plotTypeForEach", kPlotType, {{'A', false}, {'E', false}}, Target::Group, 'B', "", "BAECD",
+                 {{'A', kA2}, {'E', kE2}}, "", true},
+        // The host refuses one: the frame changed before it gets its type back.
+        ListCase{"plotTypeOneWithoutDataset", kPlotType, {{'A', false}, {'C', false}}, Target::Group, 'B', "",
+                 "ABCDE", {{'A', kA}, {'C', kC}}, Message::PlotTypeNeedsDataset, false},
+        ListCase{"linkGroupForEach", kLinkGroup, {{'A', false}, {'C', false}}, Target::Leaf, 'D', "", "BACDE",
+                 {{'A', "plot 3 link 2 category \"Aero\""}, {'C', "plot 3 link 2 category -"}}, "", true},
+        ListCase{"categoryForEach", kCategory, {{'B', false}, {'C', false}}, Target::Group, 'A', "Aero",
+                 "ABCDE", {{'B', "plot 2 link 2 category \"Aero\""}, {'C', "plot 3 link 1 category \"Aero\""}},
+                 "", true}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -21,15 +21,10 @@ class UndoDialogTest : public CommandsFixture {
  protected:
   void SetUp() override {
     CommandsFixture::SetUp();
-    commands::History::Instance().Clear();
     wing = AddFrame({.name = "Wing", .plotType = QvxPlotType_3D});
     pressure = AddFrame({.name = "Pressure"});
     spectrum = AddFrame({.name = "Spectrum", .hidden = true});
     Start();
-  }
-  void TearDown() override {
-    commands::History::Instance().Clear();
-    CommandsFixture::TearDown();
   }
 
   std::string MenuOf(std::vector<std::string> path) {

@@ -165,7 +165,7 @@ TEST(DialogTemplate, ControlsAsTheTableGivesThem) {
   const DWORD wanted = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
   EXPECT_EQ(style & wanted, wanted);
   EXPECT_EQ(style & WS_VISIBLE, 0u);
-  RECT size{0, 0, 240, 182};
+  RECT size{0, 0, 240, 200};
   ::MapDialogRect(dialog, &size);
   RECT client{};
   ::GetClientRect(dialog, &client);
@@ -183,6 +183,8 @@ TEST(DialogTemplate, ControlsAsTheTableGivesThem) {
        TVS_DISABLEDRAGDROP},
       {IDCLOSE, "Button", "Close", {183, 7, 50, 14}, BS_DEFPUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 0},
       {IDHELP, "Button", "Help", {183, 26, 50, 14}, BS_PUSHBUTTON | WS_VISIBLE | WS_TABSTOP, 0},
+      {IDC_FILTER, "Edit", "", {7, 180, 169, 13}, ES_AUTOHSCROLL | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 0},
+      {IDC_FILTER_COUNT, "Static", "", {183, 182, 50, 10}, SS_NOPREFIX, WS_VISIBLE},
   };
   for (const ControlCase& c : controls) {
     SCOPED_TRACE(c.text);

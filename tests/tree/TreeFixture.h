@@ -47,10 +47,18 @@ class TestTreeOwner : public CFrameTreeOwner {
   ExpansionList& ExpansionState() override { return records; }
   SortMode GetSortMode() const override { return sortMode; }
   void SyncSortButtons() override { ++syncSortButtonsCalls; }
+  std::string GetFilterText() const override { return filter; }
+  void ShowFilterCounts(int listed, int total) override {
+    countsListed = listed;
+    countsTotal = total;
+  }
 
   ExpansionList records;
   SortMode sortMode = SortByFrameOrder;
   int syncSortButtonsCalls = 0;
+  std::string filter;  // UTF-8, as the dialog's box holds it
+  int countsListed = -1;  // as last told
+  int countsTotal = -1;
 };
 
 // A frame to add; shown on the paper unless hidden (then at -100, -100).
