@@ -152,120 +152,107 @@ void ReorderBlock(const HostLock& /*lock*/, std::span<const DraggedFrame> dragge
   for (size_t i = at; i < others.size(); ++i) QvxUtilFramePopByUniqueID(others[i]);
 }
 
-}  // namespace
-
-DropResult DropFrame(DropPlace place, const DropFrames& frames) {
+// A drop's guards and its all-or-nothing run: plan(lock, record, result)
+// judges the drop, writes (recording first) and returns false at a write the
+// host refused; a refusal or a throw puts back what was written and tells
+// `notMoved`, or the refusal's own text.
+template <class Plan>
+DropResult RunDrop(const char* notMoved, Plan plan) {
   DropResult result;
   try {
     BusyScope busy;
-    // The reorder activates the dragged frame; the user's active frame comes back.
+    // The moves activate the dragged frames; the user's active frame comes back.
     ActiveFrameState active;
     const HostLock& lock = busy.Lock();
     Record record;
     const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
-      // Gather: which frames are still there, and where they stand. The tree
-      // may show frames the host no longer has (no refresh yet) or no longer
-      // show the dragged one (a refresh after its deletion).
-      const std::vector<QvxUniqueID> order = CQXFrameMgmt::ReadDrawingOrder(lock);
-      if (Judge(place, order, frames.dragged, frames.representative, result)) return true;
-      // Reordering a frame whose group did not change would put it where the
-      // user did not drop it. Whether it can change is known before anything
-      // is written; the group itself is written last, so that a refusal of it
-      // only has the order to put back.
-      Regrouping regrouping;
-      if (DropRegroups(place)) {
-        regrouping = DecideRegroup(lock, place.grouping, frames);
-        if (!regrouping.refusal.empty()) {
-          result.message = regrouping.refusal;
-          return true;
-        }
+      if (!plan(lock, rec, result)) return false;
+      if (result.refresh && result.message.empty()) {
+        result.before = Changed(lock, rec).before;
       }
-      rec.order = order;
-      Reorder(lock, place, order, frames);
-      if (regrouping.mode != GroupingMode::None) {
-        const std::string refusal = Regroup(lock, rec, regrouping, frames);
-        if (!refusal.empty()) {
-          result.message = refusal;
-          return false;
-        }
-      }
-      const CommandResult changed = Changed(lock, rec);
-      result.before = changed.before;
-      result.refresh = true;
       return true;
     });
     if (!attempt.Done()) {
-      std::string refused = result.message;
+      const std::string refused = result.message;
       result = DropResult{};
-      result.message = NotDoneMessage(attempt, refused.c_str(), Message::FrameNotMoved);
+      result.message = NotDoneMessage(attempt, refused.c_str(), notMoved);
     }
   } catch (...) {
     // Taking or giving back the guards threw: nothing was written.
     result = DropResult{};
-    result.message = Message::FrameNotMoved;
+    result.message = notMoved;
   }
   return result;
 }
 
+}  // namespace
+
+DropResult DropFrame(DropPlace place, const DropFrames& frames) {
+  return RunDrop(Message::FrameNotMoved, [&](const HostLock& lock, Record& rec, DropResult& result) {
+    // Gather: which frames are still there, and where they stand. The tree
+    // may show frames the host no longer has (no refresh yet) or no longer
+    // show the dragged one (a refresh after its deletion).
+    const std::vector<QvxUniqueID> order = CQXFrameMgmt::ReadDrawingOrder(lock);
+    if (Judge(place, order, frames.dragged, frames.representative, result)) return true;
+    // Reordering a frame whose group did not change would put it where the
+    // user did not drop it. Whether it can change is known before anything
+    // is written; the group itself is written last, so that a refusal of it
+    // only has the order to put back.
+    Regrouping regrouping;
+    if (DropRegroups(place)) {
+      regrouping = DecideRegroup(lock, place.grouping, frames);
+      if (!regrouping.refusal.empty()) {
+        result.message = regrouping.refusal;
+        return true;
+      }
+    }
+    rec.order = order;
+    Reorder(lock, place, order, frames);
+    if (regrouping.mode != GroupingMode::None) {
+      result.message = Regroup(lock, rec, regrouping, frames);
+      if (!result.message.empty()) return false;
+    }
+    result.refresh = true;
+    return true;
+  });
+}
 
 DropResult DropFrameList(std::span<const DraggedFrame> dragged, const DropFrames& target) {
-  DropResult result;
-  if (dragged.empty()) return result;
-  try {
-    BusyScope busy;
-    ActiveFrameState active;
-    const HostLock& lock = busy.Lock();
-    Record record;
-    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
-      const std::vector<QvxUniqueID> order = CQXFrameMgmt::ReadDrawingOrder(lock);
-      // Every frame's rules first: one that does not accept decides for all.
-      std::vector<DropPlace> places;
-      places.reserve(dragged.size());
-      for (const DraggedFrame& frame : dragged) {
-        DropPlace place = frame.place;
-        if (Judge(place, order, frame.id, target.representative, result)) return true;
-        places.push_back(place);
-      }
-      // What each frame that changes group takes, known before anything is
-      // written; the groups are written last, after the move.
-      std::vector<std::pair<DropFrames, Regrouping>> regroupings;
-      for (size_t i = 0; i < dragged.size(); ++i) {
-        if (!DropRegroups(places[i])) continue;
-        DropFrames one = target;
-        one.dragged = dragged[i].id;
-        Regrouping regrouping = DecideRegroup(lock, places[i].grouping, one);
-        if (!regrouping.refusal.empty()) {
-          result.message = regrouping.refusal;
-          return true;
-        }
-        if (regrouping.mode != GroupingMode::None) regroupings.emplace_back(one, std::move(regrouping));
-      }
-      rec.order = order;
-      ReorderBlock(lock, dragged, order, target, places.front().targetIsRoot,
-                   places.front().targetIsGroup);
-      for (const auto& [one, regrouping] : regroupings) {
-        const std::string refusal = Regroup(lock, rec, regrouping, one);
-        if (!refusal.empty()) {
-          result.message = refusal;
-          return false;
-        }
-      }
-      const CommandResult changed = Changed(lock, rec);
-      result.before = changed.before;
-      result.refresh = true;
-      return true;
-    });
-    if (!attempt.Done()) {
-      std::string refused = result.message;
-      result = DropResult{};
-      result.message = NotDoneMessage(attempt, refused.c_str(), Message::FramesNotMoved);
+  if (dragged.empty()) return {};
+  return RunDrop(Message::FramesNotMoved, [&](const HostLock& lock, Record& rec, DropResult& result) {
+    const std::vector<QvxUniqueID> order = CQXFrameMgmt::ReadDrawingOrder(lock);
+    // Every frame's rules first: one that does not accept decides for all.
+    std::vector<DropPlace> places;
+    places.reserve(dragged.size());
+    for (const DraggedFrame& frame : dragged) {
+      DropPlace place = frame.place;
+      if (Judge(place, order, frame.id, target.representative, result)) return true;
+      places.push_back(place);
     }
-  } catch (...) {
-    // Taking or giving back the guards threw: nothing was written.
-    result = DropResult{};
-    result.message = Message::FramesNotMoved;
-  }
-  return result;
+    // What each frame that changes group takes, known before anything is
+    // written; the groups are written last, after the move.
+    std::vector<std::pair<DropFrames, Regrouping>> regroupings;
+    for (size_t i = 0; i < dragged.size(); ++i) {
+      if (!DropRegroups(places[i])) continue;
+      DropFrames one = target;
+      one.dragged = dragged[i].id;
+      Regrouping regrouping = DecideRegroup(lock, places[i].grouping, one);
+      if (!regrouping.refusal.empty()) {
+        result.message = regrouping.refusal;
+        return true;
+      }
+      if (regrouping.mode != GroupingMode::None) regroupings.emplace_back(one, std::move(regrouping));
+    }
+    rec.order = order;
+    ReorderBlock(lock, dragged, order, target, places.front().targetIsRoot,
+                 places.front().targetIsGroup);
+    for (const auto& [one, regrouping] : regroupings) {
+      result.message = Regroup(lock, rec, regrouping, one);
+      if (!result.message.empty()) return false;
+    }
+    result.refresh = true;
+    return true;
+  });
 }
 
 }  // namespace commands
