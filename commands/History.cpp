@@ -4,6 +4,7 @@
 #include <qvx.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -49,11 +50,13 @@ Record Read(const Record& recorded) {
 }  // namespace
 
 bool StillAsRecorded(const Record& now, const Record& recorded) {
+  std::unordered_map<QvxUniqueID, const FrameRecord*> present;
+  present.reserve(now.frames.size());
+  for (const FrameRecord& frame : now.frames) present.emplace(frame.id, &frame);
   for (const FrameRecord& was : recorded.frames) {
-    const auto found = std::find_if(now.frames.begin(), now.frames.end(),
-                                    [&was](const FrameRecord& f) { return f.id == was.id; });
-    if (found == now.frames.end()) continue;  // gone: skipped
-    FrameRecord seen = *found;
+    const auto found = present.find(was.id);
+    if (found == present.end()) continue;  // gone: skipped
+    FrameRecord seen = *found->second;
     // A saved rectangle that was absent cannot be removed again: whatever the
     // frame holds there now is as good as none.
     if (was.geometry && !was.geometry->saved && seen.geometry) seen.geometry->saved.reset();

@@ -111,9 +111,12 @@ bool FrameRecord::operator==(const FrameRecord& other) const {
 }
 
 FrameRecord& Record::Frame(QvxUniqueID id) {
-  const auto found = std::find_if(frames.begin(), frames.end(),
-                                  [id](const FrameRecord& frame) { return frame.id == id; });
-  if (found != frames.end()) return *found;
+  if (m_index.size() != frames.size()) {
+    m_index.clear();
+    for (size_t i = 0; i < frames.size(); ++i) m_index.emplace(frames[i].id, i);
+  }
+  if (const auto found = m_index.find(id); found != m_index.end()) return frames[found->second];
+  m_index.emplace(id, frames.size());
   FrameRecord& added = frames.emplace_back();
   added.id = id;
   return added;

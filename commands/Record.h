@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "HostGuards.h"
@@ -42,7 +43,9 @@ struct Record {
   std::vector<QvxUniqueID> order;
 
   bool Empty() const { return frames.empty() && order.empty(); }
-  bool operator==(const Record& other) const = default;
+  bool operator==(const Record& other) const {
+    return frames == other.frames && order == other.order;
+  }
 
   // Adds what the frame is about to change; a part recorded once keeps its
   // first value, which is the state before the command.
@@ -54,6 +57,12 @@ struct Record {
   void Category(const ActiveFrame& frame);
   // Reads the drawing order once; later calls keep the first.
   void Order(const HostLock& lock);
+
+ private:
+  // Where each frame's entry stands in `frames`, so that a record of many
+  // frames is built in time in proportion to them; made again when `frames`
+  // was filled directly.
+  std::unordered_map<QvxUniqueID, size_t> m_index;
 };
 
 // The same parts of the same frames, and the order when `like` holds one, as
