@@ -36,10 +36,9 @@ CommandResult EditCategory(std::span<const QvxUniqueID> ids) {
     // over, and the user told.
     FrameScope scope;
     const HostLock& lock = scope.Lock();
-    Record record;
-    CommandResult result;
     bool allThere = true;
-    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+    CommandResult result = RunRecorded(lock, Message::CategoryNotChanged,
+                                       Message::CategoryNotChanged, [&](Record& rec) {
       for (const QvxUniqueID id : list) {
         bool written = true;
         allThere = ActOnFrame(lock, id, [&](const ActiveFrame& frame) {
@@ -48,12 +47,8 @@ CommandResult EditCategory(std::span<const QvxUniqueID> ids) {
         }) && allThere;
         if (!written) return false;
       }
-      result = Changed(lock, rec);
       return true;
     });
-    if (!attempt.Done()) {
-      return {NotDoneMessage(attempt, Message::CategoryNotChanged, Message::CategoryNotChanged)};
-    }
     if (!allThere) result.message = Message::CategoryNotChanged;
     return result;
   });

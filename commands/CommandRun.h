@@ -43,6 +43,14 @@ Attempt RunAllOrNothing(const HostLock& lock, Record& record, Apply apply) {
 // changed, as it was before. The record is moved out, so this comes last.
 CommandResult Changed(const HostLock& lock, Record& record);
 
+// A command's writes run all or nothing: writes(record) records before each
+// write and returns false at the first the host refuses. Done, the result
+// carries the record; not done, what was written is put back and the result
+// tells `refused` or `threw` by how it ended (NotDoneMessage).
+template <class Writes>
+CommandResult RunRecorded(const HostLock& lock, const char* refused, const char* threw,
+                          Writes writes);
+
 // Records the edit's frame, then writes the edit; false when the host refused.
 bool WriteEdit(const HostLock& lock, Record& record, const GeometryEdit& edit);
 
@@ -61,5 +69,19 @@ CommandResult Guarded(const char* threw, Body body) {
 // ended, with the warning that the layout may be partly changed when putting
 // back failed. Empty when it was done.
 std::string NotDoneMessage(const Attempt& attempt, const char* refused, const char* threw);
+
+template <class Writes>
+CommandResult RunRecorded(const HostLock& lock, const char* refused, const char* threw,
+                          Writes writes) {
+  Record record;
+  CommandResult result;
+  const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+    if (!writes(rec)) return false;
+    result = Changed(lock, rec);
+    return true;
+  });
+  if (!attempt.Done()) return {NotDoneMessage(attempt, refused, threw)};
+  return result;
+}
 
 }  // namespace commands

@@ -13,10 +13,9 @@ CommandResult MaximizeFrame(QvxUniqueID id) {
   return Guarded(Message::FrameNotMaximizedError, [&]() -> CommandResult {
     FrameScope scope;
     const HostLock& lock = scope.Lock();
-    Record record;
-    CommandResult result;
     bool noRoom = false;
-    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+    const CommandResult result = RunRecorded(lock, Message::FrameNotMaximized,
+                                             Message::FrameNotMaximizedError, [&](Record& rec) {
       const std::vector<FrameState> frame = CQXFrameMgmt::ReadFrames(lock, {&id, 1});
       if (frame.empty()) return true;
       const std::optional<Rect> maximized = CQXFrameMgmt::GetMaximizedRect(lock);
@@ -24,13 +23,8 @@ CommandResult MaximizeFrame(QvxUniqueID id) {
         noRoom = true;
         return true;
       }
-      if (!WriteEdit(lock, rec, CQXFrameMgmt::MaximizeEdit(frame[0], *maximized))) return false;
-      result = Changed(lock, rec);
-      return true;
+      return WriteEdit(lock, rec, CQXFrameMgmt::MaximizeEdit(frame[0], *maximized));
     });
-    if (!attempt.Done()) {
-      return {NotDoneMessage(attempt, Message::FrameNotMaximized, Message::FrameNotMaximizedError)};
-    }
     if (noRoom) return {Message::NoRoomToMaximize};
     return result;
   });
@@ -40,19 +34,11 @@ CommandResult RestoreFrame(QvxUniqueID id) {
   return Guarded(Message::FrameNotRestoredError, [&]() -> CommandResult {
     FrameScope scope;
     const HostLock& lock = scope.Lock();
-    Record record;
-    CommandResult result;
-    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+    const char* refused = Message::FrameNotRestored;
+    return RunRecorded(lock, refused, Message::FrameNotRestoredError, [&](Record& rec) {
       const std::vector<FrameState> frame = CQXFrameMgmt::ReadFrames(lock, {&id, 1});
-      if (frame.empty()) return true;
-      if (!WriteEdit(lock, rec, CQXFrameMgmt::RestoreEdit(frame[0]))) return false;
-      result = Changed(lock, rec);
-      return true;
+      return frame.empty() || WriteEdit(lock, rec, CQXFrameMgmt::RestoreEdit(frame[0]));
     });
-    if (!attempt.Done()) {
-      return {NotDoneMessage(attempt, Message::FrameNotRestored, Message::FrameNotRestoredError)};
-    }
-    return result;
   });
 }
 

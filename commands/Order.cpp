@@ -36,25 +36,6 @@ std::optional<QvxUniqueID> NearestOfItsGroup(const std::vector<QvxUniqueID>& ord
   return std::nullopt;
 }
 
-}  // namespace
-
-namespace {
-
-// Runs the moves of an order command all or nothing: the order is recorded
-// first, and put back when the host throws.
-template <class Moves>
-CommandResult MoveFrames(const HostLock& lock, const char* notMoved, Moves moves) {
-  Record record;
-  CommandResult result;
-  const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
-    if (!moves(rec)) return false;
-    result = Changed(lock, rec);
-    return true;
-  });
-  if (!attempt.Done()) return {NotDoneMessage(attempt, notMoved, notMoved)};
-  return result;
-}
-
 const char* NotMoved(size_t count) {
   return count == 1 ? Message::FrameNotMoved : Message::FramesNotMoved;
 }
@@ -76,7 +57,7 @@ CommandResult PopToFront(std::span<const QvxUniqueID> ids, Subject subject) {
     const HostLock& lock = busy ? busy->Lock() : *ownLock;
     // The pops activate the frames; the user's active frame comes back.
     ActiveFrameState active;
-    return MoveFrames(lock, NotMoved(list.size()), [&](Record& rec) {
+    return RunRecorded(lock, NotMoved(list.size()), NotMoved(list.size()), [&](Record& rec) {
       rec.Order(lock);
       // Last to first: the list's first frame ends frontmost, the list's order
       // kept from front to back.
@@ -92,7 +73,7 @@ CommandResult PushToBack(std::span<const QvxUniqueID> ids) {
     BusyScope busy;
     // After a push the front frame is active; the user's active frame comes back.
     ActiveFrameState active;
-    return MoveFrames(busy.Lock(), NotMoved(list.size()), [&](Record& rec) {
+    return RunRecorded(busy.Lock(), NotMoved(list.size()), NotMoved(list.size()), [&](Record& rec) {
       rec.Order(busy.Lock());
       // First to last: the list's last frame ends at the very back.
       for (const QvxUniqueID id : list) QvxUtilFramePushByUniqueID(id);
@@ -106,7 +87,7 @@ CommandResult MoveWithinGroup(QvxUniqueID id, Side side, GroupingMode mode) {
     BusyScope busy;
     ActiveFrameState active;
     const HostLock& lock = busy.Lock();
-    return MoveFrames(lock, Message::FrameNotMoved, [&](Record& rec) {
+    return RunRecorded(lock, Message::FrameNotMoved, Message::FrameNotMoved, [&](Record& rec) {
       // Gather: the drawing order and each frame's group label, in one walk.
       std::vector<std::string> labels(static_cast<size_t>(std::max(QvxUtilFrameGetCount(), 0)));
       const std::vector<QvxUniqueID> order =

@@ -22,9 +22,7 @@ CommandResult ShowOnly(std::span<const QvxUniqueID> ids) {
     const std::unordered_set<QvxUniqueID> kept(list.begin(), list.end());
     FrameScope scope;
     const HostLock& lock = scope.Lock();
-    Record record;
-    CommandResult result;
-    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+    return RunRecorded(lock, Message::FramesNotHidden, Message::NotShownOnly, [&](Record& rec) {
       // Gather: every frame, back to front.
       const PaperSize paper = CQXFrameMgmt::GetPaperSize(lock);
       const std::vector<FrameState> frames = CQXFrameMgmt::ReadAllFrames(lock);
@@ -52,11 +50,8 @@ CommandResult ShowOnly(std::span<const QvxUniqueID> ids) {
       for (const GeometryEdit& edit : shows) {
         if (!WriteEdit(lock, rec, edit)) return false;
       }
-      result = Changed(lock, rec);
       return true;
     });
-    if (!attempt.Done()) return {NotDoneMessage(attempt, Message::FramesNotHidden, Message::NotShownOnly)};
-    return result;
   });
 }
 
@@ -66,20 +61,15 @@ CommandResult ShowFrames(std::span<const QvxUniqueID> ids) {
   return Guarded(notShown, [&]() -> CommandResult {
     FrameScope scope;
     const HostLock& lock = scope.Lock();
-    Record record;
-    CommandResult result;
-    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+    return RunRecorded(lock, notShown, notShown, [&](Record& rec) {
       // From the last to the first.
       const std::vector<FrameState> frames =
           CQXFrameMgmt::ReadFrames(lock, std::vector(list.rbegin(), list.rend()));
       for (const FrameState& frame : frames) {
         if (!WriteEdit(lock, rec, CQXFrameMgmt::ShowEdit(frame))) return false;
       }
-      result = Changed(lock, rec);
       return true;
     });
-    if (!attempt.Done()) return {NotDoneMessage(attempt, notShown, notShown)};
-    return result;
   });
 }
 
@@ -90,21 +80,14 @@ CommandResult HideFrames(std::span<const QvxUniqueID> ids, Subject subject) {
   return Guarded(threw, [&]() -> CommandResult {
     FrameScope scope;
     const HostLock& lock = scope.Lock();
-    Record record;
-    CommandResult result;
-    const Attempt attempt = RunAllOrNothing(lock, record, [&](Record& rec) {
+    const char* refused = one ? Message::FrameNotHidden : Message::FramesNotHidden;
+    return RunRecorded(lock, refused, threw, [&](Record& rec) {
       const PaperSize paper = CQXFrameMgmt::GetPaperSize(lock);
       for (const FrameState& frame : CQXFrameMgmt::ReadFrames(lock, list)) {
         if (!WriteEdit(lock, rec, CQXFrameMgmt::HideEdit(frame, paper))) return false;
       }
-      result = Changed(lock, rec);
       return true;
     });
-    if (!attempt.Done()) {
-      return {NotDoneMessage(attempt, one ? Message::FrameNotHidden : Message::FramesNotHidden,
-                             threw)};
-    }
-    return result;
   });
 }
 
