@@ -140,6 +140,18 @@ POINT AddOnFixture::TextPoint(HWND tree, HTREEITEM item) {
   return {text.left + 3, (text.top + text.bottom) / 2};
 }
 
+void AddOnFixture::ChooseFromMenu(HWND tree, HTREEITEM item, std::vector<std::string> path) {
+  modal.ChooseMenuItem(std::move(path));
+  const POINT at = TextPoint(tree, item);
+  POINT screen = at;
+  ::ClientToScreen(tree, &screen);
+  ::SetCursorPos(screen.x, screen.y);
+  Pump();
+  ::PostMessageW(tree, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  ::SendMessageW(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+  Pump();
+}
+
 void AddOnFixture::BeginDrag(HWND tree, HTREEITEM item) {
   const POINT down = TextPoint(tree, item);
   const int beyond = down.x + ::GetSystemMetrics(SM_CXDRAG) + 3;

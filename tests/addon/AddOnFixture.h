@@ -66,6 +66,9 @@ class AddOnFixture : public ::testing::Test {
   // A press on the item's text with the pointer already past the drag
   // distance: the tree-view's own drag detection begins the drag.
   static void BeginDrag(HWND tree, HTREEITEM item);
+  // A right click on the item's text, choosing `path` in the menu it opens.
+  // The tree asks where the click was from the pointer: it is put there first.
+  void ChooseFromMenu(HWND tree, HTREEITEM item, std::vector<std::string> path);
 
   static QvxUniqueID AddFrame(const std::string& name, int plotType = QvxPlotType_XY,
                               std::vector<qvx::AuxItem> aux = {});

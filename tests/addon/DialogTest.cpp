@@ -143,20 +143,6 @@ class DialogTest : public AddOnFixture {
     AddOnFixture::SetUp();
     StartWithThreeFrames();
   }
-
-  // A right click on the item's text, choosing `path` in the menu it opens.
-  // The tree asks where the click was from the pointer: it is put there first.
-  void ChooseFromMenu(HWND tree, HTREEITEM item, std::vector<std::string> path) {
-    modal.ChooseMenuItem(std::move(path));
-    const POINT at = TextPoint(tree, item);
-    POINT screen = at;
-    ::ClientToScreen(tree, &screen);
-    ::SetCursorPos(screen.x, screen.y);
-    Pump();
-    ::PostMessageW(tree, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    ::SendMessageW(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
-    Pump();
-  }
 };
 
 TEST_F(DialogTest, Template129IsTheDialogOfTheTable) {
