@@ -62,6 +62,7 @@ class PriorView;
 namespace commands {
 struct CommandResult;
 struct DropFrames;
+struct DropResult;
 enum class Subject;
 }
 
@@ -377,7 +378,7 @@ class CQXTreeCtrl : public CCheckTree {
   // Where a drop of the dragged leaf (null: gone) on target happens.
   DropPlace PlaceOfDrop(HTREEITEM dragged, HTREEITEM target);
   // The drop of several frames dragged together on target.
-  void DropSeveral(HTREEITEM target, commands::DropFrames frames);
+  commands::DropResult DropSeveral(HTREEITEM target, commands::DropFrames frames);
 
   // ---- Several selected (TreeMultiSelect.cpp) ------------------------------
 

@@ -38,7 +38,7 @@ DropPlace CQXTreeCtrl::PlaceOfDrop(HTREEITEM dragged, HTREEITEM target) {
   return place;
 }
 
-void CQXTreeCtrl::DropSeveral(HTREEITEM target, commands::DropFrames frames) {
+commands::DropResult CQXTreeCtrl::DropSeveral(HTREEITEM target, commands::DropFrames frames) {
   // Each dragged frame with the place of its leaf as the tree lists it now (a
   // frame no longer listed is gone); in front of a group's first frame that
   // is not itself dragged.
@@ -56,13 +56,7 @@ void CQXTreeCtrl::DropSeveral(HTREEITEM target, commands::DropFrames frames) {
       }
     }
   }
-  const commands::DropResult result = commands::DropFrameList(dragged, frames);
-  commands::History::Instance().Add("Move", result.before);
-  if (!result.message.empty()) MessageBox(result.message.c_str(), nullptr, MB_OK);
-  m_dragItem = nullptr;
-  m_dragFrame = 0;
-  m_dragFrames.clear();
-  if (result.refresh) RefreshTree(false);
+  return commands::DropFrameList(dragged, frames);
 }
 
 bool CQXTreeCtrl::IsAncestor(HTREEITEM item, HTREEITEM candidate) {
@@ -115,14 +109,13 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
     frames.category = GetItemLabel(parent);
   }
 
-  if (m_dragFrames.size() > 1) {
-    DropSeveral(target, std::move(frames));
-    return;
-  }
-  const commands::DropResult result = commands::DropFrame(place, frames);
+  const commands::DropResult result = m_dragFrames.size() > 1
+                                          ? DropSeveral(target, std::move(frames))
+                                          : commands::DropFrame(place, frames);
   commands::History::Instance().Add("Move", result.before);
   if (!result.message.empty()) MessageBox(result.message.c_str(), nullptr, MB_OK);
   m_dragItem = nullptr;
   m_dragFrame = 0;
+  m_dragFrames.clear();
   if (result.refresh) RefreshTree(false);
 }
