@@ -114,6 +114,14 @@ class Job:
                 self.keepalive.kill()
         if self.env:
             self.kill_wine()
+            try:  # the server writes the registry as it ends
+                subprocess.run(["wineserver", "-w"], env=self.env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, timeout=20)
+            except subprocess.TimeoutExpired:
+                pass
+            # A prefix is some 700 MB and nothing of a finding's reproduction
+            # lies in it (the failures folder holds the script and layout).
+            shutil.rmtree(self.env["WINEPREFIX"], ignore_errors=True)
         if self.xvfb and self.xvfb.poll() is None:
             self.xvfb.terminate()
             try:
