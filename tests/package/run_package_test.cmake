@@ -47,5 +47,12 @@ file(READ "${SOURCE_DIR}/package.out" expected)
 if(NOT status EQUAL 0 OR NOT out STREQUAL expected)
   file(WRITE "${WORK}/actual.out" "${out}")
   execute_process(COMMAND diff -u --label expected --label actual "${SOURCE_DIR}/package.out" "${WORK}/actual.out")
-  message(FATAL_ERROR "the host with the packaged add-on exited with ${status}:\n${err}")
+  # What Wine says of the same run: errors of its own (a DLL it cannot load,
+  # a process it ends) are silenced in every other run.
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env WINEDEBUG=-all,err+all "${LAUNCHER}" "${folder}/qvxhost.exe"
+                          --addon varnel.dll --script package.qvs
+                  WORKING_DIRECTORY "${folder}" OUTPUT_VARIABLE again ERROR_VARIABLE wine RESULT_VARIABLE again_status
+                  TIMEOUT 150)
+  message(FATAL_ERROR "the host with the packaged add-on exited with ${status}:\n${err}\n"
+                      "Run again with Wine's messages (exit ${again_status}):\n${wine}")
 endif()
