@@ -141,6 +141,10 @@ bool CQXTreeCtrl::LeaveDialog() {
   // Only the tree's own window can wait: one the dialog made reports to it.
   if (GetSafeHwnd() == nullptr || m_hWnd != m_ownWindow) return false;
   CancelDrag();
+  // A selection of several ends with the dialog window, as with a window of
+  // the dialog's own: the next opening shows its one selected item.
+  DropPicked();
+  m_anchor.reset();
   // The tooltip comes back with the tree: an owned window goes with its owner.
   if (const HWND tips = reinterpret_cast<HWND>(SendMessage(TVM_GETTOOLTIPS))) {
     ::SendMessageW(tips, TTM_POP, 0, 0);

@@ -446,6 +446,32 @@ TEST_F(DialogInputTest, TheFilterOutlivesTheWindow) {
   ExpectHostBalanced();
 }
 
+// A selection of several ends with the dialog window, although the tree's
+// own window waits for the next opening: that opening selects one item.
+TEST_F(DialogInputTest, ASelectionOfSeveralEndsWithTheWindow) {
+  auto selected = [] {
+    HWND tree = Control(IDC_FRAME_TREE);
+    int count = 0;
+    for (HTREEITEM item = TreeView_GetRoot(tree); item != nullptr;
+         item = TreeView_GetNextItem(tree, item, TVGN_NEXTVISIBLE)) {
+      if ((TreeView_GetItemState(tree, item, TVIS_SELECTED) & TVIS_SELECTED) != 0) ++count;
+    }
+    return count;
+  };
+  ASSERT_TRUE(OpenDialog());
+  ::SetForegroundWindow(Dialog());
+  ::SetFocus(Control(IDC_FRAME_TREE));
+  PumpAsHost();
+  PressWithCtrl('A');
+  ASSERT_EQ(selected(), 3) << "Ctrl+A selected every frame";
+  Click(IDCLOSE);
+  PumpAsHost();
+  ASSERT_TRUE(DialogWindows().empty());
+  ASSERT_TRUE(OpenDialog());
+  EXPECT_EQ(selected(), 1);
+  ExpectHostBalanced();
+}
+
 // Ctrl+F puts the focus in the filter box wherever in the dialog it is.
 TEST_F(DialogInputTest, CtrlFFromEveryControlOfTheDialog) {
   ASSERT_TRUE(OpenDialog());
