@@ -46,7 +46,7 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/INSTALL.txt.in ${CMAKE_BINARY_DIR}/pack
 install(TARGETS varnel classlib RUNTIME DESTINATION . ARCHIVE DESTINATION lib EXCLUDE_FROM_ALL)
 install(FILES ${VARNEL_MINGW_RUNTIME_DLLS} ${CMAKE_BINARY_DIR}/package/INSTALL.txt DESTINATION .)
 # Debian's runtime DLLs carry their debugging information (libstdc++-6.dll is
-# 23 MB with it, 2 MB without); a stripped install strips them too.
+# 24 MB with it, 4 MB without); a stripped install strips them too.
 foreach(dll IN LISTS VARNEL_MINGW_RUNTIME_DLLS)
   get_filename_component(name ${dll} NAME)
   install(CODE "if(CMAKE_INSTALL_DO_STRIP)
