@@ -103,6 +103,7 @@ TEST_F(DeleteCategoryCommandsTest, ThePromptOffersTheFirstFramesCategory) {
                                        std::pair{c, "Аэро"}, std::pair{kUnknownFrame, "Uncategorized"}}) {
     responder.AnswerCancel();
     commands::EditCategory(Ids{first, a});
+    ASSERT_FALSE(responder.Requests().empty()) << "no prompt for " << offered;
     EXPECT_EQ(responder.Requests().back().defaultText, offered);
   }
   EXPECT_EQ(Calls("AuxDataSetStrItem"), 0) << "cancelled: nothing written";

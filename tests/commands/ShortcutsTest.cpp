@@ -175,6 +175,7 @@ TEST_F(ShortcutsTest, ShiftDeleteAsksTheQuestionOfTheSelectedItem) {
     Select(ItemAt(k.item));
     responder.AnswerNo();
     Key(VK_DELETE, true);
+    ASSERT_FALSE(HostRequests().empty()) << "no question";
     EXPECT_EQ(HostRequests().back(), std::string("message: ") + k.question + " -> no");
   }
   EXPECT_EQ(Order(), "A B C Q");
