@@ -1,8 +1,9 @@
 // Several items selected, through the real tree-view: Ctrl+click, Shift+click
 // and Ctrl+A build the selection, plain clicks and keys end it; the tree
 // reports every selected item as selected; the context menu and the commands
-// act on every frame of it, in tree order, under one lock; a refresh keeps it
-// by frame.
+// act on every frame of it, in tree order, under one lock, and so do the
+// shortcuts; a refusal part way leaves every frame as it was; a refresh keeps
+// it by frame; a range over a filtered tree takes the lines it lists.
 #include "CommandsFixture.h"
 
 #include "resource.h"
@@ -86,6 +87,56 @@ class MultiSelectTest : public CommandsFixture {
     return texts;
   }
 
+  // Every frame shown at a place of its own, with a category of its own, in
+  // the first order (the tree lists Pressure, Spectrum, Map, Wing), Pressure
+  // active.
+  void ResetLayout() {
+    const struct {
+      QvxUniqueID id;
+      double x;
+      const char* category;
+    } places[] = {{wing, 1.0, "Aero"}, {map, 2.0, "Maps"}, {spectrum, 3.0, "Signals"}, {pressure, 4.0, "Flow"}};
+    for (const auto& place : places) {
+      ASSERT_TRUE(qvx::MoveFrame(place.id, place.x, 1.0));
+      ASSERT_TRUE(qvx::SetFrameAux(place.id, {"Category", place.category}));
+      QvxUtilFramePopByUniqueID(place.id);
+    }
+    RunIdle();
+    ASSERT_EQ(Order(), "Pressure Spectrum Map Wing");
+  }
+
+  // The names of the hidden frames, front to back.
+  std::string Hidden() const {
+    std::string out;
+    for (const qvx::Frame& frame : qvx::Frames()) {
+      if (Shown(frame.id)) continue;
+      out += (out.empty() ? "" : " ") + frame.name;
+    }
+    return out;
+  }
+
+  // What a command may change of every frame, front to back, and the active one.
+  std::string Layout() const {
+    std::string out;
+    for (const qvx::Frame& frame : qvx::Frames()) {
+      out += frame.name + ": " + Rect(frame.id) + ", category " + Category(frame.id) + ", maximized " +
+             Aux(frame.id, "FramePos.IsMaximized") + "\n";
+    }
+    return out + "active " + NameOf(qvx::ActiveFrame());
+  }
+
+  // The frames the last fit picked, in the order picked.
+  std::vector<QvxUniqueID> FitPicks() const {
+    std::vector<QvxUniqueID> picks;
+    for (const qvx::TraceEntry& entry : qvx::Trace()) {
+      if (entry.op != "PickAddFrameByUniqueID") continue;
+      for (const QvxUniqueID id : {wing, map, spectrum, pressure}) {
+        if (entry.args.find(std::to_string(id)) != std::string::npos) picks.push_back(id);
+      }
+    }
+    return picks;
+  }
+
   QvxUniqueID wing = 0, map = 0, spectrum = 0, pressure = 0;
 };
 
@@ -138,6 +189,51 @@ TEST_F(MultiSelectTest, ARangeTakesTheItemsOnLines) {
   EXPECT_EQ(SelectedTexts(), "Map, 3D, XY") << "the collapsed groups' frames are not on lines";
   EXPECT_EQ(tree.GetSelectedFrameIds(), (std::vector<QvxUniqueID>{map, wing, pressure, spectrum}))
       << "the group counts as its frames";
+}
+
+// Over a filtered tree a range takes the lines it lists between the two
+// items, and no frame the filter leaves out, also when the filter is cleared
+// afterwards; a collapsed group in the range brings the frames it lists.
+TEST_F(MultiSelectTest, ARangeOverAFilteredTreeTakesTheListedLinesOnly) {
+  // Front to back Pressure, Spectrum, Map, Wing, Stall (XY): "s" lists
+  // Pressure, Spectrum and Stall, with Map and Wing between them.
+  const QvxUniqueID stall = AddFrame({.name = "Stall"});
+  QvxUtilFramePushByUniqueID(stall);
+  ASSERT_TRUE(qvx::ActivateFrame(pressure));
+  owner.filter = "s";
+  Refresh();
+  RunIdle();
+  ASSERT_EQ(Item({"All Frames", "Map"}), nullptr);
+  ClickAt(TextPoint(Item({"All Frames", "Spectrum"})));
+  ShiftClick("Stall");
+  EXPECT_EQ(SelectedTexts(), "Spectrum, Stall");
+  ShiftClick("Pressure");
+  EXPECT_EQ(SelectedTexts(), "Pressure, Spectrum") << "from the same start";
+  ClickAt(TextPoint(Item({"All Frames", "Stall"})));
+  ShiftClick("Pressure");
+  EXPECT_EQ(SelectedTexts(), "Pressure, Spectrum, Stall");
+  EXPECT_EQ(tree.GetSelectedFrameIds(), (std::vector<QvxUniqueID>{pressure, spectrum, stall}));
+  // The filter cleared: the frames it hid come back unselected.
+  owner.filter.clear();
+  Refresh();
+  EXPECT_EQ(SelectedTexts(), "Pressure, Spectrum, Stall");
+  EXPECT_EQ(tree.GetSelectedFrameIds(), (std::vector<QvxUniqueID>{pressure, spectrum, stall}));
+
+  // By plot type, "r" lists 2D {Ramp} (not Map), 3D {Rotor} (not Wing) and XY
+  // {Pressure, Spectrum}; 3D is collapsed.
+  const QvxUniqueID ramp = AddFrame({.name = "Ramp", .plotType = QvxPlotType_2D});
+  const QvxUniqueID rotor = AddFrame({.name = "Rotor", .plotType = QvxPlotType_3D});
+  ASSERT_TRUE(qvx::DeleteFrame(stall));
+  owner.filter = "r";
+  tree.SetGroupingMode(GroupingMode::PlotType);
+  RunIdle();
+  ASSERT_EQ(Item({"All Frames", "3D", "Wing"}), nullptr);
+  tree.Expand(Item({"All Frames", "3D"}), TVE_COLLAPSE);
+  ClickAt(TextPoint(Item({"All Frames", "2D", "Ramp"})));
+  ClickWith(Item({"All Frames", "XY", "Pressure"}), MK_SHIFT);
+  EXPECT_EQ(SelectedTexts(), "Ramp, 3D, XY, Pressure");
+  EXPECT_EQ(tree.GetSelectedFrameIds(), (std::vector<QvxUniqueID>{ramp, rotor, pressure, spectrum}))
+      << "the groups count as the frames they list";
 }
 
 TEST_F(MultiSelectTest, TheMenuOfASelectedItemIsTheSelections) {
@@ -228,5 +324,280 @@ TEST_F(MultiSelectTest, SpaceAndACheckBoxActOnTheirOneItem) {
   EXPECT_TRUE(Shown(map));
   EXPECT_EQ(SelectedTexts(), "Pressure");
 }
+
+// Shift+character with several frames selected: each command of the table
+// acts on every selected frame, in tree order, and leaves the selection as it
+// was; Move Up and Move Back, one frame's commands, do nothing at all.
+TEST_F(MultiSelectTest, ShiftCharactersActOnEverySelectedFrame) {
+  struct Case {
+    UINT character;
+    const char* order;   // front to back afterwards
+    const char* hidden;  // afterwards
+    std::vector<QvxUniqueID> fitted;
+    bool noCommand = false;  // no host call at all
+  };
+  const Case cases[] = {
+      {'H', "Pressure Spectrum Map Wing", "Pressure Map", {}},
+      {'O', "Pressure Spectrum Map Wing", "Spectrum Wing", {}},
+      {'P', "Pressure Map Spectrum Wing", "", {}},
+      {'B', "Spectrum Wing Pressure Map", "", {}},
+      {'F', "Pressure Spectrum Map Wing", "", {pressure, map}},
+      // Map alone would move in front of Spectrum, or behind Wing.
+      {'+', "Pressure Spectrum Map Wing", "", {}, true},
+      {'=', "Pressure Spectrum Map Wing", "", {}, true},
+      {'-', "Pressure Spectrum Map Wing", "", {}, true},
+      {'_', "Pressure Spectrum Map Wing", "", {}, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string("Shift+") + static_cast<char>(k.character));
+    ResetLayout();
+    ClickAt(TextPoint(Item({"All Frames", "Pressure"})));
+    CtrlClick("Map");  // the caret
+    qvx::ClearTrace();
+    Char(k.character, true);
+    EXPECT_EQ(Order(), k.order);
+    EXPECT_EQ(Hidden(), k.hidden);
+    EXPECT_EQ(FitPicks(), k.fitted);
+    EXPECT_EQ(qvx::TraceCount("WorkViewFitSelectFrames"), k.fitted.empty() ? 0 : 1);
+    if (k.noCommand) {
+      EXPECT_EQ(qvx::TotalCalls(), 0) << "no host call";
+    }
+    EXPECT_EQ(qvx::ActiveFrame(), pressure);
+    RunIdle();
+    EXPECT_EQ(SelectedTexts(), "Pressure, Map");
+    ExpectAuditClean();
+  }
+}
+
+TEST_F(MultiSelectTest, ShiftSShowsEverySelectedFrameWhereItStood) {
+  ResetLayout();
+  ClickAt(TextPoint(Item({"All Frames", "Pressure"})));
+  CtrlClick("Wing");
+  Char('H', true);
+  RunIdle();
+  ASSERT_EQ(Hidden(), "Pressure Wing");
+  Char('S', true);
+  EXPECT_EQ(Hidden(), "");
+  EXPECT_EQ(Rect(pressure), "4.0000 1.0000 3.0000 2.0000");
+  EXPECT_EQ(Rect(wing), "1.0000 1.0000 3.0000 2.0000");
+}
+
+// Shift+Delete asks about the selected frames, whether the caret is on a
+// frame or on a group, and deletes them all on Yes.
+TEST_F(MultiSelectTest, ShiftDeleteAsksAboutTheSelectedFrames) {
+  struct Case {
+    const char* what;
+    std::function<void()> select;
+  };
+  const Case cases[] = {
+      {"the caret on a frame", [&] {
+         ClickAt(TextPoint(Item({"All Frames", "Pressure"})));
+         CtrlClick("Map");
+       }},
+      {"the caret on the root", [&] {
+         ClickAt(TextPoint(Item({"All Frames", "Map"})));
+         ClickWith(tree.GetRootItem(), MK_CONTROL);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.select();
+    ASSERT_TRUE(tree.HasSeveralSelected());
+    responder.AnswerNo();
+    Key(VK_DELETE, true);
+    ASSERT_FALSE(HostRequests().empty()) << "no question";
+    EXPECT_EQ(HostRequests().back(), "message: Are you sure you want to delete the selected frames? -> no");
+    EXPECT_EQ(Order(), "Pressure Spectrum Map Wing");
+  }
+  ClickAt(TextPoint(Item({"All Frames", "Pressure"})));
+  CtrlClick("Map");
+  responder.AnswerYes();
+  Key(VK_DELETE, true);
+  EXPECT_EQ(Order(), "Spectrum Wing");
+  EXPECT_EQ(MessageBoxesShown(), 0);
+}
+
+// The commands of both menus on a selection of a group (2D: Map) and a frame
+// (Pressure): each acts on Map and Pressure, the frames of the selection, and
+// on no other.
+struct SelectionCommandCase {
+  const char* name;
+  bool onGroup;  // the menu of the selected group, else of the selected frame
+  const char* command;
+  bool hiddenBefore;            // Map and Pressure hidden first
+  const char* map;              // Map's rectangle afterwards
+  const char* pressure;         // Pressure's
+  bool othersHidden;            // Wing and Spectrum hidden afterwards, else as they were
+  bool fitted;                  // the view fitted to Map and Pressure
+  const char* category;         // Map's and Pressure's category afterwards, or null: as they were
+};
+
+// Grouped by plot type: 2D {Map}, 3D {Wing}, XY {Pressure, Spectrum}.
+class SelectionTest : public MultiSelectTest {
+ protected:
+  void GroupByPlotType() {
+    tree.SetGroupingMode(GroupingMode::PlotType);
+    RunIdle();
+  }
+  // The group 2D and the frame Pressure.
+  void SelectGroupAndFrame() {
+    ClickAt(TextPoint(Item({"All Frames", "2D"})));
+    ClickWith(Item({"All Frames", "XY", "Pressure"}), MK_CONTROL);
+    ASSERT_EQ(SelectedTexts(), "2D, Pressure");
+    ASSERT_EQ(tree.GetSelectedFrameIds(), (std::vector<QvxUniqueID>{map, pressure}));
+  }
+  HTREEITEM GroupItem() { return Item({"All Frames", "2D"}); }
+  HTREEITEM FrameItem() { return Item({"All Frames", "XY", "Pressure"}); }
+  // Map and Pressure hidden by the selection's own Shift+H.
+  void HideTheSelection() {
+    Char('H', true);
+    RunIdle();
+    ASSERT_EQ(Hidden(), "Pressure Map");
+    ASSERT_EQ(SelectedTexts(), "2D, Pressure");
+  }
+};
+
+class SelectionCommandTest : public SelectionTest,
+                             public ::testing::WithParamInterface<SelectionCommandCase> {
+ protected:
+  std::string Others() const {
+    return Rect(wing) + " " + Category(wing) + ", " + Rect(spectrum) + " " + Category(spectrum);
+  }
+};
+
+constexpr const char* kHiddenPlace = "-100.0000 -100.0000 3.0000 2.0000";
+constexpr const char* kMapPlace = "2.0000 1.0000 3.0000 2.0000";
+constexpr const char* kPressurePlace = "4.0000 1.0000 3.0000 2.0000";
+
+TEST_P(SelectionCommandTest, ActsOnEveryFrameOfTheSelection) {
+  const SelectionCommandCase& k = GetParam();
+  ResetLayout();
+  GroupByPlotType();
+  SelectGroupAndFrame();
+  if (k.hiddenBefore) HideTheSelection();
+  const std::string others = Others();
+  if (k.category != nullptr) responder.AnswerText(k.category);
+  qvx::ClearTrace();
+  Choose(k.onGroup ? GroupItem() : FrameItem(), {k.command});
+  EXPECT_EQ(Rect(map), k.map);
+  EXPECT_EQ(Rect(pressure), k.pressure);
+  if (k.othersHidden) {
+    EXPECT_EQ(Rect(wing), kHiddenPlace);
+    EXPECT_EQ(Rect(spectrum), kHiddenPlace);
+  } else {
+    EXPECT_EQ(Others(), others);
+  }
+  EXPECT_EQ(FitPicks(), k.fitted ? (std::vector<QvxUniqueID>{map, pressure}) : std::vector<QvxUniqueID>{});
+  if (k.category != nullptr) {
+    // The prompt offers the category of the selection's first frame.
+    EXPECT_EQ(HostRequests().back(),
+              std::string("prompt: Enter the new Category name for this frame. [Maps] -> ") + k.category);
+    EXPECT_EQ(Category(map), k.category);
+    EXPECT_EQ(Category(pressure), k.category);
+  } else {
+    EXPECT_EQ(Category(map), "Maps");
+    EXPECT_EQ(Category(pressure), "Flow");
+  }
+  EXPECT_EQ(Order(), "Pressure Spectrum Map Wing");
+  EXPECT_EQ(MessageBoxesShown(), 0);
+  ExpectAuditClean();
+}
+
+// Paper 11 x 8.5, margins 0.25: two frames cascade at 10.25 x 7.75, the last
+// in tree order (Pressure) at the corner; tiled in tree order, Map first.
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SelectionCommandTest,
+    ::testing::Values(
+        SelectionCommandCase{"GroupShowOnly", true, "Show Only", false, kMapPlace, kPressurePlace, true, false, nullptr},
+        SelectionCommandCase{"FrameShowOnly", false, "Show Only", false, kMapPlace, kPressurePlace, true, false, nullptr},
+        SelectionCommandCase{"ShowGroup", true, "Show Group", true, kMapPlace, kPressurePlace, false, false, nullptr},
+        SelectionCommandCase{"ShowFrame", false, "Show Frame", true, kMapPlace, kPressurePlace, false, false, nullptr},
+        SelectionCommandCase{"Cascade", true, "Cascade Shown Frames", false, "0.5000 0.5000 10.2500 7.7500",
+                             "0.2500 0.2500 10.2500 7.7500", false, false, nullptr},
+        SelectionCommandCase{"TileVertically", true, "Tile Shown Frames Vertically", false,
+                             "0.2500 0.2500 5.2500 8.0000", "5.5000 0.2500 5.2500 8.0000", false, false, nullptr},
+        SelectionCommandCase{"TileHorizontally", true, "Tile Shown Frames Horizontally", false,
+                             "0.2500 0.2500 10.5000 4.0000", "0.2500 4.2500 10.5000 4.0000", false, false, nullptr},
+        SelectionCommandCase{"FitShownFrames", true, "Fit Shown Frames to Workarea", false, kMapPlace, kPressurePlace,
+                             false, true, nullptr},
+        SelectionCommandCase{"FitFrame", false, "Fit Frame to Workarea", false, kMapPlace, kPressurePlace, false, true,
+                             nullptr},
+        SelectionCommandCase{"GroupEditCategory", true, "Edit Category...", false, kMapPlace, kPressurePlace, false,
+                             false, "Bulk"},
+        SelectionCommandCase{"FrameEditCategory", false, "Edit Category...", false, kMapPlace, kPressurePlace, false,
+                             false, "Bulk"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A host that refuses (or, for Show, which writes only positions, fails) part
+// way through a command on the selection, after it changed a frame: every
+// frame is as it was, and one message says what was not done.
+struct SelectionRefusalCase {
+  const char* name;
+  const char* command;  // of the group menu
+  qvx::Fault fault;
+  const char* op;         // the operation that throws, for ThrowFromCall
+  int after;              // matching calls that pass first
+  const char* maximized;  // a frame maximized first (its item under 2D or XY), or null
+  bool hiddenBefore;      // Map and Pressure hidden first
+  const char* message;
+};
+
+class SelectionRefusalTest : public SelectionTest,
+                             public ::testing::WithParamInterface<SelectionRefusalCase> {};
+
+TEST_P(SelectionRefusalTest, LeavesEveryFrameAsItWasWithOneMessage) {
+  const SelectionRefusalCase& k = GetParam();
+  ResetLayout();
+  GroupByPlotType();
+  if (k.maximized != nullptr) {
+    const std::string name = k.maximized;
+    Choose(Item({"All Frames", name == "Map" ? "2D" : "XY", name}), {"Maximize"});
+    RunIdle();
+    ASSERT_EQ(Aux(qvx::FindFrameByName(name)->id, "FramePos.IsMaximized"), "TRUE");
+  }
+  SelectGroupAndFrame();
+  if (k.hiddenBefore) HideTheSelection();
+  const bool prompts = std::string(k.command) == "Edit Category...";
+  if (prompts) responder.AnswerText("Bulk");
+  const std::string before = Layout();
+  const int boxes = MessageBoxesShown();
+  qvx::ClearTrace();
+  ASSERT_TRUE(qvx::InjectFault(k.fault, 1, k.op != nullptr ? k.op : "", k.after));
+  Choose(GroupItem(), {k.command});
+  qvx::ClearFaults();
+  EXPECT_EQ(Layout(), before);
+  EXPECT_GE(qvx::TraceCount("FrameSetPosAndSize") + qvx::TraceCount("AuxDataSetStrItem"), 2)
+      << "a frame was changed before the refusal, and put back";
+  EXPECT_EQ(MessageBoxesShown(), boxes + 1);
+  EXPECT_EQ(LastMessageBox(), k.message);
+  EXPECT_EQ(responder.Requests().size(), prompts ? 1u : 0u);
+  EXPECT_EQ(Order(), "Pressure Spectrum Map Wing");
+  RunIdle();
+  EXPECT_EQ(SelectedTexts(), "2D, Pressure");
+  ExpectAuditClean();
+}
+
+// Show Only hides Spectrum, then Wing: Wing's first write (the fifth, after
+// Spectrum's four of its saved place) is refused. A cascade places Pressure
+// before Map, a tile Map before Pressure: the frame placed second is the
+// maximized one, whose end of that state is refused.
+INSTANTIATE_TEST_SUITE_P(
+    Commands, SelectionRefusalTest,
+    ::testing::Values(
+        SelectionRefusalCase{"ShowOnly", "Show Only", qvx::Fault::AuxWriteRefused, nullptr, 4, nullptr, false,
+                             "Some frames could not be hidden: their positions could not be saved."},
+        SelectionRefusalCase{"ShowGroup", "Show Group", qvx::Fault::ThrowFromCall, "FrameSetPosAndSize", 1,
+                             nullptr, true, "The frames could not be shown."},
+        SelectionRefusalCase{"Cascade", "Cascade Shown Frames", qvx::Fault::AuxWriteRefused, nullptr, 0, "Map",
+                             false, "Some frames could not be arranged: their maximized state could not be saved."},
+        SelectionRefusalCase{"TileVertically", "Tile Shown Frames Vertically", qvx::Fault::AuxWriteRefused,
+                             nullptr, 0, "Pressure", false,
+                             "Some frames could not be arranged: their maximized state could not be saved."},
+        SelectionRefusalCase{"TileHorizontally", "Tile Shown Frames Horizontally", qvx::Fault::AuxWriteRefused,
+                             nullptr, 0, "Pressure", false,
+                             "Some frames could not be arranged: their maximized state could not be saved."},
+        SelectionRefusalCase{"EditCategory", "Edit Category...", qvx::Fault::AuxWriteRefused, nullptr, 1, nullptr,
+                             false, "Failed to change category."}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
