@@ -1,11 +1,13 @@
 // The filter by name: which names match (the platform's case folding, any
-// script), the tree it leaves, the counts, the commands of a filtered group,
-// and the filter across refreshes.
+// script), the tree it leaves, the counts, the commands of a filtered group
+// (and the moves, which the filter does not change), and the filter across
+// refreshes.
 #include "TreeFixture.h"
 
 #include "TreeFilter.h"
 #include "resource.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,27 @@ class FilterTest : public TreeFixture {
     tree.SendMessage(WM_COMMAND, command, 0);
     RunIdle();
     Refresh();
+  }
+
+  std::string Rect(QvxUniqueID id) const {
+    const auto frame = qvx::FindFrame(id);
+    if (!frame) return "(no frame)";
+    char text[128];
+    std::snprintf(text, sizeof text, "%.4f %.4f %.4f %.4f", frame->x, frame->y, frame->width, frame->height);
+    return text;
+  }
+  std::string Category(QvxUniqueID id) const {
+    const auto frame = qvx::FindFrame(id);
+    if (!frame) return "(no frame)";
+    for (const qvx::AuxItem& item : frame->aux) {
+      if (item.name == "Category") return item.value;
+    }
+    return "";
+  }
+  static std::string FrontToBack() {
+    std::string out;
+    for (const qvx::Frame& frame : qvx::Frames()) out += (out.empty() ? "" : " ") + frame.name;
+    return out;
   }
 
   QvxUniqueID wing = 0, map = 0, spectrum = 0, pressure = 0;
@@ -159,6 +182,125 @@ TEST_F(FilterTest, ARefreshKeepsTheFilterTheSelectionAndTheExpansion) {
             "    [x] Pressure {bold}\n");
   EXPECT_EQ(owner.countsListed, 2);
   EXPECT_EQ(owner.countsTotal, 4);
+}
+
+// Arranging, fitting and categorizing a filtered group (or the root) take the
+// frames it lists, in the tree's order, and leave the frames the filter hides
+// where they are; the category offered is the first listed frame's.
+TEST_F(FilterTest, AFilteredGroupsArrangementsFitAndCategoryTakeTheListedFramesOnly) {
+  // XY front to back: Pressure, Spectrum, Spread; 3D: Wing. "Sp" lists
+  // Spectrum and Spread.
+  wing = AddFrame({.name = "Wing", .plotType = QvxPlotType_3D, .category = std::string("Aero")});
+  const QvxUniqueID spread = AddFrame({.name = "Spread", .category = std::string("Wide")});
+  spectrum = AddFrame({.name = "Spectrum", .category = std::string("Signals")});
+  pressure = AddFrame({.name = "Pressure", .category = std::string("Old")});
+  InitTree();
+  tree.SetGroupingMode(GroupingMode::PlotType);
+  constexpr const char* kPlace = "1.0000 1.0000 3.0000 2.0000";
+  struct Case {
+    UINT command;
+    std::vector<std::string> item;
+    const char* spectrumRect;
+    const char* spreadRect;
+    bool fitted;
+    const char* category;  // the answer to the prompt, or null
+  };
+  const Case cases[] = {
+      // Two frames cascade at 10.25 x 7.75, the last listed at the corner.
+      {ID_GROUP_CASCADE, {"All Frames", "XY"}, "0.5000 0.5000 10.2500 7.7500", "0.2500 0.2500 10.2500 7.7500",
+       false, nullptr},
+      {ID_GROUP_TILEVERTICALLY, {"All Frames", "XY"}, "0.2500 0.2500 5.2500 8.0000", "5.5000 0.2500 5.2500 8.0000",
+       false, nullptr},
+      {ID_GROUP_TILEHORIZONTALLY, {"All Frames", "XY"}, "0.2500 0.2500 10.5000 4.0000",
+       "0.2500 4.2500 10.5000 4.0000", false, nullptr},
+      {ID_GROUP_TILEVERTICALLY, {"All Frames"}, "0.2500 0.2500 5.2500 8.0000", "5.5000 0.2500 5.2500 8.0000", false,
+       nullptr},
+      {ID_GROUP_FITSHOWN, {"All Frames", "XY"}, kPlace, kPlace, true, nullptr},
+      {ID_GROUP_EDITCATEGORY, {"All Frames", "XY"}, kPlace, kPlace, false, "Tuned"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.command) + " on " + c.item.back());
+    for (const QvxUniqueID id : {wing, spread, spectrum, pressure}) {
+      ASSERT_TRUE(qvx::MoveFrame(id, 1.0, 1.0));
+      ASSERT_TRUE(qvx::ResizeFrame(id, 3.0, 2.0));
+    }
+    SetFilter("Sp");
+    ASSERT_NE(Item({"All Frames", "XY", "Spread"}), nullptr);
+    ASSERT_EQ(Item({"All Frames", "XY", "Pressure"}), nullptr);
+    if (c.category != nullptr) responder.AnswerText(c.category);
+    const size_t asked = responder.Requests().size();
+    qvx::ClearTrace();
+    ASSERT_TRUE(tree.SelectItem(c.item.size() == 1 ? Item({"All Frames"}) : Item({"All Frames", "XY"})));
+    tree.SendMessage(WM_COMMAND, c.command, 0);
+    std::vector<std::string> picks;
+    for (const qvx::TraceEntry& entry : qvx::Trace()) {
+      if (entry.op == "PickAddFrameByUniqueID") picks.push_back(entry.args);
+    }
+    RunIdle();
+    EXPECT_EQ(Rect(spectrum), c.spectrumRect);
+    EXPECT_EQ(Rect(spread), c.spreadRect);
+    EXPECT_EQ(Rect(pressure), kPlace) << "a frame the filter does not list is not acted on";
+    EXPECT_EQ(Rect(wing), kPlace);
+    if (c.fitted) {
+      ASSERT_EQ(picks.size(), 2u);
+      EXPECT_NE(picks[0].find(std::to_string(spectrum)), std::string::npos) << picks[0];
+      EXPECT_NE(picks[1].find(std::to_string(spread)), std::string::npos) << picks[1];
+    } else {
+      EXPECT_TRUE(picks.empty());
+    }
+    if (c.category != nullptr) {
+      ASSERT_EQ(responder.Requests().size(), asked + 1);
+      EXPECT_EQ(responder.Requests().back().defaultText, "Signals") << "the first listed frame's category";
+      EXPECT_EQ(Category(spectrum), c.category);
+      EXPECT_EQ(Category(spread), c.category);
+    } else {
+      EXPECT_EQ(Category(spectrum), "Signals");
+      EXPECT_EQ(Category(spread), "Wide");
+    }
+    EXPECT_EQ(Category(pressure), "Old");
+    EXPECT_EQ(Category(wing), "Aero");
+    ExpectAuditClean();
+  }
+}
+
+// Move Up and Move Back do not change meaning under a filter: a listed frame
+// moves past the nearest frame of its group in the drawing order (any frame
+// under None), listed or not, and not to its nearest listed neighbour.
+TEST_F(FilterTest, MoveUpAndBackOfAListedFrameStepPastUnlistedNeighbours) {
+  // Front to back: Alpha (XY), Beta (XY), Gamma (3D), Alps (XY); "Al" lists
+  // Alpha and Alps.
+  const QvxUniqueID alps = AddFrame({.name = "Alps"});
+  const QvxUniqueID gamma = AddFrame({.name = "Gamma", .plotType = QvxPlotType_3D});
+  const QvxUniqueID beta = AddFrame({.name = "Beta"});
+  const QvxUniqueID alpha = AddFrame({.name = "Alpha"});
+  InitTree();
+  struct Case {
+    GroupingMode mode;
+    const char* frame;
+    UINT command;
+    const char* order;  // front to back afterwards
+  };
+  const Case cases[] = {
+      {GroupingMode::None, "Alps", ID_FRAME_MOVEUP, "Alpha Beta Alps Gamma"},
+      {GroupingMode::None, "Alpha", ID_FRAME_MOVEBACK, "Beta Alpha Gamma Alps"},
+      {GroupingMode::PlotType, "Alps", ID_FRAME_MOVEUP, "Alpha Alps Beta Gamma"},
+      {GroupingMode::PlotType, "Alpha", ID_FRAME_MOVEBACK, "Beta Alpha Gamma Alps"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command == ID_FRAME_MOVEUP ? "Move Up of " : "Move Back of ") + c.frame +
+                 (c.mode == GroupingMode::None ? " under None" : " under Plot Type"));
+    for (const QvxUniqueID id : {alps, gamma, beta, alpha}) QvxUtilFramePopByUniqueID(id);
+    ASSERT_TRUE(qvx::ActivateFrame(gamma));
+    tree.SetGroupingMode(c.mode);
+    SetFilter("Al");
+    const HTREEITEM leaf = c.mode == GroupingMode::None ? Item({"All Frames", c.frame})
+                                                        : Item({"All Frames", "XY", c.frame});
+    ASSERT_TRUE(tree.SelectItem(leaf));
+    tree.SendMessage(WM_COMMAND, c.command, 0);
+    EXPECT_EQ(FrontToBack(), c.order);
+    EXPECT_EQ(qvx::ActiveFrame(), gamma);
+    ExpectAuditClean();
+  }
 }
 
 }  // namespace
