@@ -1,8 +1,9 @@
-// Refreshing keeps expansion, selection and the top of the view, and shows
-// the active frame in bold.
+// Refreshing keeps expansion, selection and the top of the view (also under a
+// filter), and shows the active frame in bold.
 #include "TreeFixture.h"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace {
@@ -188,6 +189,42 @@ TEST_F(RefreshTreeTest, TheTopOfTheViewIsKeptByItsCounterpart) {
   ScrollTo(Item({"All Frames", "frame 30"}));
   Refresh();
   EXPECT_EQ(TopText(), "frame 30");
+}
+
+// Under a filter the top line is kept as without one: by its counterpart while
+// frames the filter hides, or lists, change above it, and by the nearest
+// listed item below it once it is no longer listed.
+TEST_F(RefreshTreeTest, TheTopOfTheViewIsKeptUnderAFilter) {
+  Numbered("frame", 60);
+  Numbered("other", 60);
+  owner.filter = "frame";
+  InitTree();
+  ASSERT_EQ(Item({"All Frames", "other 00"}), nullptr);
+  ScrollTo(Item({"All Frames", "frame 30"}));
+  ASSERT_EQ(TopText(), "frame 30");
+  const auto id = [](const std::string& name) { return qvx::FindFrameByName(name)->id; };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    const char* top;
+  };
+  const Step steps[] = {
+      {"nothing changed", [] {}, "frame 30"},
+      {"an unlisted frame deleted", [&] { qvx::DeleteFrame(id("other 10")); }, "frame 30"},
+      {"an unlisted frame added", [&] { AddFrame({.name = "other new"}); }, "frame 30"},
+      {"a listed frame above deleted", [&] { qvx::DeleteFrame(id("frame 05")); }, "frame 30"},
+      {"a frame renamed to be listed above", [&] { qvx::RenameFrame(id("other 20"), "frame 10a"); }, "frame 30"},
+      {"a listed frame above renamed away", [&] { qvx::RenameFrame(id("frame 12"), "gone 12"); }, "frame 30"},
+      {"the top renamed away", [&] { qvx::RenameFrame(id("frame 30"), "gone 30"); }, "frame 31"},
+      {"the next refresh", [] {}, "frame 31"},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Refresh();
+    EXPECT_EQ(TopText(), step.top) << step.what;
+    EXPECT_EQ(owner.countsTotal, QvxUtilFrameGetCount()) << step.what;
+  }
+  EXPECT_EQ(owner.countsListed, 58);
 }
 
 // When the old top has no counterpart on a line of the new tree, the nearest
