@@ -106,6 +106,18 @@ TEST_F(GuardsTest, ActiveFrameStateGivesBackTheRememberedFrame) {
   EXPECT_EQ(Calls("FrameActivateByUniqueID"), 0) << "a frame still active is left alone";
 }
 
+// A host that throws whenever it is asked which frame is active still gets
+// the user's frame back: the guard activates it without asking.
+TEST_F(GuardsTest, ActiveFrameStateGivesBackTheFrameWhenTheHostCannotSayWhichIsActive) {
+  {
+    ActiveFrameState state;
+    ASSERT_TRUE(QvxUtilFrameActivateByUniqueID(ids[3]));
+    qvx::InjectFault(qvx::Fault::ThrowFromCall, -1, "FrameGetUniqueID");
+  }
+  qvx::ClearFaults();
+  EXPECT_EQ(qvx::ActiveFrame(), ids[1]);
+}
+
 TEST(ActiveFrameStateNoFrames, WithNoActiveFrameItActivatesNothing) {
   ResetTestHost();
   {
