@@ -183,6 +183,17 @@ inline DropPlace Place(GroupingMode grouping, bool root, bool group, bool beside
   return place;
 }
 
+// Several frames dragged together onto one target, each with its own place.
+inline Ran DropSeveral(const Frames& f, GroupingMode grouping, bool root, bool group,
+                       std::vector<char> dragged, char representative, const char* category) {
+  std::vector<commands::DraggedFrame> list;
+  for (const char frame : dragged) list.push_back({f.at(frame), Place(grouping, root, group, false)});
+  commands::DropFrames target;
+  target.representative = representative ? f.at(representative) : 0;
+  target.category = category;
+  return R(commands::DropFrameList(list, target));
+}
+
 inline const CommandCase kCommands[] = {
     {"HideFrame", [](Frames& f) { return R(commands::HideFrames(Ids{f['C']}, Subject::Frame)); }},
     {"HideGroup",
@@ -233,6 +244,18 @@ inline const CommandCase kCommands[] = {
      [](Frames& f) {
        return R(commands::DropFrame(Place(GroupingMode::None, false, false, true), {f['E'], f['B'], ""}));
      }},
+    // A and D into B's category, as a block behind B: ADBCE.
+    {"DropSeveralCategoryOnLeaf",
+     [](Frames& f) { return DropSeveral(f, GroupingMode::Category, false, false, {'A', 'D'}, 'B', "Flow"); }},
+    // A becomes 2D (E is already), both in front of the group's frame D: BCDAE.
+    {"DropSeveralPlotTypeOnGroup",
+     [](Frames& f) { return DropSeveral(f, GroupingMode::PlotType, false, true, {'A', 'E'}, 'D', ""); }},
+    // A and C into link group 2, in front of E: BDEAC.
+    {"DropSeveralLinkGroupOnGroup",
+     [](Frames& f) { return DropSeveral(f, GroupingMode::LinkGroup, false, true, {'A', 'C'}, 'E', ""); }},
+    // The hidden B and the off-paper D to the front: ACEBD.
+    {"DropSeveralOnRoot",
+     [](Frames& f) { return DropSeveral(f, GroupingMode::None, true, true, {'B', 'D'}, 0, ""); }},
 };
 
 }  // namespace undo_layout
