@@ -6,7 +6,8 @@
 //
 // The writes of each command are found by running it once without a fault;
 // then every write call is struck in turn, once (the put back succeeds) and
-// from then on (the put back is struck too).
+// from then on (the put back is struck too). So is every read call made after
+// the command's first write: the host throws from it.
 #include <gtest/gtest.h>
 #include <qvx_control.h>
 
@@ -28,16 +29,21 @@ namespace {
 
 using namespace undo_layout;
 
-// The write operations whose refusal the host can be asked for.
-std::optional<qvx::Fault> RefusalOf(const std::string& op) {
-  if (op == "AuxDataSetStrItem") return qvx::Fault::AuxWriteRefused;
-  if (op == "LinkingSetValue") return qvx::Fault::LinkGroupChangeRefused;
-  if (op == "FrameSetPlotType") return qvx::Fault::PlotTypeChangeRefused;
-  return std::nullopt;
+std::string NameOf(QvxUniqueID id) {
+  const std::optional<qvx::Frame> frame = qvx::FindFrame(id);
+  return frame ? frame->name : "(none)";
 }
 
 class AllOrNothingTest : public ::testing::TestWithParam<CommandCase> {
  protected:
+  void SetUp() override {
+    before = (MakeLayout(), Layout::Now());
+    ASSERT_EQ(Run(frames, nullptr), "") << "without a fault the command is done";
+    done = Layout::Now();
+    doneActive = NameOf(qvx::ActiveFrame());
+    changes = !done.IsAsItWas(before);
+    strikes = StrikesOf();
+  }
   void TearDown() override {
     qvx::SetResponder(nullptr);
     qvx::ClearFaults();
@@ -57,60 +63,75 @@ class AllOrNothingTest : public ::testing::TestWithParam<CommandCase> {
     return message;
   }
 
+  // Runs the command with the call struck, once (the put back is not) or
+  // from then on (the put back is struck too), and checks how it ended.
+  void RunStruck(const Strike& strike, bool refuse, int times) {
+    SCOPED_TRACE(Text(strike) + (refuse ? " refused" : " throws") +
+                 (times < 0 ? " from then on" : " once"));
+    const std::string message = Run(frames, [&] { Arm(strike, refuse, times); });
+    const Layout after = Layout::Now();
+    ExpectHostAuditClean();
+    const bool whole = after.IsAsItWas(done);
+    const bool asItWas = after.IsAsItWas(before);
+    const bool partly = message.find(Message::LayoutPartlyChanged) != std::string::npos;
+    // Done, the command leaves active what it leaves without a fault (a
+    // cascade its first frame); not done, the user's frame.
+    if (whole && message.empty()) {
+      EXPECT_EQ(NameOf(qvx::ActiveFrame()), doneActive) << "the frame the command leaves active";
+    } else {
+      EXPECT_EQ(qvx::ActiveFrame(), frames['B']) << "the user's frame is given back";
+    }
+    if (times == 1) {
+      EXPECT_TRUE(whole || asItWas) << after.Text() << "\nwas " << before.Text();
+      EXPECT_FALSE(partly) << message;
+    } else {
+      EXPECT_TRUE(whole || asItWas || partly) << after.Text() << "\n" << message;
+    }
+    if (partly) {
+      EXPECT_TRUE(Logged("could not be put back as it was"));
+    }
+    if (asItWas && changes) {
+      EXPECT_NE(message, "") << "a command not done tells the user";
+    } else if (whole && changes && !(strike.read && partly)) {
+      // A read struck from then on may also fail the reads that would tell
+      // whether putting back is needed: the user is warned, the layout whole.
+      EXPECT_EQ(message, "");
+    }
+  }
+
   qvx::ScriptedResponder responder;
+  Frames frames;
+  Layout before, done;
+  std::string doneActive;  // the name of the frame left active
+  bool changes = false;
+  std::vector<Strike> strikes;  // of the run without a fault
 };
 
 TEST_P(AllOrNothingTest, AFaultAtAnyWriteLeavesTheLayoutWholeOrAsItWas) {
-  Frames frames;
-  const Layout before = (MakeLayout(), Layout::Now());
-  ASSERT_EQ(Run(frames, nullptr), "") << "without a fault the command is done";
-  const Layout done = Layout::Now();
-  std::map<std::string, long long> writes;
-  for (const qvx::CallCount& count : qvx::CallCounts()) {
-    if (count.kind == qvx::CallKind::Write) writes[count.op] = count.count;
-  }
-  ASSERT_FALSE(writes.empty());
-  const bool changes = !done.IsAsItWas(before);
   int struck = 0;
-  for (const auto& [op, count] : writes) {
-    for (int n = 0; n < count; ++n) {
-      for (const bool refuse : {false, true}) {
-        const std::optional<qvx::Fault> refusal = RefusalOf(op);
-        if (refuse && !refusal) continue;
-        for (const int times : {1, -1}) {
-          SCOPED_TRACE(op + " call " + std::to_string(n + 1) + (refuse ? " refused" : " throws") +
-                       (times < 0 ? " from then on" : " once"));
-          const std::string message = Run(frames, [&, op = op, n] {
-            if (refuse) {
-              qvx::InjectFault(*refusal, times, {}, n);
-            } else {
-              qvx::InjectFault(qvx::Fault::ThrowFromCall, times, op, n);
-            }
-          });
-          ++struck;
-          const Layout after = Layout::Now();
-          ExpectHostAuditClean();
-          EXPECT_EQ(qvx::ActiveFrame(), frames['B']) << "the user's frame is given back";
-          const bool whole = after.IsAsItWas(done);
-          const bool asItWas = after.IsAsItWas(before);
-          const bool partly = message.find(Message::LayoutPartlyChanged) != std::string::npos;
-          if (times == 1) {
-            EXPECT_TRUE(whole || asItWas) << after.Text() << "\nwas " << before.Text();
-            EXPECT_FALSE(partly) << message;
-          } else {
-            EXPECT_TRUE(whole || asItWas || partly) << after.Text() << "\n" << message;
-          }
-          if (partly) {
-            EXPECT_TRUE(Logged("could not be put back as it was"));
-          }
-          if (asItWas && changes) {
-            EXPECT_NE(message, "") << "a command not done tells the user";
-          } else if (whole && changes) {
-            EXPECT_EQ(message, "");
-          }
-        }
+  for (const Strike& strike : strikes) {
+    if (strike.read) continue;
+    for (const bool refuse : {false, true}) {
+      if (refuse && !RefusalOf(strike.op)) continue;
+      for (const int times : {1, -1}) {
+        RunStruck(strike, refuse, times);
+        ++struck;
       }
     }
+  }
+  EXPECT_GT(struck, 0);
+}
+
+// A read that throws once the command has begun writing (the drawing order or
+// a frame's count read between two moves, a frame's group read for the
+// record, the active frame asked at the end): the command still ends done or
+// as it was, and one not done tells the user.
+TEST_P(AllOrNothingTest, AFaultAtAReadAfterTheFirstWriteLeavesTheLayoutWholeOrAsItWas) {
+  int struck = 0;
+  for (const Strike& strike : strikes) {
+    if (!strike.read) continue;
+    for (const int times : {1, -1}) RunStruck(strike, false, times);
+    ++struck;
   }
   EXPECT_GT(struck, 0);
 }

@@ -1,6 +1,7 @@
 // UndoLayout.h: a small layout with a frame of every kind, a snapshot of
-// what the commands may change of it, and every command that changes frames,
-// for the tests of all-or-nothing commands and of undo and redo.
+// what the commands may change of it, every command that changes frames, and
+// the host calls of a run to strike with a fault, for the tests of
+// all-or-nothing commands and of undo and redo.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <charconv>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -257,5 +259,59 @@ inline const CommandCase kCommands[] = {
     {"DropSeveralOnRoot",
      [](Frames& f) { return DropSeveral(f, GroupingMode::None, true, true, {'B', 'D'}, 0, ""); }},
 };
+
+// ---- The host calls of a run, to strike ----------------------------------------
+
+// The write operations whose refusal the host can be asked for.
+inline std::optional<qvx::Fault> RefusalOf(const std::string& op) {
+  if (op == "AuxDataSetStrItem") return qvx::Fault::AuxWriteRefused;
+  if (op == "LinkingSetValue") return qvx::Fault::LinkGroupChangeRefused;
+  if (op == "FrameSetPlotType") return qvx::Fault::PlotTypeChangeRefused;
+  return std::nullopt;
+}
+
+// One call of a host operation to strike: the call-th (from 0) of op.
+struct Strike {
+  std::string op;
+  int call = 0;
+  bool read = false;
+};
+
+inline std::string Text(const Strike& strike) {
+  return strike.op + " call " + std::to_string(strike.call + 1) + (strike.read ? " (a read)" : "");
+}
+
+// The calls of the run since ClearTrace worth striking: every call of a write
+// operation, and every call of a read operation made after the first write (a
+// read before any write only ends a command that changed nothing yet).
+inline std::vector<Strike> StrikesOf() {
+  std::map<std::string, qvx::CallKind> kinds;
+  for (const qvx::CallCount& count : qvx::CallCounts()) kinds[count.op] = count.kind;
+  const std::vector<qvx::TraceEntry> trace = qvx::Trace();
+  EXPECT_EQ(static_cast<long long>(trace.size()), qvx::TotalCalls()) << "the trace kept every call";
+  std::vector<Strike> strikes;
+  std::map<std::string, int> calls;  // of each operation so far
+  bool written = false;
+  for (const qvx::TraceEntry& entry : trace) {
+    const int call = calls[entry.op]++;
+    const qvx::CallKind kind = kinds[entry.op];
+    if (kind == qvx::CallKind::Write) written = true;
+    if (kind == qvx::CallKind::Write || (written && kind == qvx::CallKind::Read)) {
+      strikes.push_back({entry.op, call, kind == qvx::CallKind::Read});
+    }
+  }
+  return strikes;
+}
+
+// Arms the strike: the host refuses the call, or the call throws.
+inline void Arm(const Strike& strike, bool refuse, int times) {
+  if (refuse) {
+    ASSERT_TRUE(RefusalOf(strike.op).has_value());
+    // A refusal counts the calls of the one operation it refuses.
+    qvx::InjectFault(*RefusalOf(strike.op), times, {}, strike.call);
+  } else {
+    ASSERT_TRUE(qvx::InjectFault(qvx::Fault::ThrowFromCall, times, strike.op, strike.call));
+  }
+}
 
 }  // namespace undo_layout
