@@ -1,10 +1,13 @@
 // Undo and redo of every command that changes frames, on a layout with shown,
 // hidden, maximized and off-paper frames: undo gives back the layout as it was
-// before the command, redo the one the command left; and what the history
-// forgets when the layout changed under it.
+// before the command, redo the one the command left, each all or nothing when
+// the host refuses or throws; and what the history forgets when the layout
+// changed under it.
 #include <gtest/gtest.h>
 #include <qvx_control.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,83 @@ TEST_P(EveryCommandTest, UndoGivesBackTheLayoutAndRedoTheCommandsResult) {
   EXPECT_TRUE(Layout::Now().IsAsItWas(done)) << Layout::Now().Text() << "\ndone " << done.Text();
   EXPECT_EQ(history.Undo().message, "");
   EXPECT_TRUE(Layout::Now().IsAsItWas(before));
+}
+
+// The host refuses, or throws from, any write of an undo or a redo, or
+// throws from a read after its first write: the layout stays as it was before
+// the undo or redo, the same entry is offered again, the user is told, and
+// once the host takes it the undo or redo goes through. (A read made again
+// after the failed one, as the active frame's at the end, lets it go through
+// at once.) Struck from then on, putting back may fail too: then the user is
+// told the layout may be partly changed, and the history is forgotten.
+TEST_P(EveryCommandTest, AnUndoOrARedoTheHostRefusesChangesNothingAndSaysSo) {
+  const Layout before = Layout::Now();
+  ASSERT_EQ(Do(GetParam(), "It"), "");
+  const Layout done = Layout::Now();
+  if (done.IsAsItWas(before)) return;  // nothing kept
+  const auto apply = [&](bool undo) { return (undo ? history.Undo() : history.Redo()).message; };
+  const auto offered = [&](bool undo) { return undo ? history.UndoName() : history.RedoName(); };
+  std::map<bool, std::vector<Strike>> calls;  // of the undo and of the redo
+  // Each starts where the one before ended: the undo from the layout the
+  // command left, the redo from the one it found.
+  for (const bool undo : {true, false}) {
+    SCOPED_TRACE(undo ? "undo" : "redo");
+    const Layout& from = undo ? done : before;
+    const Layout& to = undo ? before : done;
+    // Which calls it makes: once without a fault, then back again.
+    qvx::ClearTrace();
+    ASSERT_EQ(apply(undo), "");
+    calls[undo] = StrikesOf();
+    ASSERT_FALSE(calls[undo].empty());
+    ASSERT_EQ(apply(!undo), "");
+    for (const Strike& strike : calls[undo]) {
+      for (const bool refuse : {false, true}) {
+        if (refuse && (strike.read || !RefusalOf(strike.op))) continue;
+        SCOPED_TRACE(Text(strike) + (refuse ? " refused" : " throws"));
+        Arm(strike, refuse, 1);
+        const std::string message = apply(undo);
+        qvx::ClearFaults();
+        ExpectHostAuditClean();
+        if (Layout::Now().IsAsItWas(to)) {
+          // A read struck after the last write, and made again: it went through.
+          EXPECT_TRUE(strike.read) << "a write refused or thrown from, and still done";
+          EXPECT_EQ(message, "");
+          EXPECT_EQ(offered(!undo), "It");
+          ASSERT_EQ(apply(!undo), "");
+          continue;
+        }
+        EXPECT_EQ(message, undo ? Message::NotUndone : Message::NotRedone);
+        EXPECT_TRUE(Layout::Now().IsAsItWas(from)) << Layout::Now().Text() << "\nwas " << from.Text();
+        EXPECT_EQ(offered(undo), "It");
+      }
+    }
+    EXPECT_EQ(apply(undo), "") << "the host takes it now";
+    EXPECT_TRUE(Layout::Now().IsAsItWas(to)) << Layout::Now().Text() << "\nto " << to.Text();
+  }
+
+  // The first write struck from then on.
+  for (const bool undo : {true, false}) {
+    SCOPED_TRACE(undo ? "undo struck from then on" : "redo struck from then on");
+    const Layout& from = undo ? done : before;
+    const auto first = std::find_if(calls[undo].begin(), calls[undo].end(),
+                                    [](const Strike& strike) { return !strike.read; });
+    ASSERT_NE(first, calls[undo].end());
+    Arm(*first, false, -1);
+    const std::string message = apply(undo);
+    qvx::ClearFaults();
+    ExpectHostAuditClean();
+    if (message.find(Message::LayoutPartlyChanged) != std::string::npos) {
+      EXPECT_TRUE(Logged("could not be put back as it was"));
+      EXPECT_EQ(history.UndoName(), std::nullopt) << "a layout partly changed is not undone further";
+      EXPECT_EQ(history.RedoName(), std::nullopt);
+      return;
+    }
+    // Putting back needed no call of that operation.
+    EXPECT_EQ(message, undo ? Message::NotUndone : Message::NotRedone);
+    EXPECT_TRUE(Layout::Now().IsAsItWas(from)) << Layout::Now().Text() << "\nwas " << from.Text();
+    EXPECT_EQ(offered(undo), "It");
+    ASSERT_EQ(apply(undo), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, EveryCommandTest, ::testing::ValuesIn(kCommands),
@@ -202,6 +282,45 @@ TEST_F(HistoryTest, AnUndoTheHostRefusesChangesNothing) {
   EXPECT_NE(message.find(Message::LayoutPartlyChanged), std::string::npos) << message;
   EXPECT_TRUE(Logged("could not be put back as it was"));
   EXPECT_EQ(history.UndoName(), std::nullopt) << "a layout partly changed is not undone further";
+}
+
+// The same for a redo, as the guide has it: the layout stays as the undo left
+// it, the entry stays to be redone, and the user is told; also when taking
+// the lock throws.
+TEST_F(HistoryTest, ARedoTheHostRefusesChangesNothing) {
+  ASSERT_EQ(Do("HideGroup"), "");
+  const Layout done = Layout::Now();
+  ASSERT_EQ(history.Undo().message, "");
+  const Layout undone = Layout::Now();
+  struct Fault {
+    qvx::Fault fault;
+    const char* op;
+    int after;
+  };
+  for (const Fault& f : {Fault{qvx::Fault::AuxWriteRefused, "", 1}, Fault{qvx::Fault::ThrowFromCall,
+                                                                         "FrameSetPosAndSize", 2},
+                         Fault{qvx::Fault::ThrowFromCall, "LockStart", 0}}) {
+    SCOPED_TRACE(f.op);
+    qvx::InjectFault(f.fault, 1, f.op, f.after);
+    EXPECT_EQ(history.Redo().message, Message::NotRedone);
+    qvx::ClearFaults();
+    EXPECT_TRUE(Layout::Now().IsAsItWas(undone)) << Layout::Now().Text();
+    EXPECT_EQ(history.RedoName(), "HideGroup");
+    EXPECT_EQ(history.UndoName(), std::nullopt);
+    ExpectHostAuditClean();
+  }
+  EXPECT_EQ(history.Redo().message, "");
+  EXPECT_TRUE(Layout::Now().IsAsItWas(done)) << Layout::Now().Text();
+  ASSERT_EQ(history.Undo().message, "");
+  // Refused from then on: putting back fails too.
+  qvx::InjectFault(qvx::Fault::ThrowFromCall, -1, "FrameSetPosAndSize", 1);
+  const std::string message = history.Redo().message;
+  qvx::ClearFaults();
+  EXPECT_NE(message.find(Message::NotRedone), std::string::npos) << message;
+  EXPECT_NE(message.find(Message::LayoutPartlyChanged), std::string::npos) << message;
+  EXPECT_TRUE(Logged("could not be put back as it was"));
+  EXPECT_EQ(history.RedoName(), std::nullopt) << "a layout partly changed is not redone further";
+  EXPECT_EQ(history.UndoName(), std::nullopt);
 }
 
 // Nothing kept: a command that changed nothing, and a deletion.
