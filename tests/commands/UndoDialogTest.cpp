@@ -1,5 +1,6 @@
 // Undo and redo in the real dialog: the menus' last two items, Ctrl+Z, Ctrl+Y
-// and Ctrl+Shift+Z in the tree, and the check boxes, a drop's history name.
+// and Ctrl+Shift+Z in the tree, the check boxes, and the name a drop is kept
+// under.
 #include "CommandsFixture.h"
 
 #include "History.h"
@@ -42,6 +43,38 @@ class UndoDialogTest : public CommandsFixture {
     ::GetKeyboardState(keys);
     keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
     ::SetKeyboardState(keys);
+  }
+
+  void SetCtrl(bool held) {
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = held ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+  }
+  // Ctrl+click on an item's text: adds it to the selection.
+  void CtrlClick(HTREEITEM item) {
+    const CPoint at = TextPoint(item);
+    SetCtrl(true);
+    tree.PostMessage(WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(at.x, at.y));
+    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(at.x, at.y));
+    Pump();
+    SetCtrl(false);
+  }
+  // A drag as the mouse makes one: the press with the pointer already past
+  // the drag distance, so the tree-view's own detection begins it, then a
+  // move onto the target's text and the release there.
+  void DragOnto(HTREEITEM from, HTREEITEM to) {
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    const CPoint down = TextPoint(from);
+    const CPoint beyond(down.x + ::GetSystemMetrics(SM_CXDRAG) + 3, down.y);
+    tree.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(beyond.x, beyond.y));
+    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
+    ASSERT_TRUE(tree.IsDragging()) << "the drag did not start";
+    const CPoint at = TextPoint(to);
+    tree.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    Pump();
   }
 
   QvxUniqueID wing = 0, pressure = 0, spectrum = 0;
@@ -143,6 +176,51 @@ TEST_F(UndoDialogTest, DeleteIsNotUndoneAndAFrameGoneIsTold) {
   Choose(Item({"All Frames"}), {"Undo Hide Group"});
   EXPECT_EQ(LastMessageBox(), "Some frames could not be restored: they no longer exist.");
   EXPECT_TRUE(Shown(pressure));
+}
+
+// A drop is kept as "Move", the drop of one frame and that of several
+// selected together alike: undo puts every frame back in the order, redo
+// drops them again.
+TEST_F(UndoDialogTest, ADropIsUndoneAndRedoneAsMove) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> selected;  // several dragged together; none: one
+    std::vector<std::string> dragged, target;
+    const char* order;  // afterwards, front to back
+  };
+  const Case cases[] = {
+      // Front to back, Spectrum Pressure Wing at the start.
+      {"one frame", {}, {"All Frames", "Wing"}, {"All Frames", "Spectrum"}, "Spectrum Wing Pressure"},
+      {"several frames", {{"All Frames", "Spectrum"}, {"All Frames", "Pressure"}},
+       {"All Frames", "Spectrum"}, {"All Frames", "Wing"}, "Wing Spectrum Pressure"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string start = Order();
+    if (!c.selected.empty()) {
+      ClickAt(TextPoint(ItemAt(c.selected.front())));
+      for (size_t i = 1; i < c.selected.size(); ++i) CtrlClick(ItemAt(c.selected[i]));
+      ASSERT_TRUE(tree.HasSeveralSelected());
+    }
+    DragOnto(ItemAt(c.dragged), ItemAt(c.target));
+    RunIdle();
+    const std::string dropped = Order();
+    ASSERT_EQ(dropped, c.order) << "was " << start;
+    EXPECT_EQ(MenuOf({"All Frames"}), "32817 \"Undo Move\"\n32818 \"Can't Redo\" (grayed)\n");
+    Choose(ItemAt({"All Frames"}), {"Undo Move"});
+    RunIdle();
+    EXPECT_EQ(Order(), start);
+    EXPECT_EQ(MenuOf({"All Frames", "Wing"}), "32817 \"Can't Undo\" (grayed)\n32818 \"Redo Move\"\n");
+    Choose(ItemAt({"All Frames"}), {"Redo Move"});
+    RunIdle();
+    EXPECT_EQ(Order(), dropped);
+    EXPECT_EQ(MenuOf({"All Frames"}), "32817 \"Undo Move\"\n32818 \"Can't Redo\" (grayed)\n");
+    CtrlKey('Z');
+    RunIdle();
+    EXPECT_EQ(Order(), start) << "Ctrl+Z undoes the drop";
+  }
+  EXPECT_EQ(MessageBoxesShown(), 0);
+  ExpectAuditClean();
 }
 
 }  // namespace
