@@ -3,8 +3,8 @@
 // Made on the stack around work that activates or reorders frames: it
 // remembers the active frame when made and, when it goes out of scope on any
 // path, re-activates that frame if it was not 0 and is no longer active (or
-// the host cannot say which frame is). It
-// takes no lock of its own; inside a FrameScope it ends inside the lock.
+// the host cannot say which frame is). It takes no lock of its own; inside a
+// FrameScope it ends inside the lock.
 #pragma once
 
 #include <qvx.h>
