@@ -254,19 +254,23 @@ TEST_F(HistoryTest, FramesGoneAreSkippedAndANewLayoutEmptiesTheHistory) {
   EXPECT_EQ(history.UndoCount(), 0u);
 }
 
+// One fault each: a refused write, a throw from a write, a throw while the
+// lock is taken.
+struct OneFault {
+  qvx::Fault fault;
+  const char* op;
+  int after;
+};
+constexpr OneFault kOneFaults[] = {{qvx::Fault::AuxWriteRefused, "", 1},
+                                   {qvx::Fault::ThrowFromCall, "FrameSetPosAndSize", 2},
+                                   {qvx::Fault::ThrowFromCall, "LockStart", 0}};
+
 // The host refuses, or throws, during an undo: the layout stays as the
 // command left it, the entry stays to be undone, and the user is told.
 TEST_F(HistoryTest, AnUndoTheHostRefusesChangesNothing) {
   ASSERT_EQ(Do("HideGroup"), "");
   const Layout done = Layout::Now();
-  struct Fault {
-    qvx::Fault fault;
-    const char* op;
-    int after;
-  };
-  for (const Fault& f : {Fault{qvx::Fault::AuxWriteRefused, "", 1}, Fault{qvx::Fault::ThrowFromCall,
-                                                                         "FrameSetPosAndSize", 2},
-                         Fault{qvx::Fault::ThrowFromCall, "LockStart", 0}}) {
+  for (const OneFault& f : kOneFaults) {
     SCOPED_TRACE(f.op);
     qvx::InjectFault(f.fault, 1, f.op, f.after);
     EXPECT_EQ(history.Undo().message, Message::NotUndone);
@@ -292,14 +296,7 @@ TEST_F(HistoryTest, ARedoTheHostRefusesChangesNothing) {
   const Layout done = Layout::Now();
   ASSERT_EQ(history.Undo().message, "");
   const Layout undone = Layout::Now();
-  struct Fault {
-    qvx::Fault fault;
-    const char* op;
-    int after;
-  };
-  for (const Fault& f : {Fault{qvx::Fault::AuxWriteRefused, "", 1}, Fault{qvx::Fault::ThrowFromCall,
-                                                                         "FrameSetPosAndSize", 2},
-                         Fault{qvx::Fault::ThrowFromCall, "LockStart", 0}}) {
+  for (const OneFault& f : kOneFaults) {
     SCOPED_TRACE(f.op);
     qvx::InjectFault(f.fault, 1, f.op, f.after);
     EXPECT_EQ(history.Redo().message, Message::NotRedone);
