@@ -189,6 +189,15 @@ LRESULT CQXTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case TVM_GETITEMA:
       // The selection of several items is the tree's own (TreeMultiSelect.cpp).
       return WithPickedState(message, wParam, lParam);
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: {
+      // The tree-view repaints only its own selected item when the focus
+      // comes or goes; the other selected items change their colours with it
+      // (OnCustomDraw), so they are repainted too.
+      const LRESULT result = CCheckTree::WindowProc(message, wParam, lParam);
+      if (HasSeveralSelected()) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+      return result;
+    }
     case WM_NOTIFYFORMAT:
       // The tooltip's question for the tree's own tool: texts come as UTF-16.
       if (m_relaysToTips && lParam == NF_QUERY && reinterpret_cast<HWND>(wParam) == TooltipOf(*this)) {

@@ -49,6 +49,31 @@ class DialogPaintTest : public AddOnFixture {
     // would show up in a picture once the tooltip's delay has passed.
     ::SetCursorPos(::GetSystemMetrics(SM_CXSCREEN) - 1, ::GetSystemMetrics(SM_CYSCREEN) - 1);
   }
+
+  // The text of the leaf NAME under the root, as the screen shows it.
+  RECT TextRect(const char* name) {
+    RECT rect{};
+    TreeView_GetItemRect(Control(1000), Item({"All Frames", name}), &rect, TRUE);
+    return rect;
+  }
+  Picture ItemText(const char* name) { return Capture(Control(1000), TextRect(name)); }
+
+  // A click on the leaf's text, with Ctrl held when KEYS has MK_CONTROL.
+  void ClickItem(const char* name, WPARAM keys) {
+    HWND tree = Control(1000);
+    const RECT rect = TextRect(name);
+    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    BYTE saved[256];
+    ::GetKeyboardState(saved);
+    BYTE state[256];
+    std::copy(std::begin(saved), std::end(saved), state);
+    if ((keys & MK_CONTROL) != 0) state[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(state);
+    ::PostMessageW(tree, WM_LBUTTONUP, keys, at);
+    ::SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+    ::SetKeyboardState(saved);
+    Settle();
+  }
 };
 
 TEST_F(DialogPaintTest, AfterAResizeTheDialogLooksAsOneOpenedAtThatSize) {
@@ -268,38 +293,65 @@ TEST_F(DialogPaintTest, EverySelectedItemIsDrawnSelected) {
   HWND tree = Control(1000);
   ::SetFocus(tree);
   Settle();
-  auto textRect = [&](const char* name) {
-    RECT rect{};
-    TreeView_GetItemRect(tree, Item({"All Frames", name}), &rect, TRUE);
-    return rect;
-  };
-  auto click = [&](const char* name, WPARAM keys) {
-    const RECT rect = textRect(name);
-    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    BYTE saved[256];
-    ::GetKeyboardState(saved);
-    BYTE state[256];
-    std::copy(std::begin(saved), std::end(saved), state);
-    if ((keys & MK_CONTROL) != 0) state[VK_CONTROL] = 0x80;
-    ::SetKeyboardState(state);
-    ::PostMessageW(tree, WM_LBUTTONUP, keys, at);
-    ::SendMessageW(tree, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
-    ::SetKeyboardState(saved);
-    Settle();
-  };
-  click("Alpha", 0);
-  click("Gamma", MK_CONTROL);
-  click("Delta", MK_CONTROL);
+  ClickItem("Alpha", 0);
+  ClickItem("Gamma", MK_CONTROL);
+  ClickItem("Delta", MK_CONTROL);
   const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
   for (const char* name : {"Alpha", "Gamma", "Delta"}) {
-    EXPECT_GT(CountColour(Capture(tree, textRect(name)), highlight), 20) << name << " is not drawn selected";
+    EXPECT_GT(CountColour(ItemText(name), highlight), 20) << name << " is not drawn selected";
   }
   for (const char* name : {"Beta", "Epsilon"}) {
-    EXPECT_EQ(CountColour(Capture(tree, textRect(name)), highlight), 0) << name << " is drawn selected";
+    EXPECT_EQ(CountColour(ItemText(name), highlight), 0) << name << " is drawn selected";
   }
   // A plain click: one item drawn selected again.
-  click("Beta", 0);
-  EXPECT_EQ(CountColour(Capture(tree, textRect("Alpha")), highlight), 0);
-  EXPECT_EQ(CountColour(Capture(tree, textRect("Gamma")), highlight), 0);
-  EXPECT_GT(CountColour(Capture(tree, textRect("Beta")), highlight), 20);
+  ClickItem("Beta", 0);
+  EXPECT_EQ(CountColour(ItemText("Alpha"), highlight), 0);
+  EXPECT_EQ(CountColour(ItemText("Gamma"), highlight), 0);
+  EXPECT_GT(CountColour(ItemText("Beta"), highlight), 20);
+}
+
+// Several selected items follow the focus as the tree-view's own selected
+// item does: highlighted while the tree has the focus, greyed while another
+// control has it, and highlighted again when it comes back; every one at
+// once, without waiting for anything else to repaint them.
+TEST_F(DialogPaintTest, SeveralSelectedItemsFollowTheFocus) {
+  ASSERT_TRUE(OpenDialog());
+  ::SetForegroundWindow(Dialog());
+  HWND tree = Control(1000);
+  ::SetFocus(tree);
+  Settle();
+  ClickItem("Alpha", 0);
+  ClickItem("Gamma", MK_CONTROL);
+  ClickItem("Delta", MK_CONTROL);
+  const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
+  const struct {
+    const char* what;
+    HWND focus;
+    bool highlighted;
+  } cases[] = {
+      {"the Close button has the focus", Control(IDCLOSE), false},
+      {"the tree has it again", tree, true},
+      {"the filter box has it", Control(1020), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::SetFocus(c.focus);
+    Settle();
+    ASSERT_EQ(::GetFocus(), c.focus);
+    // The tree-view draws its own selected item (the last one clicked); the
+    // others are to look the same.
+    for (const char* name : {"Delta", "Alpha", "Gamma"}) {
+      const int drawn = CountColour(ItemText(name), highlight);
+      if (c.highlighted) {
+        EXPECT_GT(drawn, 20) << name << " is not drawn highlighted";
+      } else {
+        EXPECT_EQ(drawn, 0) << name << " is drawn highlighted";
+      }
+    }
+    for (const char* name : {"Beta", "Epsilon"}) {
+      EXPECT_EQ(CountColour(ItemText(name), highlight), 0) << name << " is drawn selected";
+    }
+  }
+  Click(IDCLOSE);
+  ExpectHostBalanced();
 }
