@@ -74,6 +74,18 @@ class DialogPaintTest : public AddOnFixture {
     ::SetKeyboardState(saved);
     Settle();
   }
+
+  // The dialog open and active, the tree focused, with Alpha, Gamma and Delta
+  // selected (Delta last, the tree-view's own).
+  void SelectThreeOfFive() {
+    ASSERT_TRUE(OpenDialog());
+    ::SetForegroundWindow(Dialog());
+    ::SetFocus(Control(1000));
+    Settle();
+    ClickItem("Alpha", 0);
+    ClickItem("Gamma", MK_CONTROL);
+    ClickItem("Delta", MK_CONTROL);
+  }
 };
 
 TEST_F(DialogPaintTest, AfterAResizeTheDialogLooksAsOneOpenedAtThatSize) {
@@ -288,14 +300,7 @@ TEST_F(DialogPaintTest, TheEmptyFilterBoxShowsItsCueWhole) {
 // Several selected items are drawn as the tree-view draws its own selected
 // item; the others are not.
 TEST_F(DialogPaintTest, EverySelectedItemIsDrawnSelected) {
-  ASSERT_TRUE(OpenDialog());
-  ::SetForegroundWindow(Dialog());
-  HWND tree = Control(1000);
-  ::SetFocus(tree);
-  Settle();
-  ClickItem("Alpha", 0);
-  ClickItem("Gamma", MK_CONTROL);
-  ClickItem("Delta", MK_CONTROL);
+  ASSERT_NO_FATAL_FAILURE(SelectThreeOfFive());
   const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
   for (const char* name : {"Alpha", "Gamma", "Delta"}) {
     EXPECT_GT(CountColour(ItemText(name), highlight), 20) << name << " is not drawn selected";
@@ -315,14 +320,8 @@ TEST_F(DialogPaintTest, EverySelectedItemIsDrawnSelected) {
 // control has it, and highlighted again when it comes back; every one at
 // once, without waiting for anything else to repaint them.
 TEST_F(DialogPaintTest, SeveralSelectedItemsFollowTheFocus) {
-  ASSERT_TRUE(OpenDialog());
-  ::SetForegroundWindow(Dialog());
+  ASSERT_NO_FATAL_FAILURE(SelectThreeOfFive());
   HWND tree = Control(1000);
-  ::SetFocus(tree);
-  Settle();
-  ClickItem("Alpha", 0);
-  ClickItem("Gamma", MK_CONTROL);
-  ClickItem("Delta", MK_CONTROL);
   const COLORREF highlight = ::GetSysColor(COLOR_HIGHLIGHT);
   const struct {
     const char* what;

@@ -40,6 +40,7 @@ void CommandsFixture::SetUp() {
 void CommandsFixture::TearDown() {
   commands::History::Instance().Clear();
   SetShift(false);
+  SetCtrl(false);
   AfxSetModalService(m_beforeRecorder);
   TreeFixture::TearDown();
 }
@@ -141,6 +142,30 @@ void CommandsFixture::DoubleClickAt(CPoint client) {
   tree.PostMessage(WM_LBUTTONUP, 0, at);
   tree.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
   Pump();
+}
+
+void CommandsFixture::ClickWith(HTREEITEM item, WPARAM modifiers) {
+  const CPoint at = TextPoint(item);
+  const LPARAM point = MAKELPARAM(at.x, at.y);
+  const bool ctrl = (modifiers & MK_CONTROL) != 0;
+  if (ctrl) SetCtrl(true);
+  tree.PostMessage(WM_LBUTTONUP, modifiers, point);
+  tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | modifiers, point);
+  Pump();
+  if (ctrl) SetCtrl(false);
+}
+
+void CommandsFixture::CtrlKey(UINT virtualKey, bool shift) {
+  SetCtrl(true);
+  Key(virtualKey, shift);
+  SetCtrl(false);
+}
+
+void CommandsFixture::SetCtrl(bool held) {
+  BYTE keys[256] = {};
+  ::GetKeyboardState(keys);
+  keys[VK_CONTROL] = keys[VK_LCONTROL] = held ? 0x80 : 0;
+  ::SetKeyboardState(keys);
 }
 
 void CommandsFixture::SetShift(bool held) {

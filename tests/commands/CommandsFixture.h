@@ -7,7 +7,7 @@
 //   - the keyboard's context-menu request: WM_CONTEXTMENU with (-1, -1),
 //     posted while the pointer rests where the test put it;
 //   - left clicks, double clicks, keys and characters as the window messages,
-//     with Shift held through the thread's keyboard state.
+//     with Shift and Ctrl held through the thread's keyboard state.
 // The chosen menu command arrives as a posted WM_COMMAND; every action pumps
 // the queue, so it has run when the helper returns. The host's idle refresh
 // is on (EnableAutoRefresh), so RunIdle() brings the tree up to date.
@@ -67,8 +67,12 @@ class CommandsFixture : public TreeFixture {
   // The keyboard's request, with the pointer resting at `screen`.
   void ContextKeyWithPointerAt(CPoint screen);
   void ClickAt(CPoint client);
+  // A click on an item's text with MK_CONTROL or MK_SHIFT in the message
+  // (Ctrl is held in the keyboard state too, where the tree looks for it).
+  void ClickWith(HTREEITEM item, WPARAM modifiers);
   void DoubleClickAt(CPoint client);
   void Key(UINT virtualKey, bool shift = false);
+  void CtrlKey(UINT virtualKey, bool shift = false);  // with Ctrl held
   void Char(UINT character, bool shift = false);
   void Select(HTREEITEM item) { tree.SelectItem(item); }
 
@@ -93,7 +97,23 @@ class CommandsFixture : public TreeFixture {
 
  private:
   void SetShift(bool held);
+  void SetCtrl(bool held);
   CModalService* m_beforeRecorder = nullptr;
+};
+
+// Three frames, back to front: Wing (3D), Pressure (XY) and Spectrum (XY,
+// hidden).
+class ThreeFramesTest : public CommandsFixture {
+ protected:
+  void SetUp() override {
+    CommandsFixture::SetUp();
+    wing = AddFrame({.name = "Wing", .plotType = QvxPlotType_3D});
+    pressure = AddFrame({.name = "Pressure"});
+    spectrum = AddFrame({.name = "Spectrum", .hidden = true});
+    Start();
+  }
+
+  QvxUniqueID wing = 0, pressure = 0, spectrum = 0;
 };
 
 // Fails the test when the tree changed before the host's idle ran, that is

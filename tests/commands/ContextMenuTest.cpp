@@ -30,16 +30,8 @@ int ResourceItemCount(UINT id) {
   return popup.GetSafeHmenu() ? popup.GetMenuItemCount() : -1;
 }
 
-class ContextMenuTest : public CommandsFixture {
+class ContextMenuTest : public ThreeFramesTest {
  protected:
-  void SetUp() override {
-    CommandsFixture::SetUp();
-    wing = AddFrame({.name = "Wing", .plotType = QvxPlotType_3D});
-    pressure = AddFrame({.name = "Pressure"});
-    spectrum = AddFrame({.name = "Spectrum", .hidden = true});
-    Start();
-  }
-
   // The popup's top-level items of the last menu (separators included).
   int LastMenuTopLevelItems() const {
     for (auto it = modal.Events().rbegin(); it != modal.Events().rend(); ++it) {
@@ -47,8 +39,6 @@ class ContextMenuTest : public CommandsFixture {
     }
     return -1;
   }
-
-  QvxUniqueID wing = 0, pressure = 0, spectrum = 0;
 };
 
 TEST_F(ContextMenuTest, AShownFramesMenuOffersHideAndMaximize) {

@@ -8,31 +8,11 @@
 
 #include "resource.h"
 
-#include <algorithm>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Holds Ctrl in the thread's keyboard state while it lives.
-class CtrlState {
- public:
-  CtrlState() {
-    ::GetKeyboardState(m_saved);
-    BYTE state[256];
-    std::copy(std::begin(m_saved), std::end(m_saved), state);
-    state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
-    ::SetKeyboardState(state);
-  }
-  ~CtrlState() { ::SetKeyboardState(m_saved); }
-  CtrlState(const CtrlState&) = delete;
-  CtrlState& operator=(const CtrlState&) = delete;
-
- private:
-  BYTE m_saved[256] = {};
-};
 
 class MultiSelectTest : public CommandsFixture {
  protected:
@@ -47,26 +27,9 @@ class MultiSelectTest : public CommandsFixture {
     Start();
   }
 
-  void ClickWith(HTREEITEM item, WPARAM modifier) {
-    const CPoint at = TextPoint(item);
-    const LPARAM point = MAKELPARAM(at.x, at.y);
-    if (modifier == MK_CONTROL) {
-      const CtrlState ctrl;
-      tree.PostMessage(WM_LBUTTONUP, modifier, point);
-      tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | modifier, point);
-      Pump();
-      return;
-    }
-    tree.PostMessage(WM_LBUTTONUP, modifier, point);
-    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | modifier, point);
-    Pump();
-  }
   void CtrlClick(const char* frame) { ClickWith(Item({"All Frames", frame}), MK_CONTROL); }
   void ShiftClick(const char* frame) { ClickWith(Item({"All Frames", frame}), MK_SHIFT); }
-  void CtrlA() {
-    const CtrlState ctrl;
-    Key('A');
-  }
+  void CtrlA() { CtrlKey('A'); }
 
   // The texts of the items the control reports as selected, in tree order.
   std::string SelectedTexts() {

@@ -18,47 +18,12 @@ std::string UndoItems(const std::string& menu) {
   return separator == std::string::npos ? menu : menu.substr(separator + 4);
 }
 
-class UndoDialogTest : public CommandsFixture {
+class UndoDialogTest : public ThreeFramesTest {
  protected:
-  void SetUp() override {
-    CommandsFixture::SetUp();
-    wing = AddFrame({.name = "Wing", .plotType = QvxPlotType_3D});
-    pressure = AddFrame({.name = "Pressure"});
-    spectrum = AddFrame({.name = "Spectrum", .hidden = true});
-    Start();
-  }
-
   std::string MenuOf(std::vector<std::string> path) {
     modal.CancelMenu();
     RightClick(ItemAt(path));
     return UndoItems(LastMenu());
-  }
-  // Ctrl (and Shift) held through the thread's keyboard state.
-  void CtrlKey(UINT key, bool shift = false) {
-    BYTE keys[256] = {};
-    ::GetKeyboardState(keys);
-    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
-    ::SetKeyboardState(keys);
-    Key(key, shift);
-    ::GetKeyboardState(keys);
-    keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
-    ::SetKeyboardState(keys);
-  }
-
-  void SetCtrl(bool held) {
-    BYTE keys[256] = {};
-    ::GetKeyboardState(keys);
-    keys[VK_CONTROL] = keys[VK_LCONTROL] = held ? 0x80 : 0;
-    ::SetKeyboardState(keys);
-  }
-  // Ctrl+click on an item's text: adds it to the selection.
-  void CtrlClick(HTREEITEM item) {
-    const CPoint at = TextPoint(item);
-    SetCtrl(true);
-    tree.PostMessage(WM_LBUTTONUP, MK_CONTROL, MAKELPARAM(at.x, at.y));
-    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, MAKELPARAM(at.x, at.y));
-    Pump();
-    SetCtrl(false);
   }
   // A drag as the mouse makes one: the press with the pointer already past
   // the drag distance, so the tree-view's own detection begins it, then a
@@ -76,8 +41,6 @@ class UndoDialogTest : public CommandsFixture {
     tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     Pump();
   }
-
-  QvxUniqueID wing = 0, pressure = 0, spectrum = 0;
 };
 
 // Each command's menu text names the item, without its "...".
@@ -199,7 +162,7 @@ TEST_F(UndoDialogTest, ADropIsUndoneAndRedoneAsMove) {
     const std::string start = Order();
     if (!c.selected.empty()) {
       ClickAt(TextPoint(ItemAt(c.selected.front())));
-      for (size_t i = 1; i < c.selected.size(); ++i) CtrlClick(ItemAt(c.selected[i]));
+      for (size_t i = 1; i < c.selected.size(); ++i) ClickWith(ItemAt(c.selected[i]), MK_CONTROL);
       ASSERT_TRUE(tree.HasSeveralSelected());
     }
     DragOnto(ItemAt(c.dragged), ItemAt(c.target));
