@@ -2,9 +2,7 @@
 // frame tree. The handlers live in the files named in QXTreeCtrl.h.
 #include "QXTreeCtrl.h"
 
-#include "resource.h"
-
-CQXTreeCtrl::CQXTreeCtrl() = default;
+CQXTreeCtrl::CQXTreeCtrl(FrameDrag::Timing dragTiming) : m_drag(*this, dragTiming) {}
 
 // A retry still waiting must not fire into a tree that is gone; the tree's
 // window goes before the window it reports to.
@@ -35,7 +33,6 @@ BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   // The tree's own notifications, reflected back by its parent:
   // void fn(NMHDR* header, LRESULT* result)
   ON_NOTIFY_REFLECT(TVN_BEGINDRAG, &CQXTreeCtrl::OnBeginDrag)
-  ON_NOTIFY_REFLECT(TVN_DELETEITEM, &CQXTreeCtrl::OnDeleteItem)
   ON_NOTIFY_REFLECT(NM_RCLICK, &CQXTreeCtrl::OnRclick)
   ON_NOTIFY_REFLECT(NM_DBLCLK, &CQXTreeCtrl::OnDblclk)
   ON_NOTIFY_REFLECT(TVN_GETINFOTIPW, &CQXTreeCtrl::OnGetInfoTip)
@@ -46,42 +43,7 @@ BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   ON_NOTIFY(TTN_GETDISPINFOA, kDetailTipTool, &CQXTreeCtrl::OnDetailTipText)
   ON_NOTIFY(TTN_POP, kDetailTipTool, &CQXTreeCtrl::OnDetailTipPop)
 
-  // Group menu (131): void fn()
-  ON_COMMAND(ID_GROUP_GROUPBY_NONE, &CQXTreeCtrl::OnGroupByNone)
-  ON_COMMAND(ID_GROUP_GROUPBY_DATASET, &CQXTreeCtrl::OnGroupByDataset)
-  ON_COMMAND(ID_GROUP_GROUPBY_PLOTTYPE, &CQXTreeCtrl::OnGroupByPlotType)
-  ON_COMMAND(ID_GROUP_GROUPBY_LINKGROUP, &CQXTreeCtrl::OnGroupByLinkGroup)
-  ON_COMMAND(ID_GROUP_GROUPBY_CATEGORY, &CQXTreeCtrl::OnGroupByCategory)
-  ON_COMMAND(ID_GROUP_DELETE, &CQXTreeCtrl::OnDeleteGroup)
-  ON_COMMAND(ID_GROUP_SHOWONLY, &CQXTreeCtrl::OnShowOnlyGroup)
-  ON_COMMAND(ID_GROUP_SHOW, &CQXTreeCtrl::OnShowGroup)
-  ON_COMMAND(ID_GROUP_HIDE, &CQXTreeCtrl::OnHideGroup)
-  ON_COMMAND(ID_GROUP_FITSHOWN, &CQXTreeCtrl::OnFitShownFrames)
-  ON_COMMAND(ID_GROUP_POPTOFRONT, &CQXTreeCtrl::OnPopGroupToFront)
-  ON_COMMAND(ID_GROUP_PUSHTOBACK, &CQXTreeCtrl::OnPushGroupToBack)
-  ON_COMMAND(ID_GROUP_CASCADE, &CQXTreeCtrl::OnCascadeShownFrames)
-  ON_COMMAND(ID_GROUP_TILEVERTICALLY, &CQXTreeCtrl::OnTileShownFramesVertically)
-  ON_COMMAND(ID_GROUP_TILEHORIZONTALLY, &CQXTreeCtrl::OnTileShownFramesHorizontally)
-  ON_COMMAND(ID_GROUP_EDITCATEGORY, &CQXTreeCtrl::OnEditCategory)
-
-  // Frame menu (132): void fn()
-  ON_COMMAND(ID_FRAME_GROUPBY_NONE, &CQXTreeCtrl::OnGroupByNone)
-  ON_COMMAND(ID_FRAME_GROUPBY_DATASET, &CQXTreeCtrl::OnGroupByDataset)
-  ON_COMMAND(ID_FRAME_GROUPBY_PLOTTYPE, &CQXTreeCtrl::OnGroupByPlotType)
-  ON_COMMAND(ID_FRAME_GROUPBY_LINKGROUP, &CQXTreeCtrl::OnGroupByLinkGroup)
-  ON_COMMAND(ID_FRAME_GROUPBY_CATEGORY, &CQXTreeCtrl::OnGroupByCategory)
-  ON_COMMAND(ID_FRAME_DELETE, &CQXTreeCtrl::OnDeleteFrame)
-  ON_COMMAND(ID_FRAME_SHOWONLY, &CQXTreeCtrl::OnShowOnlyFrame)
-  ON_COMMAND(ID_FRAME_SHOW, &CQXTreeCtrl::OnShowFrame)
-  ON_COMMAND(ID_FRAME_HIDE, &CQXTreeCtrl::OnHideFrame)
-  ON_COMMAND(ID_FRAME_FIT, &CQXTreeCtrl::OnFitFrame)
-  ON_COMMAND(ID_FRAME_MAXIMIZE, &CQXTreeCtrl::OnMaximizeFrame)
-  ON_COMMAND(ID_FRAME_RESTORE, &CQXTreeCtrl::OnRestoreFrame)
-  ON_COMMAND(ID_FRAME_POPTOFRONT, &CQXTreeCtrl::OnPopFrameToFront)
-  ON_COMMAND(ID_FRAME_PUSHTOBACK, &CQXTreeCtrl::OnPushFrameToBack)
-  ON_COMMAND(ID_FRAME_MOVEUP, &CQXTreeCtrl::OnMoveFrameUp)
-  ON_COMMAND(ID_FRAME_MOVEBACK, &CQXTreeCtrl::OnMoveFrameBack)
-  ON_COMMAND(ID_FRAME_EDITCATEGORY, &CQXTreeCtrl::OnEditCategory)
+  // The menus' commands arrive through OnCommand (TreeCommands.cpp).
 END_MESSAGE_MAP()
 
 BOOL CQXTreeCtrl::PreCreateWindow(CREATESTRUCTW& cs) {
@@ -140,7 +102,7 @@ bool CQXTreeCtrl::TakePlaceOf(HWND control) {
 bool CQXTreeCtrl::LeaveDialog() {
   // Only the tree's own window can wait: one the dialog made reports to it.
   if (GetSafeHwnd() == nullptr || m_hWnd != m_ownWindow) return false;
-  CancelDrag();
+  m_drag.Cancel();
   // A selection of several ends with the dialog window, as with a window of
   // the dialog's own: the next opening shows its one selected item.
   DropPicked();

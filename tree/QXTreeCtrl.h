@@ -31,10 +31,11 @@
 //   TreeSelection.cpp       the model's answers about items, the selection
 //   TreeMultiSelect.cpp     several items selected: clicks, keys, drawing
 //   TreeCheckStates.cpp     check boxes: toggles and the host's truth
-//   TreeDrag.cpp            drag mechanics
+//   TreeDrag.cpp            drags, with FrameDrag.h
 //   TreeDrop.cpp            drop rules and the frame look-ups they use
-//   TreeMenus.cpp           context menus and the grouping commands
-//   TreeCommands.cpp        the menus' commands, handed the selection's frames
+//   TreeMenus.cpp           context menus
+//   TreeCommands.cpp        the menus' and shortcuts' commands, by menu
+//                           identifier, handed the selection's frames
 //   TreeShortcuts.cpp       keyboard and mouse shortcuts
 //   TreeDetailTips.cpp      an item's details as its info tip
 #pragma once
@@ -42,6 +43,7 @@
 #include "CheckTree.h"
 #include "DropRules.h"
 #include "ExpansionRecord.h"
+#include "FrameDrag.h"
 #include "FrameTreeOwner.h"
 #include "HostGuards.h"
 #include "TreeModel.h"
@@ -63,12 +65,12 @@ namespace commands {
 struct CommandResult;
 struct DropFrames;
 struct DropResult;
-enum class Subject;
 }
 
 class CQXTreeCtrl : public CCheckTree {
  public:
-  CQXTreeCtrl();
+  // dragTiming: how the tree's drags wait, scroll and expand (FrameDrag.h).
+  explicit CQXTreeCtrl(FrameDrag::Timing dragTiming = {});
   ~CQXTreeCtrl() override;
 
   // The window that holds the saved view state and the sort order; not owned.
@@ -136,15 +138,9 @@ class CQXTreeCtrl : public CCheckTree {
   // A refresh of the whole tree at a later idle moment, for a change that
   // could not be shown now; later and later while it keeps failing.
   void RefreshLater();
-  // Whether the tree shows what the host had at its last refresh (false after
-  // a host failure, until a refresh succeeds).
-  bool IsUpToDate() const { return m_upToDate; }
   // How many reads of the whole layout have succeeded in this tree object: a
   // change heard before the count last grew is shown already.
   uint64_t LayoutReads() const { return m_layoutReads; }
-  // First item in pre-order from `item` (with no item: the whole tree) whose
-  // item data equals value; found is null when there is none. From the model.
-  bool FindItemByData(HTREEITEM item, HTREEITEM& found, QvxUniqueID value);
 
   // ---- The model's answers about items (TreeSelection.cpp) ----------------
   // None sends a message to the control or calls the host. An item the tree
@@ -210,33 +206,13 @@ class CQXTreeCtrl : public CCheckTree {
   // lets the parents follow.
   void ShowTrueCheckStates(HTREEITEM item);
 
-  // ---- Drag mechanics (TreeDrag.cpp) --------------------------------------
+  // ---- Dragging (TreeDrag.cpp, TreeDrop.cpp) --------------------------------
 
-  bool IsDragging() const { return m_dragging; }
-  // How long the pointer rests before a drag scrolls or expands, how often the
-  // scrolling then repeats (both ms), and how high the scroll bands are.
-  struct DragTiming {
-    int hoverDelay = 500;
-    int scrollInterval = 200;
-    int scrollMargin = 10;
-  };
-  DragTiming GetDragTiming() const { return {m_hoverDelay, m_scrollInterval, m_scrollMargin}; }
-  void SetDragTiming(const DragTiming& timing) {
-    m_hoverDelay = timing.hoverDelay;
-    m_scrollInterval = timing.scrollInterval;
-    m_scrollMargin = timing.scrollMargin;
-  }
-
-  HTREEITEM HighlightDropTarget(CPoint point);
-  // No item drawn drop-highlighted afterwards.
-  void ClearDropHighlight();
+  bool IsDragging() const { return m_drag.IsDragging(); }
+  // Whether the item shows its children.
   bool IsExpanded(HTREEITEM item);
-  // Undoes what the drag set up: timer, drag image, capture, highlight.
-  void FinishDrag();
-  // Ends a drag without a drop: the same undoing as FinishDrag.
-  void CancelDrag();
 
-  // ---- Context menus and grouping (TreeMenus.cpp) --------------------------
+  // ---- Grouping (TreeCommands.cpp) -------------------------------------------
 
   // m_groupingMode = mode, RefreshTree(false), then the owner's SyncSortButtons.
   void SetGroupingMode(GroupingMode mode);
@@ -268,42 +244,9 @@ class CQXTreeCtrl : public CCheckTree {
   // Context menus (TreeMenus.cpp).
   afx_msg void OnContextMenu(CWnd* wnd, CPoint point);
   afx_msg void OnRclick(NMHDR* header, LRESULT* result);
-  afx_msg void OnGroupByNone();
-  afx_msg void OnGroupByDataset();
-  afx_msg void OnGroupByPlotType();
-  afx_msg void OnGroupByLinkGroup();
-  afx_msg void OnGroupByCategory();
 
-  // The menus' commands (TreeCommands.cpp): the frame menu's, then the group
-  // menu's and the category editor.
-  afx_msg void OnDeleteFrame();
-  afx_msg void OnShowOnlyFrame();
-  afx_msg void OnShowFrame();
-  afx_msg void OnHideFrame();
-  afx_msg void OnFitFrame();
-  afx_msg void OnMaximizeFrame();
-  afx_msg void OnRestoreFrame();
-  afx_msg void OnPopFrameToFront();
-  afx_msg void OnPushFrameToBack();
-  afx_msg void OnMoveFrameUp();
-  afx_msg void OnMoveFrameBack();
-  afx_msg void OnDeleteGroup();
-  afx_msg void OnShowOnlyGroup();
-  afx_msg void OnShowGroup();
-  afx_msg void OnHideGroup();
-  afx_msg void OnFitShownFrames();
-  afx_msg void OnPopGroupToFront();
-  afx_msg void OnPushGroupToBack();
-  afx_msg void OnCascadeShownFrames();
-  afx_msg void OnTileShownFramesVertically();
-  afx_msg void OnTileShownFramesHorizontally();
-  afx_msg void OnEditCategory();
-  // Undo and redo (TreeCommands.cpp): the items both menus end with, Ctrl+Z,
-  // Ctrl+Y and Ctrl+Shift+Z.
-  afx_msg void OnUndo();
-  afx_msg void OnRedo();
-  // The two commands above, which the menus add at run time, before the
-  // message map (TreeMenus.cpp).
+  // Every command of the menus, the shortcuts and undo and redo, by its menu
+  // identifier (TreeCommands.cpp).
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   // Shortcuts (TreeShortcuts.cpp); the first three override CCheckTree's.
@@ -322,7 +265,6 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg void OnCaptureChanged(CWnd* wndGainingCapture);
   afx_msg UINT OnGetDlgCode();
   afx_msg void OnDestroy();
-  afx_msg void OnDeleteItem(NMHDR* header, LRESULT* result);
 
   // Several selected (TreeMultiSelect.cpp): the tree-view's selection moved,
   // and the drawing of the extra selected items.
@@ -341,15 +283,7 @@ class CQXTreeCtrl : public CCheckTree {
   // tool (TreeDetailTips.cpp), then dispatches as every window does.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  // The members in their declared order, with their initial values.
-  int m_hoverDelay = 500;       // first delay of the drag timer, ms
-  int m_scrollMargin = 10;      // height of the auto-scroll bands, pixels
-  int m_scrollInterval = 200;   // repeat interval of the drag timer, ms
-  bool m_dragging = false;      // a drag is in progress
-  std::unique_ptr<CImageList> m_dragImage;  // the drag image during a drag
-  HTREEITEM m_dragItem = nullptr;     // the dragged leaf, kept for the drop
-  QvxUniqueID m_dragFrame = 0;        // its frame, to find its leaf after a rebuild
-  std::vector<QvxUniqueID> m_dragFrames;  // several selected frames dragged together; else empty
+  FrameDrag m_drag;
   GroupingMode m_groupingMode = GroupingMode::None;
   bool m_relaysToTips = false;  // the tree's own tool is in its tooltip
 
@@ -358,16 +292,11 @@ class CQXTreeCtrl : public CCheckTree {
  private:
   friend class LiveView;
 
-  // Shows what a command says, once its guards have ended (TreeCommands.cpp).
+  // Runs the command of a menu item, a shortcut, undo or redo on the
+  // selection; false for an identifier that is no command of the tree.
+  bool RunCommand(UINT id);
+  // Shows what a command says, once its guards have ended.
   void Tell(const commands::CommandResult& result);
-  // Keeps a command that changed frames in the history under its menu text,
-  // then tells the user what it says (TreeCommands.cpp).
-  void Did(const char* name, const commands::CommandResult& result);
-  // The selected leaf's frame as a list of one; with several items selected,
-  // the frames of them all.
-  std::vector<QvxUniqueID> SelectedFrame();
-  // Subject::Selection with several items selected, else the menu's own.
-  commands::Subject SubjectOf(commands::Subject menu) const;
   // Runs the show or hide that a toggled check box asks for (TreeShortcuts.cpp).
   void FollowCheckChange(HTREEITEM item, int before);
   // The drop (TreeDrop.cpp): whether candidate is an ancestor of item, and the

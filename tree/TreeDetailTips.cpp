@@ -270,7 +270,7 @@ void CQXTreeCtrl::OnGetInfoTip(NMHDR* header, LRESULT* result) {
 
 std::wstring CQXTreeCtrl::DetailTipAtPointer() {
   // No tip over the items a dragged frame passes.
-  if (m_dragging) return {};
+  if (m_drag.IsDragging()) return {};
   CPoint point;
   ::GetCursorPos(&point);
   ScreenToClient(&point);

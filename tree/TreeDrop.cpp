@@ -1,6 +1,6 @@
 // TreeDrop.cpp: the release of a dragged frame leaf over the tree.
 //
-// The release of the left button finishes the drag (TreeDrag.cpp) and drops
+// The release of the left button finishes the drag (FrameDrag.h) and drops
 // the dragged frame on the item under the pointer: the tree gathers where the
 // drop happens and which frames it concerns, and the drop command
 // (commands/Drop.h) decides and carries it out. A completed drop, or one
@@ -43,14 +43,14 @@ commands::DropResult CQXTreeCtrl::DropSeveral(HTREEITEM target, commands::DropFr
   // frame no longer listed is gone); in front of a group's first frame that
   // is not itself dragged.
   std::vector<commands::DraggedFrame> dragged;
-  dragged.reserve(m_dragFrames.size());
-  for (const QvxUniqueID id : m_dragFrames) {
+  dragged.reserve(m_drag.Frames().size());
+  for (const QvxUniqueID id : m_drag.Frames()) {
     dragged.push_back({id, PlaceOfDrop(GetFrameLeaf(id), target)});
   }
   if (target != GetRootItem() && GetItemKind(target) != ItemKind::Leaf) {
     frames.representative = 0;
     for (const QvxUniqueID id : GetFramesBelow(target)) {
-      if (std::find(m_dragFrames.begin(), m_dragFrames.end(), id) == m_dragFrames.end()) {
+      if (std::find(m_drag.Frames().begin(), m_drag.Frames().end(), id) == m_drag.Frames().end()) {
         frames.representative = id;
         break;
       }
@@ -71,7 +71,7 @@ bool CQXTreeCtrl::IsAncestor(HTREEITEM item, HTREEITEM candidate) {
 // idle refresh after a host change) may have made the items anew; the frame
 // is still known, so its leaf is taken from the model.
 HTREEITEM CQXTreeCtrl::CurrentDragItem() {
-  return m_dragFrame != 0 ? GetFrameLeaf(m_dragFrame) : nullptr;
+  return m_drag.Frame() != 0 ? GetFrameLeaf(m_drag.Frame()) : nullptr;
 }
 
 void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
@@ -80,11 +80,11 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   // finished the drag, this does nothing.
   struct DragEnd {
     CQXTreeCtrl& tree;
-    ~DragEnd() { tree.CancelDrag(); }
+    ~DragEnd() { tree.m_drag.Cancel(); }
   } dragEnd{*this};
   CCheckTree::OnLButtonUp(flags, point);
-  if (!m_dragging || m_dragImage == nullptr) return;
-  FinishDrag();
+  if (!m_drag.IsDragging()) return;
+  m_drag.Finish();
 
   const HTREEITEM target = HitTest(point);
   if (target == nullptr) return;
@@ -96,7 +96,7 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   const bool targetIsGroup = GetItemKind(target) != ItemKind::Leaf;
   const DropPlace place = PlaceOfDrop(dragged, target);
   commands::DropFrames frames;
-  frames.dragged = m_dragFrame;
+  frames.dragged = m_drag.Frame();
   // The frame a target stands for: the first of a group, none for the root.
   if (target != root) frames.representative = GetFirstFrame(target);
   // The category of the target's group; a leaf directly under the root is a
@@ -109,13 +109,11 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
     frames.category = GetItemLabel(parent);
   }
 
-  const commands::DropResult result = m_dragFrames.size() > 1
+  const commands::DropResult result = m_drag.Frames().size() > 1
                                           ? DropSeveral(target, std::move(frames))
                                           : commands::DropFrame(place, frames);
   commands::History::Instance().Add("Move", result.before);
   if (!result.message.empty()) MessageBox(result.message.c_str(), nullptr, MB_OK);
-  m_dragItem = nullptr;
-  m_dragFrame = 0;
-  m_dragFrames.clear();
+  m_drag.Dropped();
   if (result.refresh) RefreshTree(false);
 }

@@ -62,19 +62,6 @@ void AppendUndoItems(HMENU popup) {
 
 }  // namespace
 
-BOOL CQXTreeCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
-  switch (LOWORD(wParam)) {
-    case ID_TREE_UNDO:
-      OnUndo();
-      return TRUE;
-    case ID_TREE_REDO:
-      OnRedo();
-      return TRUE;
-    default:
-      return CCheckTree::OnCommand(wParam, lParam);
-  }
-}
-
 void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
   HTREEITEM item = nullptr;
   CPoint client = point;
@@ -167,18 +154,4 @@ void CQXTreeCtrl::OnRclick(NMHDR* /*header*/, LRESULT* result) {
   SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), static_cast<LPARAM>(clickPos));
   // Handled: the control's own right-click processing must not open a second menu.
   *result = 1;
-}
-
-void CQXTreeCtrl::OnGroupByNone() { SetGroupingMode(GroupingMode::None); }
-void CQXTreeCtrl::OnGroupByDataset() { SetGroupingMode(GroupingMode::Dataset); }
-void CQXTreeCtrl::OnGroupByPlotType() { SetGroupingMode(GroupingMode::PlotType); }
-void CQXTreeCtrl::OnGroupByLinkGroup() { SetGroupingMode(GroupingMode::LinkGroup); }
-void CQXTreeCtrl::OnGroupByCategory() { SetGroupingMode(GroupingMode::Category); }
-
-void CQXTreeCtrl::SetGroupingMode(GroupingMode mode) {
-  m_groupingMode = mode;
-  RefreshTree(false);
-  if (m_owner != nullptr) {
-    m_owner->SyncSortButtons();
-  }
 }

@@ -58,19 +58,6 @@ HTREEITEM CQXTreeCtrl::GetFrameLeaf(QvxUniqueID frame) const {
   return leaf < 0 ? nullptr : HandleOf(leaf);
 }
 
-bool CQXTreeCtrl::FindItemByData(HTREEITEM item, HTREEITEM& found, QvxUniqueID value) {
-  found = nullptr;
-  // The root and the groups carry 0, each leaf its frame; in pre-order the
-  // first item of a subtree is the subtree's own.
-  const int32_t from = item == nullptr ? 0 : IndexOf(item);
-  if (from < 0 || !ShowsModel()) return false;
-  const int32_t at = value == 0 ? (m_model[from].kind == ItemKind::Leaf ? -1 : from)
-                                : m_model.LeafOf(value);
-  if (at < from || at >= m_model[from].end) return false;
-  found = HandleOf(at);
-  return true;
-}
-
 QvxUniqueID CQXTreeCtrl::GetSelectedFrameId() { return GetItemFrame(GetSelectedItem()); }
 
 std::vector<QvxUniqueID> CQXTreeCtrl::GetSelectedFrameIds() {

@@ -21,6 +21,7 @@
 #include "QXTreeCtrl.h"
 
 #include "HostGuards.h"
+#include "resource.h"
 
 namespace {
 
@@ -54,9 +55,9 @@ void CQXTreeCtrl::FollowCheckChange(HTREEITEM item, int before) {
   }
   const bool group = IsGroupItem(item);
   if (after == Checked) {
-    group ? OnShowGroup() : OnShowFrame();
+    RunCommand(group ? ID_GROUP_SHOW : ID_FRAME_SHOW);
   } else if (after == Unchecked) {
-    group ? OnHideGroup() : OnHideFrame();
+    RunCommand(group ? ID_GROUP_HIDE : ID_FRAME_HIDE);
   } else {
     return;
   }
@@ -64,28 +65,27 @@ void CQXTreeCtrl::FollowCheckChange(HTREEITEM item, int before) {
 }
 
 void CQXTreeCtrl::OnChar(UINT ch, UINT /*repeatCount*/, UINT /*flags*/) {
-  using Command = void (CQXTreeCtrl::*)();
-  // Shift+character shortcuts. A cell without a command swallows the
-  // character. Letters match as capitals only: with Caps Lock, Shift gives
-  // small letters.
+  // Shift+character shortcuts: the menu command each runs on a group and on
+  // a frame. A cell without a command (0) swallows the character. Letters
+  // match as capitals only: with Caps Lock, Shift gives small letters.
   struct CharShortcut {
     UINT character;
-    Command onGroup;
-    Command onFrame;
+    UINT onGroup;
+    UINT onFrame;
   };
   static constexpr CharShortcut kCharShortcuts[] = {
-      {'+', nullptr, &CQXTreeCtrl::OnMoveFrameUp},
-      {'=', nullptr, &CQXTreeCtrl::OnMoveFrameUp},
-      {'-', nullptr, &CQXTreeCtrl::OnMoveFrameBack},
-      {'_', nullptr, &CQXTreeCtrl::OnMoveFrameBack},
-      {'P', nullptr, &CQXTreeCtrl::OnPopFrameToFront},
-      {'B', nullptr, &CQXTreeCtrl::OnPushFrameToBack},
-      {'S', &CQXTreeCtrl::OnShowGroup, &CQXTreeCtrl::OnShowFrame},
-      {'H', &CQXTreeCtrl::OnHideGroup, &CQXTreeCtrl::OnHideFrame},
-      {'O', &CQXTreeCtrl::OnShowOnlyGroup, &CQXTreeCtrl::OnShowOnlyFrame},
-      {'F', &CQXTreeCtrl::OnFitShownFrames, &CQXTreeCtrl::OnFitFrame},
+      {'+', 0, ID_FRAME_MOVEUP},
+      {'=', 0, ID_FRAME_MOVEUP},
+      {'-', 0, ID_FRAME_MOVEBACK},
+      {'_', 0, ID_FRAME_MOVEBACK},
+      {'P', 0, ID_FRAME_POPTOFRONT},
+      {'B', 0, ID_FRAME_PUSHTOBACK},
+      {'S', ID_GROUP_SHOW, ID_FRAME_SHOW},
+      {'H', ID_GROUP_HIDE, ID_FRAME_HIDE},
+      {'O', ID_GROUP_SHOWONLY, ID_FRAME_SHOWONLY},
+      {'F', ID_GROUP_FITSHOWN, ID_FRAME_FIT},
   };
-  if (m_dragging) {
+  if (m_drag.IsDragging()) {
     return;  // no shortcut, and no search of an item by its letters
   }
   if (ch == kCtrlF || ch == kCtrlA || ch == kCtrlY || ch == kCtrlZ) {
@@ -102,9 +102,7 @@ void CQXTreeCtrl::OnChar(UINT ch, UINT /*repeatCount*/, UINT /*flags*/) {
   const bool group = IsGroupItem(selected);
   for (const CharShortcut& shortcut : kCharShortcuts) {
     if (shortcut.character == ch) {
-      if (const Command command = group ? shortcut.onGroup : shortcut.onFrame) {
-        (this->*command)();
-      }
+      if (const UINT command = group ? shortcut.onGroup : shortcut.onFrame) RunCommand(command);
       return;
     }
   }
@@ -112,20 +110,16 @@ void CQXTreeCtrl::OnChar(UINT ch, UINT /*repeatCount*/, UINT /*flags*/) {
 }
 
 void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
-  if (m_dragging) {
+  if (m_drag.IsDragging()) {
     // During a drag the keyboard only offers Escape, which abandons it.
     if (key == VK_ESCAPE) {
-      CancelDrag();
+      m_drag.Cancel();
     }
     return;
   }
   if (CtrlHeld() && (key == 'Z' || key == 'Y')) {
     // Ctrl+Z undoes; Ctrl+Y and Ctrl+Shift+Z redo.
-    if (key == 'Z' && !ShiftHeld()) {
-      OnUndo();
-    } else {
-      OnRedo();
-    }
+    RunCommand(key == 'Z' && !ShiftHeld() ? ID_TREE_UNDO : ID_TREE_REDO);
     return;
   }
   if (key == 'F' && CtrlHeld() && !ShiftHeld()) {
@@ -165,11 +159,7 @@ void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
   if (selected == nullptr) {
     return;
   }
-  if (IsGroupItem(selected)) {
-    OnDeleteGroup();
-  } else {
-    OnDeleteFrame();
-  }
+  RunCommand(IsGroupItem(selected) ? ID_GROUP_DELETE : ID_FRAME_DELETE);
 }
 
 void CQXTreeCtrl::OnSysKeyDown(UINT key, UINT repeatCount, UINT flags) {
@@ -177,7 +167,7 @@ void CQXTreeCtrl::OnSysKeyDown(UINT key, UINT repeatCount, UINT flags) {
   // menu, which the tree-view does not pass on (Wine's swallows the key), so
   // the tree asks itself, once; the key does not go on to the tree-view.
   if (key == VK_F10 && ShiftHeld() && (flags & KF_ALTDOWN) == 0) {
-    if (!m_dragging) {
+    if (!m_drag.IsDragging()) {
       RequestKeyboardMenu(*this);
     }
     return;
@@ -210,7 +200,7 @@ void CQXTreeCtrl::OnLButtonDown(UINT flags, CPoint point) {
     const KeepPicks keep(*this);
     SelectItem(item);
     CCheckTree::OnLButtonDown(flags, point);
-    if (!m_dragging) {
+    if (!m_drag.IsDragging()) {
       DropPicked();
       m_anchor = KeyOf(IndexOf(item));
     }
@@ -245,7 +235,7 @@ void CQXTreeCtrl::OnDblclk(NMHDR* /*header*/, LRESULT* /*result*/) {
     return;
   }
   if (IsGroupItem(selected)) {
-    OnShowGroup();
+    RunCommand(ID_GROUP_SHOW);
     return;
   }
   // Only makes the frame active: a hidden frame stays hidden. No lock, as for

@@ -258,3 +258,7 @@ void CQXTreeCtrl::MarkActiveFrame(QvxUniqueID active) {
   }
   m_boldItems = std::move(marks);
 }
+
+bool CQXTreeCtrl::IsExpanded(HTREEITEM item) {
+  return (GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+}

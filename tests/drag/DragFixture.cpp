@@ -30,15 +30,6 @@ bool DragFixture::Dragging() {
   return dragging;
 }
 
-int DragFixture::ScrollMargin() { return tree.GetDragTiming().scrollMargin; }
-
-void DragFixture::SetTimerDelays(int hoverDelay, int scrollInterval) {
-  CQXTreeCtrl::DragTiming timing = tree.GetDragTiming();
-  timing.hoverDelay = hoverDelay;
-  timing.scrollInterval = scrollInterval;
-  tree.SetDragTiming(timing);
-}
-
 HTREEITEM DragFixture::Find(const std::string& text) { return FindIn(tree, tree.GetRootItem(), text); }
 
 CPoint DragFixture::TextPoint(HTREEITEM item) {

@@ -16,12 +16,12 @@
 
 class DragFixture : public TreeFixture {
  protected:
+  explicit DragFixture(FrameDrag::Timing timing = {}) : TreeFixture(timing) {}
+
   // Whether a drag runs; checks that the capture, the drag image and the
   // keys the tree asks for agree with it.
   bool Dragging();
-  int ScrollMargin();
-  // Replaces the timer's delays, so a test decides whether real ticks come.
-  void SetTimerDelays(int hoverDelay, int scrollInterval);
+  int ScrollMargin() const { return dragTiming.scrollMargin; }
 
   // The first item in pre-order with this text, or null.
   HTREEITEM Find(const std::string& text);

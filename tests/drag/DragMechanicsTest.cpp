@@ -21,7 +21,7 @@ class DragMechanics : public DragFixture {
 };
 
 TEST_F(DragMechanics, StartsWithTheDocumentedTimerSettings) {
-  const CQXTreeCtrl::DragTiming timing = tree.GetDragTiming();
+  const FrameDrag::Timing timing;
   EXPECT_EQ(timing.hoverDelay, 500);
   EXPECT_EQ(timing.scrollInterval, 200);
   EXPECT_EQ(timing.scrollMargin, 10);

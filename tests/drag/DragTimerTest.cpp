@@ -13,10 +13,8 @@ constexpr int kNever = 3600 * 1000;  // ms: no real tick within a test
 
 class DragTimer : public DragFixture {
  protected:
-  void SetUp() override {
-    DragFixture::SetUp();
-    SetTimerDelays(kNever, kNever);
-  }
+  explicit DragTimer(FrameDrag::Timing timing = {kNever, kNever, FrameDrag::Timing{}.scrollMargin})
+      : DragFixture(timing) {}
 
   // A layout taller than the tree, under None.
   void AddManyFrames(int count) {
@@ -206,9 +204,14 @@ TEST_F(DragTimer, AStrayTickOutsideADragDoesNothing) {
 
 // The real timer: the hover delay arms it, and from its first tick it repeats
 // by itself until the top is reached.
-TEST_F(DragTimer, TheRealTimerScrollsToTheTopWhileThePointerRests) {
+// Real ticks, soon after each other.
+class DragTimerRunning : public DragTimer {
+ protected:
+  DragTimerRunning() : DragTimer({10, 10, FrameDrag::Timing{}.scrollMargin}) {}
+};
+
+TEST_F(DragTimerRunning, TheRealTimerScrollsToTheTopWhileThePointerRests) {
   AddManyFrames(40);
-  SetTimerDelays(10, 10);
   ScrollDownLines(4);
   Press(VisibleRow(6));
   ASSERT_TRUE(Dragging());

@@ -236,12 +236,10 @@ TEST_F(BuildTreeTest, AHostFaultDuringTheBuildLeavesAUsableTree) {
             "[x] All Frames (not up to date) {expanded}\n"
             "  [x] c\n"
             "  [x] a\n");
-  EXPECT_FALSE(tree.IsUpToDate());
   // The next build is whole again.
   tree.BuildTree();
   EXPECT_EQ(Children(tree.GetRootItem()), (Texts{"c", "b", "a"}));
   EXPECT_EQ(tree.GetItemText(tree.GetRootItem()).Str(), "All Frames");
-  EXPECT_TRUE(tree.IsUpToDate());
 }
 
 }  // namespace

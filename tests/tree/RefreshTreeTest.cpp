@@ -399,17 +399,16 @@ TEST_F(RefreshTreeTest, AFailedRefreshKeepsTheTreeAndIsTriedAgainLater) {
   std::string marked = before;
   marked.replace(marked.find("All Frames"), 10, "All Frames (not up to date)");
   EXPECT_EQ(PrintTree(), marked);
-  EXPECT_FALSE(tree.IsUpToDate());
 
   // The retry comes by itself, while the thread's messages are dispatched.
+  const auto upToDate = [&] { return tree.GetItemText(tree.GetRootItem()).Str() == "All Frames"; };
   const DWORD start = ::GetTickCount();
-  while (!tree.IsUpToDate() && ::GetTickCount() - start < 5000) {
+  while (!upToDate() && ::GetTickCount() - start < 5000) {
     Pump();
     ::Sleep(10);
   }
-  ASSERT_TRUE(tree.IsUpToDate()) << "no retry";
+  ASSERT_TRUE(upToDate()) << "no retry";
   EXPECT_EQ(tree.GetCheckState(Item({"All Frames", "XY", "Pressure"})), Unchecked);
-  EXPECT_EQ(tree.GetItemText(tree.GetRootItem()).Str(), "All Frames");
   EXPECT_EQ(SelectedText(), "Spectrum");
   ExpectAuditClean();
 }
@@ -435,17 +434,6 @@ TEST_F(RefreshTreeTest, ARefreshWalksTheFramesOnce) {
     EXPECT_EQ(qvx::TraceCount("FrameGetName"), kFrames) << int(mode);
     EXPECT_LE(qvx::TotalCalls(), 10 * kFrames) << int(mode);
   }
-}
-
-TEST_F(RefreshTreeTest, FindItemByDataStopsAtTheFirstMatchInPreOrder) {
-  ThreeGroups();
-  HTREEITEM found = nullptr;
-  EXPECT_TRUE(tree.FindItemByData(nullptr, found, pressure));
-  EXPECT_EQ(found, Item({"All Frames", "XY", "Pressure"}));
-  EXPECT_TRUE(tree.FindItemByData(nullptr, found, 0));
-  EXPECT_EQ(found, tree.GetRootItem());
-  EXPECT_FALSE(tree.FindItemByData(Item({"All Frames", "2D"}), found, pressure));
-  EXPECT_EQ(found, nullptr);
 }
 
 }  // namespace

@@ -74,6 +74,8 @@ struct FrameSpec {
 
 class TreeFixture : public ::testing::Test {
  protected:
+  // dragTiming: how the tree's drags wait, scroll and expand.
+  explicit TreeFixture(FrameDrag::Timing dragTiming = {}) : dragTiming(dragTiming), tree(dragTiming) {}
   void SetUp() override;
   void TearDown() override;
 
@@ -95,6 +97,7 @@ class TreeFixture : public ::testing::Test {
   CScriptedModalService modal;
   TestTreeOwner owner;
   CWnd parent;
+  const FrameDrag::Timing dragTiming;
   CQXTreeCtrl tree;
 
  private:
