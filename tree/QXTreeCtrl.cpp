@@ -2,7 +2,11 @@
 // frame tree. The handlers live in the files named in QXTreeCtrl.h.
 #include "QXTreeCtrl.h"
 
-CQXTreeCtrl::CQXTreeCtrl(FrameDrag::Timing dragTiming) : m_drag(*this, dragTiming) {}
+CQXTreeCtrl::CQXTreeCtrl(FrameDrag::Timing dragTiming)
+    : m_items(*this),
+      m_drag(*this, dragTiming),
+      m_selection(*this, m_items),
+      m_tips(*this, m_items, m_drag) {}
 
 // A retry still waiting must not fire into a tree that is gone; the tree's
 // window goes before the window it reports to.
@@ -38,10 +42,10 @@ BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   ON_NOTIFY_REFLECT(TVN_GETINFOTIPW, &CQXTreeCtrl::OnGetInfoTip)
   ON_NOTIFY_REFLECT(TVN_SELCHANGEDW, &CQXTreeCtrl::OnSelChanged)
   ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CQXTreeCtrl::OnCustomDraw)
-  // From the tree's own tool in its tooltip (TreeDetailTips.cpp).
-  ON_NOTIFY(TTN_GETDISPINFOW, kDetailTipTool, &CQXTreeCtrl::OnDetailTipText)
-  ON_NOTIFY(TTN_GETDISPINFOA, kDetailTipTool, &CQXTreeCtrl::OnDetailTipText)
-  ON_NOTIFY(TTN_POP, kDetailTipTool, &CQXTreeCtrl::OnDetailTipPop)
+  // From the tree's own tool in its tooltip (DetailTips.h).
+  ON_NOTIFY(TTN_GETDISPINFOW, DetailTips::kTool, &CQXTreeCtrl::OnDetailTipText)
+  ON_NOTIFY(TTN_GETDISPINFOA, DetailTips::kTool, &CQXTreeCtrl::OnDetailTipText)
+  ON_NOTIFY(TTN_POP, DetailTips::kTool, &CQXTreeCtrl::OnDetailTipPop)
 
   // The menus' commands arrive through OnCommand (TreeCommands.cpp).
 END_MESSAGE_MAP()
@@ -55,9 +59,9 @@ BOOL CQXTreeCtrl::PreCreateWindow(CREATESTRUCTW& cs) {
 bool CQXTreeCtrl::Populate() {
   // The window back from a closed dialog holds its items: it is brought up
   // to date.
-  if (ShowsModel()) return RefreshTree(false);
-  // Each new tree window asks for its items' details (TreeDetailTips.cpp).
-  EnableDetailTips();
+  if (m_items.Shown()) return RefreshTree(false);
+  // Each new tree window asks for its items' details (DetailTips.h).
+  m_tips.Enable();
   return BuildTree();
 }
 
@@ -105,8 +109,8 @@ bool CQXTreeCtrl::LeaveDialog() {
   m_drag.Cancel();
   // A selection of several ends with the dialog window, as with a window of
   // the dialog's own: the next opening shows its one selected item.
-  DropPicked();
-  m_anchor.reset();
+  m_selection.Clear();
+  m_selection.ResetAnchor();
   // The tooltip comes back with the tree: an owned window goes with its owner.
   if (const HWND tips = reinterpret_cast<HWND>(SendMessage(TVM_GETTOOLTIPS))) {
     ::SendMessageW(tips, TTM_POP, 0, 0);

@@ -16,10 +16,16 @@
 //     at least one leaf;
 //   - one leaf per frame, text = frame name, item data = the frame's UniqueID
 //     (all 64 bits); leaves have no children.
-// What an item is comes from the model (GetItemKind and the queries beside
-// it), never from a message to the control; the root is a group even when the
-// layout has no frames (IsGroupItem). Check boxes are drawn from the model's
-// states (CheckTree.h).
+// What an item is comes from the model (Items(), ShownItems.h), never from a
+// message to the control; the root is a group even when the layout has no
+// frames. Check boxes are drawn from the model's states (CheckTree.h).
+//
+// The control does the window work: building and refreshing the items, the
+// view carried over, menus, shortcuts, the drag's messages and the drop's
+// gathering. It hands every command the selection's frames (TreeCommands.cpp;
+// the commands themselves are in commands/), and owns the parts that keep
+// state of their own: the items shown (ShownItems.h), the drag (FrameDrag.h),
+// the selection of several (MultiSelection.h) and the tips (DetailTips.h).
 //
 // The class is declared whole here; its members are defined by area:
 //   QXTreeCtrl.cpp          construction, message map, PreCreateWindow, Populate
@@ -28,8 +34,8 @@
 //   TreeRefresh.cpp         RefreshTree: the model's changes sent to the control
 //   TreeViewState.cpp       expansion, selection and the top of the view kept
 //                           across refreshes and dialog windows; bold marks
-//   TreeSelection.cpp       the model's answers about items, the selection
-//   TreeMultiSelect.cpp     several items selected: clicks, keys, drawing
+//   TreeSelection.cpp       the selection's notifications and drawing, with
+//                           MultiSelection.h
 //   TreeCheckStates.cpp     check boxes: toggles and the host's truth
 //   TreeDrag.cpp            drags, with FrameDrag.h
 //   TreeDrop.cpp            drop rules and the frame look-ups they use
@@ -37,15 +43,19 @@
 //   TreeCommands.cpp        the menus' and shortcuts' commands, by menu
 //                           identifier, handed the selection's frames
 //   TreeShortcuts.cpp       keyboard and mouse shortcuts
-//   TreeDetailTips.cpp      an item's details as its info tip
+//   TreeDetailTips.cpp      the window procedure; the tooltip's requests, with
+//                           DetailTips.h
 #pragma once
 
 #include "CheckTree.h"
+#include "DetailTips.h"
 #include "DropRules.h"
 #include "ExpansionRecord.h"
 #include "FrameDrag.h"
 #include "FrameTreeOwner.h"
 #include "HostGuards.h"
+#include "MultiSelection.h"
+#include "ShownItems.h"
 #include "TreeModel.h"
 #include "TreeTypes.h"
 
@@ -102,10 +112,6 @@ class CQXTreeCtrl : public CCheckTree {
   bool IsWaiting() const;
   GroupingMode GetGroupingMode() const { return m_groupingMode; }
 
-  // A group: the root, which holds every frame there is (none in an empty
-  // layout), or a group item. Every other item is a frame leaf.
-  bool IsGroupItem(HTREEITEM item) const;
-
   // ---- Population (TreeBuild.cpp) ----------------------------------------
 
   // Calls BuildTree.
@@ -142,57 +148,15 @@ class CQXTreeCtrl : public CCheckTree {
   // change heard before the count last grew is shown already.
   uint64_t LayoutReads() const { return m_layoutReads; }
 
-  // ---- The model's answers about items (TreeSelection.cpp) ----------------
-  // None sends a message to the control or calls the host. An item the tree
-  // does not hold (null, or deleted) is no kind, has no frame, no parent and
-  // no text, and holds no frames.
+  // ---- The items and the selection (ShownItems.h, MultiSelection.h) ---------
 
-  std::optional<ItemKind> GetItemKind(HTREEITEM item) const;
-  // A leaf's frame; 0 for the root and the groups.
-  QvxUniqueID GetItemFrame(HTREEITEM item) const;
-  // The item's parent; null for the root.
-  HTREEITEM GetParentOf(HTREEITEM item) const;
-  // The item's text: a frame's name, a group's label, the root's text.
-  std::string GetItemLabel(HTREEITEM item) const;
-  // The first frame listed at or below the item (a group's first frame); 0
-  // when there is none.
-  QvxUniqueID GetFirstFrame(HTREEITEM item) const;
-  // The frames listed at or below the item, in tree order: every leaf of a
-  // group or the root, the one frame of a leaf.
-  std::vector<QvxUniqueID> GetFramesBelow(HTREEITEM item) const;
-  // The leaf that lists the frame now (also after a refresh made it anew),
-  // or null.
-  HTREEITEM GetFrameLeaf(QvxUniqueID frame) const;
+  // What each item is, its frame, parent and text, the frames below it: from
+  // the model, with no message to the control and no host call.
+  const ShownItems& Items() const { return m_items; }
 
-  // Item data of the selected item (the caret): the frame for a leaf, 0 for
-  // a group.
-  QvxUniqueID GetSelectedFrameId();
-  // The frames of the selection in tree order, each once: every leaf below a
-  // selected group, the one frame of a selected leaf, nothing without a
-  // selection. With several items selected, the frames of all of them.
-  std::vector<QvxUniqueID> GetSelectedFrameIds();
-
-  // ---- Several items selected (TreeMultiSelect.cpp) --------------------------
-  // Beside the tree-view's one selected item (its caret), the tree keeps a
-  // selection of several items; the caret is always one of them. A group
-  // counts as the frames it lists.
-
-  // More than one item is selected.
-  bool HasSeveralSelected() const { return !m_pickKeys.empty(); }
-  // The item is selected: the caret, or one of several selected items.
-  bool IsSelected(HTREEITEM item) const;
-  // The selected items in tree order (the caret alone, or none, without
-  // several).
-  std::vector<HTREEITEM> GetSelectedItems() const;
-  // Ctrl+click: the item joins the selection, or leaves it (the last selected
-  // item stays). Shift+click: the items on lines from the last clicked item
-  // to this one. Ctrl+A: every listed frame. Each moves the caret into the
-  // selection; a selection of one is the tree-view's own.
-  void TogglePicked(HTREEITEM item);
-  void PickRangeTo(HTREEITEM item);
-  void PickAllFrames();
-  // Back to the tree-view's one selected item.
-  void DropPicked();
+  // The selected items and their frames; one item, the tree-view's caret, or
+  // several (MultiSelection.h).
+  const MultiSelection& Selection() const { return m_selection; }
 
   // ---- Check boxes (TreeCheckStates.cpp) ------------------------------------
 
@@ -219,24 +183,6 @@ class CQXTreeCtrl : public CCheckTree {
   // The grouping alone, for a tree not built yet: its first build uses it (a
   // dialog opening with the grouping of the last run builds once).
   void PresetGroupingMode(GroupingMode mode) { m_groupingMode = mode; }
-
-  // ---- Details at a glance (TreeDetailTips.cpp) ---------------------------
-
-  // Makes the tree-view ask for info tips (TVS_INFOTIP) and, where its tooltip
-  // holds no tool (the tree-view does not drive it), registers the tree's own
-  // tool kDetailTipTool; Populate calls it for every new tree window.
-  void EnableDetailTips();
-  static constexpr UINT_PTR kDetailTipTool = 1;
-  // The tip of the item under the pointer, asked of the parent as the
-  // tree-view asks; the tool shrinks to that item while its tip shows.
-  std::wstring DetailTipAtPointer();
-  // The tip of an item: a frame's details, read from the host now without a
-  // redraw of the host, or a group's frame counts, as the tree shows them;
-  // empty for an item whose frame is no longer there.
-  std::string GetItemDetails(HTREEITEM item);
-  // After a change of the tree: a tip that shows and no longer says what its
-  // item's tip would say now is taken down.
-  void EndStaleTip();
 
  protected:
   // ---- Message and command handlers ----------------------------------------
@@ -266,13 +212,14 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg UINT OnGetDlgCode();
   afx_msg void OnDestroy();
 
-  // Several selected (TreeMultiSelect.cpp): the tree-view's selection moved,
-  // and the drawing of the extra selected items.
+  // The selection (TreeSelection.cpp): the tree-view's caret moved, and the
+  // drawing of several selected items.
   afx_msg void OnSelChanged(NMHDR* header, LRESULT* result);
   afx_msg void OnCustomDraw(NMHDR* header, LRESULT* result);
 
-  // Details at a glance (TreeDetailTips.cpp): the tree-view's request, and
-  // the requests of the tooltip's tool that the tree registers itself.
+  // Details at a glance (TreeDetailTips.cpp, DetailTips.h): the tree-view's
+  // request, and the requests of the tooltip's tool that the tree registers
+  // itself.
   afx_msg void OnGetInfoTip(NMHDR* header, LRESULT* result);
   afx_msg void OnDetailTipText(NMHDR* header, LRESULT* result);
   afx_msg void OnDetailTipPop(NMHDR* header, LRESULT* result);
@@ -280,14 +227,9 @@ class CQXTreeCtrl : public CCheckTree {
   // Removes TVS_DISABLEDRAGDROP, so the tree always raises drag notifications.
   BOOL PreCreateWindow(CREATESTRUCTW& cs) override;
   // Hands the mouse messages to the tooltip when the tree registered its own
-  // tool (TreeDetailTips.cpp), then dispatches as every window does.
+  // tool, and answers for several selected items (TreeDetailTips.cpp), then
+  // dispatches as every window does.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-  FrameDrag m_drag;
-  GroupingMode m_groupingMode = GroupingMode::None;
-  bool m_relaysToTips = false;  // the tree's own tool is in its tooltip
-
-  CFrameTreeOwner* m_owner = nullptr;  // not owned
 
  private:
   friend class LiveView;
@@ -299,53 +241,13 @@ class CQXTreeCtrl : public CCheckTree {
   void Tell(const commands::CommandResult& result);
   // Runs the show or hide that a toggled check box asks for (TreeShortcuts.cpp).
   void FollowCheckChange(HTREEITEM item, int before);
-  // The drop (TreeDrop.cpp): whether candidate is an ancestor of item, and the
-  // dragged frame's leaf in the tree as it is now, or null when the tree no
-  // longer shows that frame.
-  bool IsAncestor(HTREEITEM item, HTREEITEM candidate);
+  // The drop (TreeDrop.cpp): the dragged frame's leaf in the tree as it is
+  // now, or null when the tree no longer shows that frame.
   HTREEITEM CurrentDragItem();
   // Where a drop of the dragged leaf (null: gone) on target happens.
   DropPlace PlaceOfDrop(HTREEITEM dragged, HTREEITEM target);
   // The drop of several frames dragged together on target.
   commands::DropResult DropSeveral(HTREEITEM target, commands::DropFrames frames);
-
-  // ---- Several selected (TreeMultiSelect.cpp) ------------------------------
-
-  // What a selected item is, to find it again in a new model: a frame by its
-  // identifier, a group by its label, the root by its kind.
-  struct PickKey {
-    ItemKind kind = ItemKind::Leaf;
-    QvxUniqueID frame = 0;
-    std::string text;
-  };
-  PickKey KeyOf(int32_t index) const;
-  int32_t IndexOfKey(const PickKey& key) const;
-  bool IsPicked(HTREEITEM item) const;
-  // These items selected (by model index), the caret on `caret` when it is
-  // one of them.
-  void SetPicked(const std::vector<int32_t>& indices, HTREEITEM caret);
-  // The keys found in the model again; fewer than two: none.
-  void ReindexPicked();
-  // The caret moved into the selection where it left it, and the selection
-  // drawn again.
-  void FollowPicked();
-  // After a build or refresh: the selection of the items that stay.
-  void AfterModelChange();
-  // TVM_GETITEMSTATE and TVM_GETITEM, with TVIS_SELECTED for every selected
-  // item.
-  LRESULT WithPickedState(UINT message, WPARAM wParam, LPARAM lParam);
-  // While one lives, the tree-view's selection changes without ending the
-  // selection of several (the tree's own moves of the caret, refreshes).
-  class KeepPicks {
-   public:
-    explicit KeepPicks(CQXTreeCtrl& tree);
-    ~KeepPicks();
-    KeepPicks(const KeepPicks&) = delete;
-    KeepPicks& operator=(const KeepPicks&) = delete;
-
-   private:
-    CQXTreeCtrl& m_tree;
-  };
 
   // Redrawing off for the scope, back on on every path.
   class RedrawOffScope {
@@ -361,8 +263,6 @@ class CQXTreeCtrl : public CCheckTree {
 
   // ---- The model and the control's items (TreeBuild.cpp, TreeRefresh.cpp) --
 
-  // The root's text while the tree may not be up to date.
-  static constexpr std::string_view kNotUpToDateRootText = "All Frames (not up to date)";
   // The delays of the retries after a host failure, ms: the first, and the
   // longest, to which they double.
   static constexpr UINT kFirstRetryDelay = 250;
@@ -370,12 +270,6 @@ class CQXTreeCtrl : public CCheckTree {
   // A refresh builds the tree anew when more than one item in kRebuildShare
   // (of the old and the new tree together) would be deleted or inserted.
   static constexpr int32_t kRebuildShare = 16;
-
-  // The model's index of an item of the control, or -1.
-  int32_t IndexOf(HTREEITEM item) const;
-  HTREEITEM HandleOf(int32_t index) const { return m_handles[static_cast<size_t>(index)]; }
-  // The control holds the model's items (this window was built from it).
-  bool ShowsModel() const;
 
   // The layout as one walk read it, under the grouping and sort of the moment;
   // failure: the host call that failed, the frames before it read.
@@ -400,8 +294,6 @@ class CQXTreeCtrl : public CCheckTree {
   // Every item of the control replaced by the model's (redrawing is the
   // caller's); the active frame's items inserted bold.
   void ShowNewTree(TreeModel model, const LayoutRead& read, QvxUniqueID active);
-  // The model becomes the one the control shows, with these items.
-  void Adopt(TreeModel model, std::vector<HTREEITEM> handles, const LayoutRead& read);
 
   // How the control's items become the items of a new model (TreeRefresh.cpp).
   struct TreeChanges {
@@ -449,27 +341,18 @@ class CQXTreeCtrl : public CCheckTree {
   // The item on a line lies at least partly inside the client area.
   bool IsInView(HTREEITEM item) const;
 
-  TreeModel m_model;
-  std::vector<HTREEITEM> m_handles;                  // the control's item of each model item
-  std::unordered_map<HTREEITEM, int32_t> m_indexOf;  // and back
-  HWND m_modelWindow = nullptr;                      // the window those items are in
-  GroupingMode m_modelGrouping = GroupingMode::None;  // what the model was built under
-  SortMode m_modelSort = SortByFrameOrder;
+  CFrameTreeOwner* m_owner = nullptr;  // not owned
+  GroupingMode m_groupingMode = GroupingMode::None;
+  // The model shown, then what works on it: the drag, the selection of
+  // several, the tips (each refers to those before it).
+  ShownItems m_items;
+  FrameDrag m_drag;
+  MultiSelection m_selection;
+  DetailTips m_tips;
   std::vector<HTREEITEM> m_boldItems;  // the items the tree made bold
-  bool m_upToDate = true;
   uint64_t m_layoutReads = 0;
   UINT_PTR m_retryTimer = 0;
   UINT m_retryDelay = kFirstRetryDelay;
-  // Several selected: their keys in tree order (empty: the tree-view's one
-  // selection), by model index whether selected, the last clicked item (the
-  // start of a Shift+click range), and the KeepPicks alive.
-  std::vector<PickKey> m_pickKeys;
-  std::vector<bool> m_pickedAt;
-  std::optional<PickKey> m_anchor;
-  int m_keepPicks = 0;
-  // The last tip given, for EndStaleTip.
-  HTREEITEM m_tipItem = nullptr;
-  std::string m_tipText;
   // The hidden window the tree's own window is made in and waits in, and
   // that window.
   CWnd m_home;

@@ -64,19 +64,19 @@ CQXTreeCtrl::LayoutRead CQXTreeCtrl::ReadLayout() {
 
 TreeModel CQXTreeCtrl::ModelOf(LayoutRead& read) {
   TreeModel model = TreeModel::Build(std::move(read.frames), read.sort == SortByName);
-  if (read.failure) model.SetRootText(std::string(kNotUpToDateRootText));
+  if (read.failure) model.SetRootText(std::string(TreeModel::kNotUpToDateRootText));
   return model;
 }
 
 bool CQXTreeCtrl::BuildTree() {
-  const KeepPicks keep(*this);
+  const MultiSelection::Keep keep(m_selection);
   LayoutRead read = ReadLayout();
   {
     RedrawOffScope redraw(*this);
     ShowNewTree(ModelOf(read), read, 0);
   }
   TellCounts(read);
-  AfterModelChange();
+  m_selection.AfterModelChange();
   AfterRead(read);
   return true;
 }
@@ -86,7 +86,6 @@ void CQXTreeCtrl::TellCounts(const LayoutRead& read) {
 }
 
 void CQXTreeCtrl::AfterRead(const LayoutRead& read) {
-  m_upToDate = !read.failure;
   if (!read.failure) {
     m_retryDelay = kFirstRetryDelay;
     ++m_layoutReads;
@@ -136,18 +135,7 @@ void CQXTreeCtrl::ShowNewTree(TreeModel model, const LayoutRead& read, QvxUnique
   }
   for (auto leaf = rootLeaves.rbegin(); leaf != rootLeaves.rend(); ++leaf) insert(*leaf, root, TVI_FIRST);
   if (!model.HasNoFrames()) Expand(root, TVE_EXPAND);
-  Adopt(std::move(model), std::move(handles), read);
-}
-
-void CQXTreeCtrl::Adopt(TreeModel model, std::vector<HTREEITEM> handles, const LayoutRead& read) {
-  m_model = std::move(model);
-  m_handles = std::move(handles);
-  m_indexOf.clear();
-  m_indexOf.reserve(m_handles.size());
-  for (size_t i = 0; i < m_handles.size(); ++i) m_indexOf.emplace(m_handles[i], static_cast<int32_t>(i));
-  m_modelWindow = GetSafeHwnd();
-  m_modelGrouping = read.grouping;
-  m_modelSort = read.sort;
+  m_items.Adopt(std::move(model), std::move(handles), read.grouping, read.sort);
 }
 
 std::vector<int32_t> CQXTreeCtrl::ActiveChain(const TreeModel& model, QvxUniqueID active) {

@@ -41,32 +41,32 @@ std::unordered_map<QvxUniqueID, bool> ReadShown(const std::vector<QvxUniqueID>& 
 }  // namespace
 
 int CQXTreeCtrl::GetCheckState(HTREEITEM item) const {
-  const int32_t index = IndexOf(item);
-  return index < 0 ? kNoCheckState : m_model[index].check;
+  const int32_t index = m_items.IndexOf(item);
+  return index < 0 ? kNoCheckState : m_items.Model()[index].check;
 }
 
 void CQXTreeCtrl::ToggleCheck(HTREEITEM item) {
-  const int32_t index = IndexOf(item);
+  const int32_t index = m_items.IndexOf(item);
   if (index < 0) return;
-  if (m_model.SetSubtreeState(index, ToggledState(m_model[index].check))) RedrawBoxes();
+  if (m_items.Model().SetSubtreeState(index, ToggledState(m_items.Model()[index].check))) RedrawBoxes();
 }
 
 void CQXTreeCtrl::ShowTrueCheckStates(HTREEITEM item) {
-  const int32_t index = IndexOf(item);
+  const int32_t index = m_items.IndexOf(item);
   if (index < 0) return;
-  const std::vector<QvxUniqueID> frames = m_model.FramesBelow(index);
+  const std::vector<QvxUniqueID> frames = m_items.Model().FramesBelow(index);
   bool changed = false;
   if (frames.empty()) {
     // A group of no frames (the root of an empty layout) shows what a build
     // gives it: nothing of it is hidden.
-    changed = m_model.SetSubtreeState(index, Checked);
+    changed = m_items.Model().SetSubtreeState(index, Checked);
   } else {
-    const std::unordered_map<QvxUniqueID, bool> shown = ReadShown(frames, m_model.Size());
+    const std::unordered_map<QvxUniqueID, bool> shown = ReadShown(frames, m_items.Model().Size());
     std::vector<TreeModel::LeafState> states;
     states.reserve(shown.size());
-    for (const auto& [frame, isShown] : shown) states.push_back({m_model.LeafOf(frame), isShown});
-    changed = m_model.SetLeafStates(states);
+    for (const auto& [frame, isShown] : shown) states.push_back({m_items.Model().LeafOf(frame), isShown});
+    changed = m_items.Model().SetLeafStates(states);
   }
   if (changed) RedrawBoxes();
-  EndStaleTip();
+  m_tips.EndStale();
 }

@@ -39,8 +39,10 @@ constexpr GroupByItem kGroupByItems[] = {
 }  // namespace
 
 BOOL CQXTreeCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
-  // A menu item (HIWORD 0) or an accelerator (1), not a control's notification.
-  if (lParam == 0 && HIWORD(wParam) <= 1 && RunCommand(LOWORD(wParam))) return TRUE;
+  // A menu item (code 0) or an accelerator (code 1, no control window), not
+  // another notification of a control.
+  const UINT code = HIWORD(wParam);
+  if ((code == 0 || (code == 1 && lParam == 0)) && RunCommand(LOWORD(wParam))) return TRUE;
   return CCheckTree::OnCommand(wParam, lParam);
 }
 
@@ -54,9 +56,9 @@ bool CQXTreeCtrl::RunCommand(UINT id) {
   // With several items selected, the frame menu's commands act on them all;
   // Maximize, Restore, Move Up and Move Back are one frame's (their menu items
   // are greyed, their shortcuts do nothing).
-  const bool several = HasSeveralSelected();
+  const bool several = m_selection.HasSeveral();
   const auto frame = [&] {
-    return several ? GetSelectedFrameIds() : std::vector<QvxUniqueID>{GetSelectedFrameId()};
+    return several ? m_selection.Frames() : std::vector<QvxUniqueID>{m_items.FrameOf(GetSelectedItem())};
   };
   const Subject frameSubject = several ? Subject::Selection : Subject::Frame;
   const Subject groupSubject = several ? Subject::Selection : Subject::Group;
@@ -87,10 +89,10 @@ bool CQXTreeCtrl::RunCommand(UINT id) {
       Tell(commands::FitFrames(frame()));
       return true;
     case ID_FRAME_MAXIMIZE:
-      if (!several) did("Maximize", commands::MaximizeFrame(GetSelectedFrameId()));
+      if (!several) did("Maximize", commands::MaximizeFrame(m_items.FrameOf(GetSelectedItem())));
       return true;
     case ID_FRAME_RESTORE:
-      if (!several) did("Restore", commands::RestoreFrame(GetSelectedFrameId()));
+      if (!several) did("Restore", commands::RestoreFrame(m_items.FrameOf(GetSelectedItem())));
       return true;
     case ID_FRAME_POPTOFRONT:
       did("Pop to Front", commands::PopToFront(frame(), frameSubject));
@@ -103,7 +105,7 @@ bool CQXTreeCtrl::RunCommand(UINT id) {
       if (!several) {
         const bool up = id == ID_FRAME_MOVEUP;
         did(up ? "Move Up" : "Move Back",
-            commands::MoveWithinGroup(GetSelectedFrameId(),
+            commands::MoveWithinGroup(m_items.FrameOf(GetSelectedItem()),
                                       up ? commands::Side::InFront : commands::Side::Behind,
                                       m_groupingMode));
       }
@@ -111,44 +113,44 @@ bool CQXTreeCtrl::RunCommand(UINT id) {
     // ---- Group menu ----
     case ID_GROUP_DELETE: {
       const CModalOwnerScope asking(m_hWnd);
-      Tell(commands::DeleteFrames(GetSelectedFrameIds(), groupSubject));
+      Tell(commands::DeleteFrames(m_selection.Frames(), groupSubject));
       return true;
     }
     case ID_GROUP_SHOWONLY:
-      did("Show Only", commands::ShowOnly(GetSelectedFrameIds()));
+      did("Show Only", commands::ShowOnly(m_selection.Frames()));
       return true;
     case ID_GROUP_SHOW:
-      did("Show Group", commands::ShowFrames(GetSelectedFrameIds()));
+      did("Show Group", commands::ShowFrames(m_selection.Frames()));
       return true;
     case ID_GROUP_HIDE:
-      did("Hide Group", commands::HideFrames(GetSelectedFrameIds(), groupSubject));
+      did("Hide Group", commands::HideFrames(m_selection.Frames(), groupSubject));
       return true;
     case ID_GROUP_FITSHOWN:
-      Tell(commands::FitFrames(GetSelectedFrameIds()));
+      Tell(commands::FitFrames(m_selection.Frames()));
       return true;
     case ID_GROUP_POPTOFRONT:
-      did("Pop to Front", commands::PopToFront(GetSelectedFrameIds(), groupSubject));
+      did("Pop to Front", commands::PopToFront(m_selection.Frames(), groupSubject));
       return true;
     case ID_GROUP_PUSHTOBACK:
-      did("Push to Back", commands::PushToBack(GetSelectedFrameIds()));
+      did("Push to Back", commands::PushToBack(m_selection.Frames()));
       return true;
     case ID_GROUP_CASCADE:
       did("Cascade Shown Frames",
-          commands::ArrangeShownFrames(GetSelectedFrameIds(), commands::Arrangement::Cascade));
+          commands::ArrangeShownFrames(m_selection.Frames(), commands::Arrangement::Cascade));
       return true;
     case ID_GROUP_TILEVERTICALLY:
       did("Tile Shown Frames Vertically",
-          commands::ArrangeShownFrames(GetSelectedFrameIds(), commands::Arrangement::TileVertically));
+          commands::ArrangeShownFrames(m_selection.Frames(), commands::Arrangement::TileVertically));
       return true;
     case ID_GROUP_TILEHORIZONTALLY:
       did("Tile Shown Frames Horizontally",
-          commands::ArrangeShownFrames(GetSelectedFrameIds(), commands::Arrangement::TileHorizontally));
+          commands::ArrangeShownFrames(m_selection.Frames(), commands::Arrangement::TileHorizontally));
       return true;
     // ---- Both menus: a leaf's one frame, or a group's frames ----
     case ID_FRAME_EDITCATEGORY:
     case ID_GROUP_EDITCATEGORY: {
       const CModalOwnerScope asking(m_hWnd);
-      did("Change Category", commands::EditCategory(GetSelectedFrameIds()));
+      did("Change Category", commands::EditCategory(m_selection.Frames()));
       return true;
     }
     // ---- Undo and redo: the items both menus end with, Ctrl+Z, Ctrl+Y ----

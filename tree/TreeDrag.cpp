@@ -15,7 +15,7 @@ void CQXTreeCtrl::OnBeginDrag(NMHDR* header, LRESULT* result) {
   // The root has no parent and groups have children: only leaves move.
   if (item == nullptr || GetParentItem(item) == nullptr || ItemHasChildren(item)) return;
   std::vector<QvxUniqueID> together;
-  if (HasSeveralSelected() && IsSelected(item)) together = GetSelectedFrameIds();
+  if (m_selection.HasSeveral() && m_selection.IsSelected(item)) together = m_selection.Frames();
   const auto frame = static_cast<QvxUniqueID>(GetItemData(item));
   if (!m_drag.Begin(item, CPoint(notify->ptDrag), frame, std::move(together))) return;
   // The keys of a drag are the tree's, wherever the focus was: Wine's
@@ -46,9 +46,9 @@ void CQXTreeCtrl::OnDestroy() {
   // a new window starts with one selected item.
   m_drag.Cancel();
   {
-    const KeepPicks keep(*this);
-    DropPicked();
-    m_anchor.reset();
+    const MultiSelection::Keep keep(m_selection);
+    m_selection.Clear();
+    m_selection.ResetAnchor();
     CCheckTree::OnDestroy();
   }
 }

@@ -27,13 +27,13 @@ DropPlace CQXTreeCtrl::PlaceOfDrop(HTREEITEM dragged, HTREEITEM target) {
   place.grouping = m_groupingMode;
   place.draggedGone = dragged == nullptr;
   if (dragged != nullptr) {
-    const HTREEITEM draggedParent = GetParentOf(dragged);
+    const HTREEITEM draggedParent = m_items.ParentOf(dragged);
     place.targetIsDragged = target == dragged;
-    place.targetInsideDragged = IsAncestor(target, dragged);
+    place.targetInsideDragged = m_items.IsAncestor(target, dragged);
     place.targetIsRoot = target == GetRootItem();
-    place.targetIsGroup = GetItemKind(target) != ItemKind::Leaf;
+    place.targetIsGroup = m_items.KindOf(target) != ItemKind::Leaf;
     place.targetIsDraggedGroup = target == draggedParent;
-    place.targetBesideDragged = GetParentOf(target) == draggedParent;
+    place.targetBesideDragged = m_items.ParentOf(target) == draggedParent;
   }
   return place;
 }
@@ -45,11 +45,11 @@ commands::DropResult CQXTreeCtrl::DropSeveral(HTREEITEM target, commands::DropFr
   std::vector<commands::DraggedFrame> dragged;
   dragged.reserve(m_drag.Frames().size());
   for (const QvxUniqueID id : m_drag.Frames()) {
-    dragged.push_back({id, PlaceOfDrop(GetFrameLeaf(id), target)});
+    dragged.push_back({id, PlaceOfDrop(m_items.LeafOf(id), target)});
   }
-  if (target != GetRootItem() && GetItemKind(target) != ItemKind::Leaf) {
+  if (target != GetRootItem() && m_items.KindOf(target) != ItemKind::Leaf) {
     frames.representative = 0;
-    for (const QvxUniqueID id : GetFramesBelow(target)) {
+    for (const QvxUniqueID id : m_items.FramesBelow(target)) {
       if (std::find(m_drag.Frames().begin(), m_drag.Frames().end(), id) == m_drag.Frames().end()) {
         frames.representative = id;
         break;
@@ -59,19 +59,11 @@ commands::DropResult CQXTreeCtrl::DropSeveral(HTREEITEM target, commands::DropFr
   return commands::DropFrameList(dragged, frames);
 }
 
-bool CQXTreeCtrl::IsAncestor(HTREEITEM item, HTREEITEM candidate) {
-  if (candidate == nullptr) return false;
-  for (HTREEITEM parent = GetParentOf(item); parent != nullptr; parent = GetParentOf(parent)) {
-    if (parent == candidate) return true;
-  }
-  return false;
-}
-
 // The leaf the drag carries now. A refresh while the button was held (an
 // idle refresh after a host change) may have made the items anew; the frame
 // is still known, so its leaf is taken from the model.
 HTREEITEM CQXTreeCtrl::CurrentDragItem() {
-  return m_drag.Frame() != 0 ? GetFrameLeaf(m_drag.Frame()) : nullptr;
+  return m_drag.Frame() != 0 ? m_items.LeafOf(m_drag.Frame()) : nullptr;
 }
 
 void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
@@ -93,20 +85,20 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
   // concerns.
   const HTREEITEM dragged = CurrentDragItem();
   const HTREEITEM root = GetRootItem();
-  const bool targetIsGroup = GetItemKind(target) != ItemKind::Leaf;
+  const bool targetIsGroup = m_items.KindOf(target) != ItemKind::Leaf;
   const DropPlace place = PlaceOfDrop(dragged, target);
   commands::DropFrames frames;
   frames.dragged = m_drag.Frame();
   // The frame a target stands for: the first of a group, none for the root.
-  if (target != root) frames.representative = GetFirstFrame(target);
+  if (target != root) frames.representative = m_items.FirstFrameBelow(target);
   // The category of the target's group; a leaf directly under the root is a
   // frame whose category is an empty text, which the dropped frame takes.
   if (target == root) {
     frames.category = kUncategorized;
   } else if (targetIsGroup) {
-    frames.category = GetItemLabel(target);
-  } else if (const HTREEITEM parent = GetParentOf(target); parent != root) {
-    frames.category = GetItemLabel(parent);
+    frames.category = m_items.LabelOf(target);
+  } else if (const HTREEITEM parent = m_items.ParentOf(target); parent != root) {
+    frames.category = m_items.LabelOf(parent);
   }
 
   const commands::DropResult result = m_drag.Frames().size() > 1

@@ -88,18 +88,18 @@ void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
   // Every command acts on the selected item, and the selection stays after
   // the menu is dismissed. On one of several selected items the menu is the
   // selection's: its commands act on every frame of it.
-  const bool several = HasSeveralSelected() && IsSelected(item);
+  const bool several = m_selection.HasSeveral() && m_selection.IsSelected(item);
   if (!several && item != GetSelectedItem()) {
     SelectItem(item);
   }
 
   CMenu menu;
-  if (IsGroupItem(item)) {
+  if (m_items.IsGroup(item)) {
     if (!menu.LoadMenu(IDR_MENU_GROUP)) {
       return;
     }
     // The root holds every frame; a category is edited per group or frame.
-    const UINT rootState = IsSelected(GetRootItem()) ? MF_GRAYED : MF_ENABLED;
+    const UINT rootState = m_selection.IsSelected(GetRootItem()) ? MF_GRAYED : MF_ENABLED;
     menu.EnableMenuItem(ID_GROUP_EDITCATEGORY, MF_BYCOMMAND | rootState);
     CheckGroupingItem(menu, kGroupMenuGroupBy, m_groupingMode);
   } else {
@@ -122,7 +122,7 @@ void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
       // shown, as the tree's boxes tell; the commands of one frame greyed.
       bool anyShown = false;
       bool anyHidden = false;
-      for (HTREEITEM selected : GetSelectedItems()) {
+      for (HTREEITEM selected : m_selection.Items()) {
         const int state = GetCheckState(selected);
         anyShown = anyShown || state != Unchecked;
         anyHidden = anyHidden || state != Checked;

@@ -64,6 +64,9 @@ class TreeModel {
 
   // The root's text. Every model has a root, also one of no frames.
   static constexpr std::string_view kRootText = "All Frames";
+  // The root's text while the tree may not show the whole layout (a read of
+  // it failed).
+  static constexpr std::string_view kNotUpToDateRootText = "All Frames (not up to date)";
 
   int32_t Size() const { return static_cast<int32_t>(m_items.size()); }
   const Item& operator[](int32_t index) const { return m_items[static_cast<size_t>(index)]; }

@@ -105,29 +105,29 @@ CQXTreeCtrl::TreeChanges CQXTreeCtrl::CompareModels(const TreeModel& prior, cons
 
 bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
   // The items that stay keep their place in a selection of several.
-  const KeepPicks keep(*this);
+  const MultiSelection::Keep keep(m_selection);
   if (keepSaved) {
     BuildTree();
     ApplySavedView();
-    AfterModelChange();
+    m_selection.AfterModelChange();
     return true;
   }
   LayoutRead read = ReadLayout();
-  const bool sameShape = ShowsModel() && read.grouping == m_modelGrouping && read.sort == m_modelSort;
+  const bool sameShape = m_items.Shown() && read.grouping == m_items.Grouping() && read.sort == m_items.Sort();
   if (read.failure && sameShape) {
     // The tree stays as it was and says that it may not be up to date.
-    if (m_model[0].text != kNotUpToDateRootText) {
-      m_model.SetRootText(std::string(kNotUpToDateRootText));
-      SetItemText(m_handles.front(), m_model[0].text.c_str());
+    if (m_items.Model()[0].text != TreeModel::kNotUpToDateRootText) {
+      m_items.Model().SetRootText(std::string(TreeModel::kNotUpToDateRootText));
+      SetItemText(m_items.HandleOf(0), m_items.Model()[0].text.c_str());
     }
     AfterRead(read);  // rethrows the failure: nothing below runs
   }
   TreeModel next = ModelOf(read);
   const QvxUniqueID active = QvxUtilFrameGetUniqueID();
-  const bool incremental = sameShape && !next.HasNoFrames() && !m_model.HasNoFrames();
+  const bool incremental = sameShape && !next.HasNoFrames() && !m_items.Model().HasNoFrames();
   TreeChanges changes;
-  if (incremental) changes = CompareModels(m_model, next);
-  if (incremental && changes.count * kRebuildShare <= next.Size() + m_model.Size()) {
+  if (incremental) changes = CompareModels(m_items.Model(), next);
+  if (incremental && changes.count * kRebuildShare <= next.Size() + m_items.Model().Size()) {
     ShowChanges(std::move(next), changes, read, active);
   } else {
     // The view is planned from the tree as it stands, before it goes.
@@ -146,9 +146,9 @@ bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
     PlaceView(plan);
   }
   TellCounts(read);
-  AfterModelChange();
+  m_selection.AfterModelChange();
   AfterRead(read);
-  EndStaleTip();
+  m_tips.EndStale();
   return true;
 }
 
@@ -164,7 +164,7 @@ void CQXTreeCtrl::ShowChanges(TreeModel next, const TreeChanges& changes, const 
   if (!shapeChanges) {
     // The same items at the same places, the same view: at most the boxes and
     // the bold marks differ.
-    m_model = std::move(next);
+    m_items.Replace(std::move(next));
     MarkActiveFrame(active);
     if (changes.boxes) RedrawBoxes();
     return;
@@ -173,18 +173,18 @@ void CQXTreeCtrl::ShowChanges(TreeModel next, const TreeChanges& changes, const 
   std::vector<HTREEITEM> handles(static_cast<size_t>(next.Size()), nullptr);
   for (size_t i = 0; i < handles.size(); ++i) {
     const int32_t p = changes.keptFrom[i];
-    if (p >= 0) handles[i] = m_handles[static_cast<size_t>(p)];
+    if (p >= 0) handles[i] = m_items.HandleOf(p);
   }
   std::erase_if(m_boldItems, [&](HTREEITEM item) {
-    const int32_t p = IndexOf(item);
+    const int32_t p = m_items.IndexOf(item);
     return p < 0 || !changes.keptPrior[static_cast<size_t>(p)];
   });
   {
     RedrawOffScope redraw(*this);
-    for (const int32_t p : changes.removed) DeleteItem(m_handles[static_cast<size_t>(p)]);
+    for (const int32_t p : changes.removed) DeleteItem(m_items.HandleOf(p));
     InsertNewItems(next, changes, handles, active);
     if (changes.rootText) SetItemText(handles.front(), next[0].text.c_str());
-    Adopt(std::move(next), std::move(handles), read);
+    m_items.Adopt(std::move(next), std::move(handles), read.grouping, read.sort);
     ApplyExpansionAndSelection(plan);
     MarkActiveFrame(active);
   }
@@ -193,7 +193,7 @@ void CQXTreeCtrl::ShowChanges(TreeModel next, const TreeChanges& changes, const 
 
 HTREEITEM CQXTreeCtrl::KeptOrNull(const TreeChanges& changes, int32_t index) const {
   const int32_t p = changes.keptFrom[static_cast<size_t>(index)];
-  return p < 0 ? nullptr : m_handles[static_cast<size_t>(p)];
+  return p < 0 ? nullptr : m_items.HandleOf(p);
 }
 
 void CQXTreeCtrl::InsertNewItems(const TreeModel& next, const TreeChanges& changes,

@@ -2,7 +2,7 @@
 //
 // Ctrl+F hands the keyboard focus to the owner's filter box; Ctrl+A selects
 // every listed frame, Ctrl+click and Shift+click select several items
-// (TreeMultiSelect.cpp), and with several selected the commands of the
+// (MultiSelection.h), and with several selected the commands of the
 // shortcuts act on all of them, as the context menu's do.
 // Shift+character runs a command of the selected item (table below), Shift+
 // Delete deletes it after asking, Ctrl+Z undoes the last command that changed
@@ -10,7 +10,7 @@
 // menu as the Menu key does, a click on a check image or Space shows or hides the frames below
 // the item, and a double click on an item's text shows a group or makes a
 // frame the host's active frame. Whether the item is a group or a frame is
-// told by IsGroupItem. During a drag the keyboard offers Escape alone, which
+// told by the model (ShownItems::IsGroup). During a drag the keyboard offers Escape alone, which
 // abandons the drag.
 //
 // Space goes further than the check tree's toggle: a toggled mark with no show
@@ -53,7 +53,7 @@ void CQXTreeCtrl::FollowCheckChange(HTREEITEM item, int before) {
   if (after == before) {
     return;
   }
-  const bool group = IsGroupItem(item);
+  const bool group = m_items.IsGroup(item);
   if (after == Checked) {
     RunCommand(group ? ID_GROUP_SHOW : ID_FRAME_SHOW);
   } else if (after == Unchecked) {
@@ -99,7 +99,7 @@ void CQXTreeCtrl::OnChar(UINT ch, UINT /*repeatCount*/, UINT /*flags*/) {
   if (selected == nullptr) {
     return;
   }
-  const bool group = IsGroupItem(selected);
+  const bool group = m_items.IsGroup(selected);
   for (const CharShortcut& shortcut : kCharShortcuts) {
     if (shortcut.character == ch) {
       if (const UINT command = group ? shortcut.onGroup : shortcut.onFrame) RunCommand(command);
@@ -127,7 +127,7 @@ void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
     return;
   }
   if (key == 'A' && CtrlHeld() && !ShiftHeld()) {
-    PickAllFrames();
+    m_selection.All();
     return;
   }
   if (!ShiftHeld()) {
@@ -140,7 +140,7 @@ void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
       return;
     }
     // Space is the check box of the caret item alone.
-    DropPicked();
+    m_selection.Clear();
     const int before = GetCheckState(selected);
     CCheckTree::OnKeyDown(key, repeatCount, flags);
     FollowCheckChange(selected, before);
@@ -159,7 +159,7 @@ void CQXTreeCtrl::OnKeyDown(UINT key, UINT repeatCount, UINT flags) {
   if (selected == nullptr) {
     return;
   }
-  RunCommand(IsGroupItem(selected) ? ID_GROUP_DELETE : ID_FRAME_DELETE);
+  RunCommand(m_items.IsGroup(selected) ? ID_GROUP_DELETE : ID_FRAME_DELETE);
 }
 
 void CQXTreeCtrl::OnSysKeyDown(UINT key, UINT repeatCount, UINT flags) {
@@ -187,30 +187,29 @@ void CQXTreeCtrl::OnLButtonDown(UINT flags, CPoint point) {
   if (!onCheck && !onButton && (flags & (MK_CONTROL | MK_SHIFT)) != 0) {
     if (::GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
     if ((flags & MK_CONTROL) != 0) {
-      TogglePicked(item);
+      m_selection.Toggle(item);
     } else {
-      PickRangeTo(item);
+      m_selection.RangeTo(item);
     }
     return;
   }
   // A press on one of several selected items may begin a drag of them all;
   // a click that is no drag selects that item alone, as any plain click.
-  const bool dragsSelection = !onCheck && !onButton && HasSeveralSelected() && IsPicked(item);
+  const bool dragsSelection = !onCheck && !onButton && m_selection.HasSeveral() && m_selection.IsPicked(item);
   if (dragsSelection) {
-    const KeepPicks keep(*this);
+    const MultiSelection::Keep keep(m_selection);
     SelectItem(item);
     CCheckTree::OnLButtonDown(flags, point);
     if (!m_drag.IsDragging()) {
-      DropPicked();
-      m_anchor = KeyOf(IndexOf(item));
+      m_selection.Clear();
+      m_selection.AnchorAt(item);
     }
     return;
   }
   // A check box acts on its own item: the selection is that item.
-  DropPicked();
+  m_selection.Clear();
   SelectItem(item);
-  const int index = IndexOf(item);
-  if (index >= 0) m_anchor = KeyOf(index);
+  m_selection.AnchorAt(item);
   const int before = GetCheckState(item);
   // Toggles on the check image; elsewhere the control's own click (which may
   // begin a drag).
@@ -234,7 +233,7 @@ void CQXTreeCtrl::OnDblclk(NMHDR* /*header*/, LRESULT* /*result*/) {
   if (selected == nullptr) {
     return;
   }
-  if (IsGroupItem(selected)) {
+  if (m_items.IsGroup(selected)) {
     RunCommand(ID_GROUP_SHOW);
     return;
   }

@@ -59,9 +59,9 @@ int32_t SavedView::Find(ItemKind kind, std::string_view text, QvxUniqueID frame)
 class LiveView : public PriorView {
  public:
   explicit LiveView(const CQXTreeCtrl& tree)
-      : m_tree(tree), m_model(tree.m_model), m_expanded(static_cast<size_t>(m_model.Size()), -1) {
-    m_selected = tree.IndexOf(tree.GetSelectedItem());
-    m_top = tree.IndexOf(tree.GetFirstVisibleItem());
+      : m_tree(tree), m_model(tree.m_items.Model()), m_expanded(static_cast<size_t>(m_model.Size()), -1) {
+    m_selected = tree.m_items.IndexOf(tree.GetSelectedItem());
+    m_top = tree.m_items.IndexOf(tree.GetFirstVisibleItem());
     m_selectionInView = m_selected >= 0 && OnLine(m_selected) && tree.IsInView(Handle(m_selected));
   }
 
@@ -90,7 +90,7 @@ class LiveView : public PriorView {
   bool SelectionInView() const override { return m_selectionInView; }
 
  private:
-  HTREEITEM Handle(int32_t prior) const { return m_tree.m_handles[static_cast<size_t>(prior)]; }
+  HTREEITEM Handle(int32_t prior) const { return m_tree.m_items.HandleOf(prior); }
 
   const CQXTreeCtrl& m_tree;
   const TreeModel& m_model;
@@ -103,7 +103,7 @@ class LiveView : public PriorView {
 std::unique_ptr<PriorView> CQXTreeCtrl::LiveView() const {
   // A tree of another window (or none yet) has no view to carry over.
   static const ExpansionList none;
-  if (!ShowsModel()) return std::make_unique<SavedView>(none);
+  if (!m_items.Shown()) return std::make_unique<SavedView>(none);
   return std::make_unique<::LiveView>(*this);
 }
 
@@ -160,17 +160,17 @@ CQXTreeCtrl::ViewPlan CQXTreeCtrl::PlanView(PriorView& prior, const TreeModel& n
 
 void CQXTreeCtrl::ApplyExpansionAndSelection(const ViewPlan& plan) {
   // Restores only ever expand and select; nothing is collapsed here.
-  for (const int32_t item : plan.expand) Expand(HandleOf(item), TVE_EXPAND);
-  const HTREEITEM wanted = plan.select >= 0 ? HandleOf(plan.select) : nullptr;
+  for (const int32_t item : plan.expand) Expand(m_items.HandleOf(item), TVE_EXPAND);
+  const HTREEITEM wanted = plan.select >= 0 ? m_items.HandleOf(plan.select) : nullptr;
   if (GetSelectedItem() != wanted) Select(wanted, TVGN_CARET);
 }
 
 void CQXTreeCtrl::PlaceView(const ViewPlan& plan) {
   // Selecting an item may have scrolled; the old top wins, unless it would
   // leave a selection that was in view out of it.
-  ScrollToTop(HandleOf(plan.top));
+  ScrollToTop(m_items.HandleOf(plan.top));
   if (!plan.keepSelectionInView) return;
-  const HTREEITEM selected = HandleOf(plan.select);
+  const HTREEITEM selected = m_items.HandleOf(plan.select);
   if (!IsInView(selected)) EnsureVisible(selected);
 }
 
@@ -207,11 +207,11 @@ bool CQXTreeCtrl::IsInView(HTREEITEM item) const {
 
 ExpansionList CQXTreeCtrl::SaveExpansionState() {
   ExpansionList list;
-  if (!ShowsModel()) return list;
+  if (!m_items.Shown()) return list;
   ::LiveView live(*this);
-  list.reserve(static_cast<size_t>(m_model.Size()));
-  for (int32_t i = 0; i < m_model.Size(); ++i) {
-    const TreeModel::Item& item = m_model[i];
+  list.reserve(static_cast<size_t>(m_items.Model().Size()));
+  for (int32_t i = 0; i < m_items.Model().Size(); ++i) {
+    const TreeModel::Item& item = m_items.Model()[i];
     ExpansionRecord& record = list.emplace_back();
     record.text = item.text;
     record.frame = item.frame;
@@ -228,7 +228,7 @@ ExpansionList CQXTreeCtrl::SaveExpansionState() {
 void CQXTreeCtrl::ApplySavedView() {
   static const ExpansionList none;
   SavedView prior(m_owner != nullptr ? m_owner->ExpansionState() : none);
-  const ViewPlan plan = PlanView(prior, m_model, std::vector<int32_t>(static_cast<size_t>(m_model.Size()), -1));
+  const ViewPlan plan = PlanView(prior, m_items.Model(), std::vector<int32_t>(static_cast<size_t>(m_items.Model().Size()), -1));
   {
     RedrawOffScope redraw(*this);
     ApplyExpansionAndSelection(plan);
@@ -242,11 +242,11 @@ void CQXTreeCtrl::ApplySavedView() {
 void CQXTreeCtrl::MarkActiveFrame() { MarkActiveFrame(QvxUtilFrameGetUniqueID()); }
 
 void CQXTreeCtrl::MarkActiveFrame(QvxUniqueID active) {
-  if (!ShowsModel()) return;
+  if (!m_items.Shown()) return;
   // Only the items that the tree made bold can be bold: those that stay bold
   // are left alone, the others cleared, the new ones set.
   std::vector<HTREEITEM> marks;
-  for (const int32_t item : ActiveChain(m_model, active)) marks.push_back(HandleOf(item));
+  for (const int32_t item : ActiveChain(m_items.Model(), active)) marks.push_back(m_items.HandleOf(item));
   auto holds = [](const std::vector<HTREEITEM>& items, HTREEITEM item) {
     return std::find(items.begin(), items.end(), item) != items.end();
   };

@@ -48,13 +48,28 @@ struct Result {
   long long calls = 0;
 };
 
-Result TimeTip(CQXTreeCtrl& tree, HTREEITEM item, int repeats) {
+// The tip the tree gives for `item`, asked of its parent as the tree-view asks.
+std::string Tip(CQXTreeCtrl& tree, CWnd& parent, HTREEITEM item) {
+  wchar_t buffer[INFOTIPSIZE] = {};
+  NMTVGETINFOTIPW request{};
+  request.hdr.hwndFrom = tree.GetSafeHwnd();
+  request.hdr.idFrom = 1000;
+  request.hdr.code = TVN_GETINFOTIPW;
+  request.pszText = buffer;
+  request.cchTextMax = INFOTIPSIZE;
+  request.hItem = item;
+  request.lParam = static_cast<LPARAM>(tree.GetItemData(item));
+  ::SendMessageW(parent.GetSafeHwnd(), WM_NOTIFY, 1000, reinterpret_cast<LPARAM>(&request));
+  return WideToUtf8(buffer);
+}
+
+Result TimeTip(CQXTreeCtrl& tree, CWnd& parent, HTREEITEM item, int repeats) {
   std::vector<double> times;
   Result result;
   for (int r = 0; r < repeats; ++r) {
     qvx::ClearTrace();
     const auto start = Clock::now();
-    const std::string tip = tree.GetItemDetails(item);
+    const std::string tip = Tip(tree, parent, item);
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     result.calls = qvx::TotalCalls();
     if (tip.empty()) std::printf("no tip!\n");
@@ -82,10 +97,10 @@ int main() {
     tree.InitCheckTree();
     const HTREEITEM root = tree.GetRootItem();
     // The back frame: the last leaf, by frame order.
-    const HTREEITEM last = tree.GetFrameLeaf(ids.front());
+    const HTREEITEM last = tree.Items().LeafOf(ids.front());
     const int repeats = frames >= 10000 ? 5 : 21;
-    const Result frame = TimeTip(tree, last, repeats);
-    const Result all = TimeTip(tree, root, repeats);
+    const Result frame = TimeTip(tree, parent, last, repeats);
+    const Result all = TimeTip(tree, parent, root, repeats);
     std::printf("%-8d %14.2f %14lld %14.2f %14lld\n", frames, frame.ms, frame.calls, all.ms,
                 all.calls);
     tree.DestroyWindow();

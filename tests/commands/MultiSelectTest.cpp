@@ -136,10 +136,10 @@ TEST_F(MultiSelectTest, ClicksAndKeysBuildTheSelectionAndPlainOnesEndIt) {
   for (const Step& step : steps) {
     step.act();
     EXPECT_EQ(SelectedTexts(), step.selected) << step.what;
-    EXPECT_TRUE(tree.IsSelected(tree.GetSelectedItem())) << step.what << ": the caret is one of the selected";
+    EXPECT_TRUE(tree.Selection().IsSelected(tree.GetSelectedItem())) << step.what << ": the caret is one of the selected";
   }
   // The root's frames and the one frame, each once, in tree order.
-  EXPECT_EQ(tree.GetSelectedFrameIds(), (std::vector<QvxUniqueID>{pressure, spectrum, map, wing}));
+  EXPECT_EQ(tree.Selection().Frames(), (std::vector<QvxUniqueID>{pressure, spectrum, map, wing}));
 }
 
 TEST_F(MultiSelectTest, ARangeTakesTheItemsOnLines) {
@@ -150,7 +150,7 @@ TEST_F(MultiSelectTest, ARangeTakesTheItemsOnLines) {
   ClickAt(TextPoint(Item({"All Frames", "2D", "Map"})));
   ClickWith(Item({"All Frames", "XY"}), MK_SHIFT);
   EXPECT_EQ(SelectedTexts(), "Map, 3D, XY") << "the collapsed groups' frames are not on lines";
-  EXPECT_EQ(tree.GetSelectedFrameIds(), (std::vector<QvxUniqueID>{map, wing, pressure, spectrum}))
+  EXPECT_EQ(tree.Selection().Frames(), (std::vector<QvxUniqueID>{map, wing, pressure, spectrum}))
       << "the group counts as its frames";
 }
 
@@ -175,12 +175,12 @@ TEST_F(MultiSelectTest, ARangeOverAFilteredTreeTakesTheListedLinesOnly) {
   ClickAt(TextPoint(Item({"All Frames", "Stall"})));
   ShiftClick("Pressure");
   EXPECT_EQ(SelectedTexts(), "Pressure, Spectrum, Stall");
-  EXPECT_EQ(tree.GetSelectedFrameIds(), (std::vector<QvxUniqueID>{pressure, spectrum, stall}));
+  EXPECT_EQ(tree.Selection().Frames(), (std::vector<QvxUniqueID>{pressure, spectrum, stall}));
   // The filter cleared: the frames it hid come back unselected.
   owner.filter.clear();
   Refresh();
   EXPECT_EQ(SelectedTexts(), "Pressure, Spectrum, Stall");
-  EXPECT_EQ(tree.GetSelectedFrameIds(), (std::vector<QvxUniqueID>{pressure, spectrum, stall}));
+  EXPECT_EQ(tree.Selection().Frames(), (std::vector<QvxUniqueID>{pressure, spectrum, stall}));
 
   // By plot type, "r" lists 2D {Ramp} (not Map), 3D {Rotor} (not Wing) and XY
   // {Pressure, Spectrum}; 3D is collapsed.
@@ -195,7 +195,7 @@ TEST_F(MultiSelectTest, ARangeOverAFilteredTreeTakesTheListedLinesOnly) {
   ClickAt(TextPoint(Item({"All Frames", "2D", "Ramp"})));
   ClickWith(Item({"All Frames", "XY", "Pressure"}), MK_SHIFT);
   EXPECT_EQ(SelectedTexts(), "Ramp, 3D, XY, Pressure");
-  EXPECT_EQ(tree.GetSelectedFrameIds(), (std::vector<QvxUniqueID>{ramp, rotor, pressure, spectrum}))
+  EXPECT_EQ(tree.Selection().Frames(), (std::vector<QvxUniqueID>{ramp, rotor, pressure, spectrum}))
       << "the groups count as the frames they list";
 }
 
@@ -275,7 +275,7 @@ TEST_F(MultiSelectTest, ARefreshKeepsTheSelectionByFrame) {
   ASSERT_TRUE(qvx::DeleteFrame(map));
   RunIdle();
   EXPECT_EQ(SelectedTexts(), "Pressure");
-  EXPECT_FALSE(tree.HasSeveralSelected());
+  EXPECT_FALSE(tree.Selection().HasSeveral());
 }
 
 TEST_F(MultiSelectTest, SpaceAndACheckBoxActOnTheirOneItem) {
@@ -365,7 +365,7 @@ TEST_F(MultiSelectTest, ShiftDeleteAsksAboutTheSelectedFrames) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     k.select();
-    ASSERT_TRUE(tree.HasSeveralSelected());
+    ASSERT_TRUE(tree.Selection().HasSeveral());
     responder.AnswerNo();
     Key(VK_DELETE, true);
     ASSERT_FALSE(HostRequests().empty()) << "no question";
@@ -407,7 +407,7 @@ class SelectionTest : public MultiSelectTest {
     ClickAt(TextPoint(Item({"All Frames", "2D"})));
     ClickWith(Item({"All Frames", "XY", "Pressure"}), MK_CONTROL);
     ASSERT_EQ(SelectedTexts(), "2D, Pressure");
-    ASSERT_EQ(tree.GetSelectedFrameIds(), (std::vector<QvxUniqueID>{map, pressure}));
+    ASSERT_EQ(tree.Selection().Frames(), (std::vector<QvxUniqueID>{map, pressure}));
   }
   HTREEITEM GroupItem() { return Item({"All Frames", "2D"}); }
   HTREEITEM FrameItem() { return Item({"All Frames", "XY", "Pressure"}); }

@@ -163,7 +163,7 @@ TEST_F(UndoDialogTest, ADropIsUndoneAndRedoneAsMove) {
     if (!c.selected.empty()) {
       ClickAt(TextPoint(ItemAt(c.selected.front())));
       for (size_t i = 1; i < c.selected.size(); ++i) ClickWith(ItemAt(c.selected[i]), MK_CONTROL);
-      ASSERT_TRUE(tree.HasSeveralSelected());
+      ASSERT_TRUE(tree.Selection().HasSeveral());
     }
     DragOnto(ItemAt(c.dragged), ItemAt(c.target));
     RunIdle();

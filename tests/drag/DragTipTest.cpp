@@ -15,8 +15,8 @@ class DragTip : public DragFixture {
     ::SetCursorPos(client.x, client.y);
     const HWND tips = reinterpret_cast<HWND>(tree.SendMessage(TVM_GETTOOLTIPS, 0, 0));
     NMTTDISPINFOW info{};
-    info.hdr = {tips, CQXTreeCtrl::kDetailTipTool, TTN_GETDISPINFOW};
-    tree.SendMessage(WM_NOTIFY, CQXTreeCtrl::kDetailTipTool, reinterpret_cast<LPARAM>(&info));
+    info.hdr = {tips, DetailTips::kTool, TTN_GETDISPINFOW};
+    tree.SendMessage(WM_NOTIFY, DetailTips::kTool, reinterpret_cast<LPARAM>(&info));
     return info.lpszText != nullptr ? WideToUtf8(info.lpszText) : "(null)";
   }
 };

@@ -159,7 +159,7 @@ TEST_F(BuildTreeTest, AnOverlongDatasetTitleIsCutToTheLabelBuffer) {
     const HTREEITEM group = tree.GetChildItem(tree.GetRootItem());
     ASSERT_NE(group, nullptr);
     const std::string expectedTitle = title.substr(0, c.overlap == 0 ? room : filler);
-    EXPECT_EQ(tree.GetItemLabel(group), expectedTitle + suffix);
+    EXPECT_EQ(tree.Items().LabelOf(group), expectedTitle + suffix);
     EXPECT_EQ(tree.GetItemText(group).Str(), expectedTitle + suffix) << "as the control shows it";
   }
 }

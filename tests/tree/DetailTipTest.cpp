@@ -227,7 +227,7 @@ class DetailTipToolTest : public DetailTipTest {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.hwnd = tree.GetSafeHwnd();
-    tool.uId = CQXTreeCtrl::kDetailTipTool;
+    tool.uId = DetailTips::kTool;
     EXPECT_TRUE(::SendMessageW(Tooltip(), TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool)));
     return tool;
   }
@@ -247,14 +247,14 @@ class DetailTipToolTest : public DetailTipTest {
   std::string AskAsTooltip(UINT code) {
     if (code == TTN_GETDISPINFOW) {
       NMTTDISPINFOW info{};
-      info.hdr = {Tooltip(), CQXTreeCtrl::kDetailTipTool, TTN_GETDISPINFOW};
-      ::SendMessageW(tree.GetSafeHwnd(), WM_NOTIFY, CQXTreeCtrl::kDetailTipTool,
+      info.hdr = {Tooltip(), DetailTips::kTool, TTN_GETDISPINFOW};
+      ::SendMessageW(tree.GetSafeHwnd(), WM_NOTIFY, DetailTips::kTool,
                      reinterpret_cast<LPARAM>(&info));
       return info.lpszText != nullptr ? WideToUtf8(info.lpszText) : "(null)";
     }
     NMTTDISPINFOA info{};
-    info.hdr = {Tooltip(), CQXTreeCtrl::kDetailTipTool, TTN_GETDISPINFOA};
-    ::SendMessageW(tree.GetSafeHwnd(), WM_NOTIFY, CQXTreeCtrl::kDetailTipTool,
+    info.hdr = {Tooltip(), DetailTips::kTool, TTN_GETDISPINFOA};
+    ::SendMessageW(tree.GetSafeHwnd(), WM_NOTIFY, DetailTips::kTool,
                    reinterpret_cast<LPARAM>(&info));
     if (info.lpszText == nullptr) return "(null)";
     wchar_t wide[INFOTIPSIZE] = {};
@@ -279,7 +279,7 @@ TEST_F(DetailTipToolTest, TheTreeRegistersOneToolOfItsOwn) {
   InitTree();
   InitTree();
   EXPECT_EQ(::SendMessageW(Tooltip(), TTM_GETTOOLCOUNT, 0, 0), 1);
-  EXPECT_EQ(ToolInfo().uId, CQXTreeCtrl::kDetailTipTool);
+  EXPECT_EQ(ToolInfo().uId, DetailTips::kTool);
 }
 
 // The tooltip hears of the pointer through the tree's mouse messages: resting
@@ -307,7 +307,7 @@ TEST_F(DetailTipToolTest, APointerRestingOnAnItemShowsItsTip) {
   current.cbSize = sizeof current;
   current.lpszText = text;
   ASSERT_TRUE(::SendMessageW(Tooltip(), TTM_GETCURRENTTOOLW, 0, reinterpret_cast<LPARAM>(&current)));
-  EXPECT_EQ(current.uId, CQXTreeCtrl::kDetailTipTool);
+  EXPECT_EQ(current.uId, DetailTips::kTool);
   CRect item;
   tree.GetItemRect(lift, &item, FALSE);
   EXPECT_EQ(CRect(current.rect), item) << "the tool is the item while its tip shows";
@@ -387,7 +387,7 @@ TEST_F(DetailTipToolTest, WhileATipShowsTheToolIsTheItemThenTheWholeTreeAgain) {
   EXPECT_EQ(CRect(ToolInfo().rect), item);
 
   // The tip ends when the pointer leaves the item: the tool covers the tree again.
-  NMHDR pop{Tooltip(), CQXTreeCtrl::kDetailTipTool, static_cast<UINT>(TTN_POP)};
-  ::SendMessageW(tree.GetSafeHwnd(), WM_NOTIFY, CQXTreeCtrl::kDetailTipTool, reinterpret_cast<LPARAM>(&pop));
+  NMHDR pop{Tooltip(), DetailTips::kTool, static_cast<UINT>(TTN_POP)};
+  ::SendMessageW(tree.GetSafeHwnd(), WM_NOTIFY, DetailTips::kTool, reinterpret_cast<LPARAM>(&pop));
   EXPECT_EQ(CRect(ToolInfo().rect), CRect(whole));
 }

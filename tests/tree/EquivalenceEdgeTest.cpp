@@ -33,13 +33,13 @@ TEST_F(EquivalenceTest, ChangesAtTheTopAndAtTheSelection) {
     const std::string where = "mode " + std::to_string(int(mode));
     MakeLayout(7 + static_cast<unsigned>(mode), 30);
     Configure(mode, SortByName);
-    auto itemFrame = [&](HTREEITEM item) { return tree.GetFramesBelow(item); };
+    auto itemFrame = [&](HTREEITEM item) { return tree.Items().FramesBelow(item); };
     ActAsUser();
     ChangeAndCompare(where + " top deleted", [&] {
       for (const QvxUniqueID id : itemFrame(tree.GetFirstVisibleItem())) qvx::DeleteFrame(id);
     });
     ChangeAndCompare(where + " selection moved", [&] {
-      const QvxUniqueID id = tree.GetSelectedFrameId() != 0 ? tree.GetSelectedFrameId() : AnyFrame();
+      const QvxUniqueID id = tree.Items().FrameOf(tree.GetSelectedItem()) != 0 ? tree.Items().FrameOf(tree.GetSelectedItem()) : AnyFrame();
       qvx::SetFramePlotType(id, QvxPlotType_Polar);
       qvx::SetFrameAux(id, {"Category", "Zulu"});
       qvx::SetFrameLinkGroup(id, 11);

@@ -11,7 +11,7 @@ namespace {
 class SelectionTest : public TreeFixture {
  protected:
   using Ids = std::vector<QvxUniqueID>;
-  Ids Selected() { return tree.GetSelectedFrameIds(); }
+  Ids Selected() { return tree.Selection().Frames(); }
 };
 
 TEST_F(SelectionTest, RootGroupAndLeafSelectionsInTreeOrder) {
@@ -36,9 +36,9 @@ TEST_F(SelectionTest, RootGroupAndLeafSelectionsInTreeOrder) {
     ASSERT_TRUE(tree.SelectItem(Item(c.path)));
     EXPECT_EQ(Selected(), c.expected) << *c.path.begin() << " ... " << *(c.path.end() - 1);
   }
-  EXPECT_EQ(tree.GetSelectedFrameId(), spectrum);
+  EXPECT_EQ(tree.Items().FrameOf(tree.GetSelectedItem()), spectrum);
   tree.SelectItem(Item({"All Frames", "XY"}));
-  EXPECT_EQ(tree.GetSelectedFrameId(), 0u);
+  EXPECT_EQ(tree.Items().FrameOf(tree.GetSelectedItem()), 0u);
 }
 
 TEST_F(SelectionTest, TheRootOfOneFrameYieldsThatFrame) {
@@ -55,7 +55,7 @@ TEST_F(SelectionTest, AnEmptyLayoutsRootYieldsNoFrame) {
   InitTree();
   tree.SelectItem(tree.GetRootItem());
   EXPECT_EQ(Selected(), (Ids{}));
-  EXPECT_TRUE(tree.IsGroupItem(tree.GetRootItem()));
+  EXPECT_TRUE(tree.Items().IsGroup(tree.GetRootItem()));
 }
 
 TEST_F(SelectionTest, NoSelectionYieldsAnEmptyList) {
@@ -64,7 +64,7 @@ TEST_F(SelectionTest, NoSelectionYieldsAnEmptyList) {
   tree.SelectItem(nullptr);
   ASSERT_EQ(tree.GetSelectedItem(), nullptr);
   EXPECT_TRUE(Selected().empty());
-  EXPECT_EQ(tree.GetSelectedFrameId(), 0u);
+  EXPECT_EQ(tree.Items().FrameOf(tree.GetSelectedItem()), 0u);
 }
 
 TEST_F(SelectionTest, ListsAreReadFromTheTreeWithoutHostCalls) {
@@ -110,25 +110,25 @@ TEST_F(SelectionTest, WhatEachItemIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(tree.GetItemKind(c.item), c.kind);
-    EXPECT_EQ(tree.GetItemFrame(c.item), c.frame);
-    EXPECT_EQ(tree.GetParentOf(c.item), c.parent);
-    EXPECT_EQ(tree.GetItemLabel(c.item), c.label);
-    EXPECT_EQ(tree.GetFirstFrame(c.item), c.first);
-    EXPECT_EQ(tree.GetFramesBelow(c.item), c.below);
-    EXPECT_EQ(tree.IsGroupItem(c.item), c.kind.has_value() && *c.kind != ItemKind::Leaf);
+    EXPECT_EQ(tree.Items().KindOf(c.item), c.kind);
+    EXPECT_EQ(tree.Items().FrameOf(c.item), c.frame);
+    EXPECT_EQ(tree.Items().ParentOf(c.item), c.parent);
+    EXPECT_EQ(tree.Items().LabelOf(c.item), c.label);
+    EXPECT_EQ(tree.Items().FirstFrameBelow(c.item), c.first);
+    EXPECT_EQ(tree.Items().FramesBelow(c.item), c.below);
+    EXPECT_EQ(tree.Items().IsGroup(c.item), c.kind.has_value() && *c.kind != ItemKind::Leaf);
   }
-  EXPECT_EQ(tree.GetFrameLeaf(wing), wingLeaf);
-  EXPECT_EQ(tree.GetFrameLeaf(12345), nullptr);
+  EXPECT_EQ(tree.Items().LeafOf(wing), wingLeaf);
+  EXPECT_EQ(tree.Items().LeafOf(12345), nullptr);
   EXPECT_EQ(qvx::TotalCalls(), 0) << "the model answers, not the host";
 
   // A refresh that moves the frame makes its leaf anew: the frame's leaf is
   // the new one.
   qvx::SetFrameAux(wing, {"Category", "Zeta"});
   Refresh();
-  const HTREEITEM moved = tree.GetFrameLeaf(wing);
+  const HTREEITEM moved = tree.Items().LeafOf(wing);
   EXPECT_EQ(moved, Item({"All Frames", "Zeta", "Wing"}));
-  EXPECT_EQ(tree.GetParentOf(moved), Item({"All Frames", "Zeta"}));
+  EXPECT_EQ(tree.Items().ParentOf(moved), Item({"All Frames", "Zeta"}));
 }
 
 }  // namespace
