@@ -29,7 +29,8 @@ int32_t MultiSelection::IndexOfKey(const Key& key) const {
 
 bool MultiSelection::IsPicked(HTREEITEM item) const {
   const int32_t index = m_items.IndexOf(item);
-  return index >= 0 && static_cast<size_t>(index) < m_pickedAt.size() && m_pickedAt[static_cast<size_t>(index)];
+  return index >= 0 && static_cast<size_t>(index) < m_pickedAt.size() &&
+         m_pickedAt[static_cast<size_t>(index)];
 }
 
 bool MultiSelection::IsSelected(HTREEITEM item) const {

@@ -113,7 +113,8 @@ bool CQXTreeCtrl::RefreshTree(bool keepSaved) {
     return true;
   }
   LayoutRead read = ReadLayout();
-  const bool sameShape = m_items.Shown() && read.grouping == m_items.Grouping() && read.sort == m_items.Sort();
+  const bool sameShape =
+      m_items.Shown() && read.grouping == m_items.Grouping() && read.sort == m_items.Sort();
   if (read.failure && sameShape) {
     // The tree stays as it was and says that it may not be up to date.
     if (m_items.Model()[0].text != TreeModel::kNotUpToDateRootText) {

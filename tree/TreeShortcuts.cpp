@@ -10,8 +10,8 @@
 // menu as the Menu key does, a click on a check image or Space shows or hides the frames below
 // the item, and a double click on an item's text shows a group or makes a
 // frame the host's active frame. Whether the item is a group or a frame is
-// told by the model (ShownItems::IsGroup). During a drag the keyboard offers Escape alone, which
-// abandons the drag.
+// told by the model (ShownItems::IsGroup). During a drag the keyboard offers
+// Escape alone, which abandons the drag.
 //
 // Space goes further than the check tree's toggle: a toggled mark with no show
 // or hide behind it would tell something false until the next refresh, so it

@@ -228,7 +228,9 @@ ExpansionList CQXTreeCtrl::SaveExpansionState() {
 void CQXTreeCtrl::ApplySavedView() {
   static const ExpansionList none;
   SavedView prior(m_owner != nullptr ? m_owner->ExpansionState() : none);
-  const ViewPlan plan = PlanView(prior, m_items.Model(), std::vector<int32_t>(static_cast<size_t>(m_items.Model().Size()), -1));
+  const TreeModel& model = m_items.Model();
+  const ViewPlan plan =
+      PlanView(prior, model, std::vector<int32_t>(static_cast<size_t>(model.Size()), -1));
   {
     RedrawOffScope redraw(*this);
     ApplyExpansionAndSelection(plan);
