@@ -71,6 +71,8 @@
 #include <vector>
 
 class PriorView;
+struct TreeChanges;
+struct ViewPlan;
 namespace commands {
 struct CommandResult;
 struct DropFrames;
@@ -295,16 +297,7 @@ class CQXTreeCtrl : public CCheckTree {
   // caller's); the active frame's items inserted bold.
   void ShowNewTree(TreeModel model, const LayoutRead& read, QvxUniqueID active);
 
-  // How the control's items become the items of a new model (TreeRefresh.cpp).
-  struct TreeChanges {
-    std::vector<int32_t> keptFrom;  // by new item: the prior item it stays as, or -1 (new)
-    std::vector<bool> keptPrior;    // by prior item: it stays
-    std::vector<int32_t> removed;   // prior items deleted, each with its subtree
-    int32_t count = 0;              // items deleted and inserted
-    bool boxes = false;             // a kept item's check state changes
-    bool rootText = false;          // the root's text changes
-  };
-  static TreeChanges CompareModels(const TreeModel& prior, const TreeModel& next);
+  // The control's items become those of `next` (TreeChanges.h).
   void ShowChanges(TreeModel next, const TreeChanges& changes, const LayoutRead& read,
                    QvxUniqueID active);
   void InsertNewItems(const TreeModel& next, const TreeChanges& changes,
@@ -320,17 +313,6 @@ class CQXTreeCtrl : public CCheckTree {
 
   // The tree as it stands, to carry its view over to the next.
   std::unique_ptr<PriorView> LiveView() const;
-  struct ViewPlan {
-    std::vector<int32_t> expand;  // items to expand
-    int32_t select = -1;          // the item to select; -1: none
-    int32_t top = 0;              // the item at the top of the view
-    bool keepSelectionInView = false;
-  };
-  // The view of the tree of `next`, from the prior view; keptFrom: the prior
-  // item each new item stays as (-1: inserted anew). Made before the control
-  // changes.
-  static ViewPlan PlanView(PriorView& prior, const TreeModel& next,
-                           const std::vector<int32_t>& keptFrom);
   // Once the control holds the new items: the expansions and the selection,
   // redrawing off or on; then the top of the view, redrawing on.
   void ApplyExpansionAndSelection(const ViewPlan& plan);
