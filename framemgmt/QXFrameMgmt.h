@@ -62,20 +62,27 @@ class CQXFrameMgmt {
   static bool IsFrameMaximized(const ActiveFrame& frame);  // a missing flag reads false
   static std::optional<Rect> GetSavedRect(const ActiveFrame& frame);
   static FrameState ReadFrameState(const ActiveFrame& frame, const PaperSize& paper);
-  // The shown test: the frame's rectangle overlaps the paper.
+  // The rectangle, whether it is shown and the maximized flag; the saved
+  // rectangle is left empty and its four items unread. Enough to decide
+  // Maximize of a frame that is maximized already (the pre-draw upkeep).
+  static FrameState ReadPlacement(const ActiveFrame& frame, const PaperSize& paper);
+  // The shown test: the frame's rectangle overlaps the paper. ReadFrameState
+  // and ReadPlacement make it over the rectangle they read.
   static bool IsFrameShown(const ActiveFrame& frame, const PaperSize& paper) {
     return OverlapsPaper(GetRect(frame), paper);
   }
-  // The same by identifier; one no frame has counts as shown.
-  static bool IsFrameShown(const HostLock& lock, QvxUniqueID id);
+  // The same by identifier, reaching that frame alone. A frame that does not
+  // exist (any more) is neither: each caller says what it makes of one.
+  enum class Visibility { Shown, Hidden, NoSuchFrame };
+  static Visibility GetVisibility(const HostLock& lock, QvxUniqueID id);
   // The listed frames that exist, in list order, each read as its entry finds it.
   static std::vector<FrameState> ReadFrames(const HostLock& lock,
                                             std::span<const QvxUniqueID> ids);
   // Every frame, in the drawing order from the back (stacking position 1) to
   // the front (N), in one walk.
   static std::vector<FrameState> ReadAllFrames(const HostLock& lock);
-  // The shown frames of the list, in list order; an identifier no frame has
-  // counts as shown, as IsFrameShown has it.
+  // The shown frames of the list, in list order. An identifier no frame has
+  // is kept: the commands that act on the result pass over it themselves.
   static std::vector<QvxUniqueID> ShownFrames(const HostLock& lock,
                                               std::span<const QvxUniqueID> ids);
   // The maximized rectangle: the work area's pixels from 1 to size - 2 in
