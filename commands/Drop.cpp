@@ -114,7 +114,7 @@ void Reorder(const HostLock& lock, const DropPlace& place, const std::vector<Qvx
 // true, with what to tell and whether to refresh in result, when the drop
 // does not go ahead.
 bool Judge(DropPlace& place, const std::vector<QvxUniqueID>& order, QvxUniqueID dragged,
-           QvxUniqueID representative, DropResult& result) {
+           QvxUniqueID representative, CommandResult& result) {
   place.draggedGone = place.draggedGone || CQXFrameMgmt::GetStackingPosition(order, dragged) < 0;
   place.targetGone = !place.draggedGone && representative != 0 &&
                      CQXFrameMgmt::GetStackingPosition(order, representative) < 0;
@@ -157,8 +157,8 @@ void ReorderBlock(const HostLock& /*lock*/, std::span<const DraggedFrame> dragge
 // host refused; a refusal or a throw puts back what was written and tells
 // `notMoved`, or the refusal's own text.
 template <class Plan>
-DropResult RunDrop(const char* notMoved, Plan plan) {
-  DropResult result;
+CommandResult RunDrop(const char* notMoved, Plan plan) {
+  CommandResult result;
   try {
     BusyScope busy;
     // The moves activate the dragged frames; the user's active frame comes back.
@@ -174,12 +174,12 @@ DropResult RunDrop(const char* notMoved, Plan plan) {
     });
     if (!attempt.Done()) {
       const std::string refused = result.message;
-      result = DropResult{};
+      result = CommandResult{};
       result.message = NotDoneMessage(attempt, refused.c_str(), notMoved);
     }
   } catch (...) {
     // Taking or giving back the guards threw: nothing was written.
-    result = DropResult{};
+    result = CommandResult{};
     result.message = notMoved;
   }
   return result;
@@ -187,8 +187,8 @@ DropResult RunDrop(const char* notMoved, Plan plan) {
 
 }  // namespace
 
-DropResult DropFrame(DropPlace place, const DropFrames& frames) {
-  return RunDrop(Message::FrameNotMoved, [&](const HostLock& lock, Record& rec, DropResult& result) {
+CommandResult DropFrame(DropPlace place, const DropFrames& frames) {
+  return RunDrop(Message::FrameNotMoved, [&](const HostLock& lock, Record& rec, CommandResult& result) {
     // Gather: which frames are still there, and where they stand. The tree
     // may show frames the host no longer has (no refresh yet) or no longer
     // show the dragged one (a refresh after its deletion).
@@ -217,9 +217,9 @@ DropResult DropFrame(DropPlace place, const DropFrames& frames) {
   });
 }
 
-DropResult DropFrameList(std::span<const DraggedFrame> dragged, const DropFrames& target) {
+CommandResult DropFrameList(std::span<const DraggedFrame> dragged, const DropFrames& target) {
   if (dragged.empty()) return {};
-  return RunDrop(Message::FramesNotMoved, [&](const HostLock& lock, Record& rec, DropResult& result) {
+  return RunDrop(Message::FramesNotMoved, [&](const HostLock& lock, Record& rec, CommandResult& result) {
     const std::vector<QvxUniqueID> order = CQXFrameMgmt::ReadDrawingOrder(lock);
     // Every frame's rules first: one that does not accept decides for all.
     std::vector<DropPlace> places;

@@ -217,7 +217,7 @@ bool WriteEdit(const HostLock& lock, Record& record, const GeometryEdit& edit) {
 
 std::string NotDoneMessage(const Attempt& attempt, const char* refused, const char* threw) {
   if (attempt.Done()) return {};
-  std::string message = attempt.ending == Ending::Refused ? refused : threw;
+  std::string message = attempt.ending == Outcome::Refused ? refused : threw;
   if (attempt.partlyChanged) message = message + "\n\n" + Message::LayoutPartlyChanged;
   return message;
 }

@@ -23,11 +23,14 @@
 #include "FrameGeometry.h"
 #include "HostGuards.h"
 
-// What became of an operation on one frame.
+// What became of an operation on one frame, or of a command's all-or-nothing
+// run (commands/CommandRun.h).
 enum class Outcome {
   Done,          // carried out, or nothing needed doing
   NoSuchFrame,   // no frame has the identifier (any more)
-  Refused,       // the host refused a write; the frame is as it was
+  Refused,       // the host refused a write; what was written is put back
+  Threw,         // the host threw; what was written is put back. Only a run
+                 // catches a throw: an operation on one frame lets it go on
   PartlyChanged, // refused, and what was written could not all be put back
 };
 

@@ -62,7 +62,6 @@ class PriorView;
 namespace commands {
 struct CommandResult;
 struct DropFrames;
-struct DropResult;
 enum class Subject;
 }
 
@@ -378,7 +377,7 @@ class CQXTreeCtrl : public CCheckTree {
   // Where a drop of the dragged leaf (null: gone) on target happens.
   DropPlace PlaceOfDrop(HTREEITEM dragged, HTREEITEM target);
   // The drop of several frames dragged together on target.
-  commands::DropResult DropSeveral(HTREEITEM target, commands::DropFrames frames);
+  commands::CommandResult DropSeveral(HTREEITEM target, commands::DropFrames frames);
 
   // ---- Several selected (TreeMultiSelect.cpp) ------------------------------
 
