@@ -90,24 +90,26 @@ std::string Regroup(const HostLock& lock, Record& record, const Regrouping& regr
   return refusal;
 }
 
-// Moves the dragged frame next to the target, in the order read before.
-void Reorder(const HostLock& lock, const DropPlace& place, const std::vector<QvxUniqueID>& order,
-             const DropFrames& frames) {
+// Moves the dragged frame next to the target, in the order read before; the
+// order it leaves (CQXFrameMgmt's moves).
+std::vector<QvxUniqueID> Reorder(const HostLock& lock, const DropPlace& place,
+                                 const std::vector<QvxUniqueID>& order, const DropFrames& frames) {
   if (place.targetIsRoot) {
+    // The frame is in the order: Judge found it there.
     QvxUtilFramePopByUniqueID(frames.dragged);
-    return;
+    return CQXFrameMgmt::OrderWithFrameAt(order, frames.dragged, order.size());
   }
   const int dragged = CQXFrameMgmt::GetStackingPosition(order, frames.dragged);
   int position = CQXFrameMgmt::GetStackingPosition(order, frames.representative);
-  if (dragged < 1 || position < 1) return;
+  if (dragged < 1 || position < 1) return order;
   if (place.targetIsGroup) {
     // In front of the group's first frame, when the frame stood behind it.
-    if (position > dragged) CQXFrameMgmt::PlaceAtStackingPosition(lock, frames.dragged, position);
-    return;
+    if (position <= dragged) return order;
+    return CQXFrameMgmt::PlaceAtStackingPosition(lock, order, frames.dragged, position);
   }
   // Directly behind the frame it was dropped on.
   if (position > dragged) --position;
-  CQXFrameMgmt::PlaceAtStackingPosition(lock, frames.dragged, std::max(position, 1));
+  return CQXFrameMgmt::PlaceAtStackingPosition(lock, order, frames.dragged, std::max(position, 1));
 }
 
 // The place completed with which frames are gone from the order, and judged:
@@ -126,10 +128,12 @@ bool Judge(DropPlace& place, const std::vector<QvxUniqueID>& order, QvxUniqueID 
 }
 
 // The dragged frames moved together as one block at the target, their order
-// among themselves kept; every other frame keeps its order.
-void ReorderBlock(const HostLock& /*lock*/, std::span<const DraggedFrame> dragged,
-                  const std::vector<QvxUniqueID>& order, const DropFrames& target, bool onRoot,
-                  bool onGroup) {
+// among themselves kept; every other frame keeps its order. Returns the order
+// it leaves.
+std::vector<QvxUniqueID> ReorderBlock(const HostLock& /*lock*/,
+                                      std::span<const DraggedFrame> dragged,
+                                      const std::vector<QvxUniqueID>& order,
+                                      const DropFrames& target, bool onRoot, bool onGroup) {
   std::vector<bool> moves(order.size(), false);
   for (const DraggedFrame& frame : dragged) {
     const int position = CQXFrameMgmt::GetStackingPosition(order, frame.id);
@@ -142,7 +146,7 @@ void ReorderBlock(const HostLock& /*lock*/, std::span<const DraggedFrame> dragge
   size_t at = others.size();  // on the root: in front of all
   if (!onRoot) {
     const auto reference = std::find(others.begin(), others.end(), target.representative);
-    if (reference == others.end()) return;  // the group holds nothing but dragged frames
+    if (reference == others.end()) return order;  // the group holds nothing but dragged frames
     // Behind a frame dropped on, in front of a group's first frame.
     at = static_cast<size_t>(reference - others.begin()) + (onGroup ? 1 : 0);
   }
@@ -150,6 +154,10 @@ void ReorderBlock(const HostLock& /*lock*/, std::span<const DraggedFrame> dragge
   // frames that stand in front of it, in their order.
   for (const QvxUniqueID id : block) QvxUtilFramePopByUniqueID(id);
   for (size_t i = at; i < others.size(); ++i) QvxUtilFramePopByUniqueID(others[i]);
+  std::vector<QvxUniqueID> left(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(at));
+  left.insert(left.end(), block.begin(), block.end());
+  left.insert(left.end(), others.begin() + static_cast<std::ptrdiff_t>(at), others.end());
+  return left;
 }
 
 // A drop's guards and its all-or-nothing run: plan(lock, record, result)
@@ -207,7 +215,7 @@ CommandResult DropFrame(DropPlace place, const DropFrames& frames) {
       }
     }
     rec.order = order;
-    Reorder(lock, place, order, frames);
+    rec.orderLeft = Reorder(lock, place, order, frames);
     if (regrouping.mode != GroupingMode::None) {
       result.message = Regroup(lock, rec, regrouping, frames);
       if (!result.message.empty()) return false;
@@ -244,8 +252,8 @@ CommandResult DropFrameList(std::span<const DraggedFrame> dragged, const DropFra
       if (regrouping.mode != GroupingMode::None) regroupings.emplace_back(one, std::move(regrouping));
     }
     rec.order = order;
-    ReorderBlock(lock, dragged, order, target, places.front().targetIsRoot,
-                 places.front().targetIsGroup);
+    rec.orderLeft = ReorderBlock(lock, dragged, order, target, places.front().targetIsRoot,
+                                 places.front().targetIsGroup);
     for (const auto& [one, regrouping] : regroupings) {
       result.message = Regroup(lock, rec, regrouping, one);
       if (!result.message.empty()) return false;

@@ -47,6 +47,18 @@ Record Read(const Record& recorded) {
   return Capture(lock, recorded);
 }
 
+// What the command left of the parts `before` records: its frames' parts read
+// again (those frames only), the drawing order as the command knew it when
+// it did (a walk of the whole layout saved), read again otherwise.
+Record Left(const Record& before) {
+  if (before.orderLeft.empty()) return Read(before);
+  Record frames;
+  frames.frames = before.frames;
+  Record left = Read(frames);
+  left.order = before.orderLeft;
+  return left;
+}
+
 }  // namespace
 
 bool StillAsRecorded(const Record& now, const Record& recorded) {
@@ -79,7 +91,7 @@ void History::Add(std::string name, Record before) {
   if (before.Empty()) return;
   Record after;
   try {
-    after = Read(before);
+    after = Left(before);
   } catch (...) {
     return;  // what the command left cannot be read: it is not kept
   }

@@ -41,6 +41,11 @@ struct Record {
   std::vector<FrameRecord> frames;
   // The drawing order, back to front; empty when the command moves no frame in it.
   std::vector<QvxUniqueID> order;
+  // The drawing order the command left, when it knows it from `order` and
+  // the moves it made (CQXFrameMgmt's moves return it); empty otherwise. Not
+  // a recorded part (neither compared nor written): History::Add takes it
+  // instead of reading the whole order again.
+  std::vector<QvxUniqueID> orderLeft;
 
   bool Empty() const { return frames.empty() && order.empty(); }
   bool operator==(const Record& other) const {

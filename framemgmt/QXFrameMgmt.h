@@ -158,15 +158,30 @@ class CQXFrameMgmt {
                                                    const OrderVisit& visit = nullptr);
   // 1 to N; -1 when the order does not hold id.
   static int GetStackingPosition(std::span<const QvxUniqueID> order, QvxUniqueID id);
+  //
+  // Each move returns the order it leaves, worked out from the order given by
+  // the host's rules (a pop brings its frame to the front, a push sends it to
+  // the back, every other frame keeps its relative order) instead of read
+  // again: a command keeps it as the order it left (Record::orderLeft).
+
   // Moves frame id, standing behind the reference, directly in front of it;
   // otherwise nothing changes. The order is the host's as it stands.
-  static void MoveFrameInFrontOf(const HostLock& lock, std::span<const QvxUniqueID> order,
-                                 QvxUniqueID id, QvxUniqueID referenceId);
+  static std::vector<QvxUniqueID> MoveFrameInFrontOf(const HostLock& lock,
+                                                     std::span<const QvxUniqueID> order,
+                                                     QvxUniqueID id, QvxUniqueID referenceId);
   // Moves frame id, standing in front of the reference, directly behind it.
-  static void MoveFrameBehind(const HostLock& lock, std::span<const QvxUniqueID> order,
-                              QvxUniqueID id, QvxUniqueID referenceId);
+  static std::vector<QvxUniqueID> MoveFrameBehind(const HostLock& lock,
+                                                  std::span<const QvxUniqueID> order,
+                                                  QvxUniqueID id, QvxUniqueID referenceId);
   // Moves frame id to the stacking position (1 to N); every other frame keeps
   // its relative order. A position below 1 or a frame that is gone changes
   // nothing, a position of N or more brings the frame to the front.
-  static void PlaceAtStackingPosition(const HostLock& lock, QvxUniqueID id, int position);
+  static std::vector<QvxUniqueID> PlaceAtStackingPosition(const HostLock& lock,
+                                                          std::span<const QvxUniqueID> order,
+                                                          QvxUniqueID id, int position);
+  // The order with frame id taken out and put back at the index, from the
+  // back (0) to the front (N - 1), the others keeping their relative order;
+  // the order itself when it does not hold id.
+  static std::vector<QvxUniqueID> OrderWithFrameAt(std::span<const QvxUniqueID> order,
+                                                   QvxUniqueID id, size_t index);
 };

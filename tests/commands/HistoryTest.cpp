@@ -80,6 +80,22 @@ TEST_P(EveryCommandTest, UndoGivesBackTheLayoutAndRedoTheCommandsResult) {
   EXPECT_TRUE(Layout::Now().IsAsItWas(before));
 }
 
+// Keeping a command reads again only the frames it changed: a command that
+// moved frames in the drawing order tells the order it left, so no walk of
+// the layout reads it again, and the entry is still offered, as the order the
+// host has.
+TEST_P(EveryCommandTest, KeepingTheCommandWalksNoLayout) {
+  if (GetParam().answer) responder.AnswerText(GetParam().answer);
+  const Ran ran = GetParam().run(frames);
+  ASSERT_EQ(ran.message, "");
+  qvx::ClearTrace();
+  history.Add("It", ran.before);
+  EXPECT_EQ(qvx::TraceCount("FrameLightweightPopStart"), 0);
+  if (!ran.before.Empty()) {
+    EXPECT_EQ(history.UndoName(), "It");
+  }
+}
+
 // The host refuses, or throws from, any write of an undo or a redo, or
 // throws from a read after its first write: the layout stays as it was before
 // the undo or redo, the same entry is offered again, the user is told, and
