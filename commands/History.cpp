@@ -47,16 +47,12 @@ Record Read(const Record& recorded) {
   return Capture(lock, recorded);
 }
 
-// What the command left of the parts `before` records: its frames' parts read
-// again (those frames only), the drawing order as the command knew it when
-// it did (a walk of the whole layout saved), read again otherwise.
+// What the command left of the parts `before` records (CaptureLeft): what
+// the command knew of it from its writes, the rest read again.
 Record Left(const Record& before) {
-  if (before.orderLeft.empty()) return Read(before);
-  Record frames;
-  frames.frames = before.frames;
-  Record left = Read(frames);
-  left.order = before.orderLeft;
-  return left;
+  HostLock lock;
+  ActiveFrameState active;
+  return CaptureLeft(lock, before);
 }
 
 }  // namespace

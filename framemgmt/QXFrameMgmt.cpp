@@ -168,6 +168,15 @@ bool CQXFrameMgmt::SetSavedRect(const ActiveFrame& frame, const Rect& rect) {
   return true;
 }
 
+std::optional<Rect> CQXFrameMgmt::SavedRectAsStored(const Rect& rect) {
+  const std::optional<double> x = CQXAuxData::NumberAsStored(rect.x);
+  const std::optional<double> y = CQXAuxData::NumberAsStored(rect.y);
+  const std::optional<double> width = CQXAuxData::NumberAsStored(rect.width);
+  const std::optional<double> height = CQXAuxData::NumberAsStored(rect.height);
+  if (!x || !y || !width || !height) return std::nullopt;
+  return Rect{*x, *y, *width, *height};
+}
+
 bool CQXFrameMgmt::SetMaximizedFlag(const ActiveFrame& frame, bool value) {
   if (CQXAuxData(frame).SetBool(VarnelAuxItem::IsMaximized, value)) return true;
   LogFrameFailure("saving the maximized state", Refused(VarnelAuxItem::IsMaximized));

@@ -100,6 +100,10 @@ class CQXFrameMgmt {
   static bool SetRect(const ActiveFrame& frame, const Rect& rect);
   // All four items, or, one refused, the others put back as they were.
   static bool SetSavedRect(const ActiveFrame& frame, const Rect& rect);
+  // The saved rectangle GetSavedRect reads once SetSavedRect wrote rect: each
+  // value to the six decimals its item keeps; nothing when one would read as
+  // absent.
+  static std::optional<Rect> SavedRectAsStored(const Rect& rect);
   static bool SetMaximizedFlag(const ActiveFrame& frame, bool value);
   // Deletes the frame. The host picks the frame that becomes active.
   static Outcome DeleteFrame(const HostLock& lock, QvxUniqueID id);
@@ -158,11 +162,11 @@ class CQXFrameMgmt {
                                                    const OrderVisit& visit = nullptr);
   // 1 to N; -1 when the order does not hold id.
   static int GetStackingPosition(std::span<const QvxUniqueID> order, QvxUniqueID id);
-  //
+
   // Each move returns the order it leaves, worked out from the order given by
   // the host's rules (a pop brings its frame to the front, a push sends it to
   // the back, every other frame keeps its relative order) instead of read
-  // again: a command keeps it as the order it left (Record::orderLeft).
+  // again: what a command that made the move keeps as the order it left.
 
   // Moves frame id, standing behind the reference, directly in front of it;
   // otherwise nothing changes. The order is the host's as it stands.
