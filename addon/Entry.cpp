@@ -3,7 +3,7 @@
 // opens the dialog and the macro command handler.
 #include "HostGuards.h"
 #include "Messages.h"
-#include "VarnelApp.h"
+#include "VarnelAddOnApp.h"
 #include "VarnelModule.h"
 #include "resource.h"
 

@@ -1,6 +1,6 @@
 // VarnelModule.cpp: the one application object of varnel.dll.
 #include "VarnelModule.h"
 
-#include "VarnelApp.h"
+#include "VarnelAddOnApp.h"
 
-CVarnelApp theApp;
+CVarnelAddOnApp theApp;

@@ -11,21 +11,16 @@
 
 #include "HostEntry.h"
 
-class CVarnelApp;
+class CVarnelAddOnApp;
 
-// The application object, made when the module loads.
-extern CVarnelApp theApp;
+// The application object, made when the module loads (VarnelAddOnApp.h). It
+// owns the dialog and the state the callbacks below share.
+extern CVarnelAddOnApp theApp;
 
-// Refresh scheduling (RefreshScheduling.cpp, which keeps its state to itself).
+// Refresh scheduling (RefreshSchedule.cpp, over theApp's RefreshSchedule).
 // Changes heard while the pre-draw upkeep works are the upkeep's own and
 // dropped.
 void StateChangeCallback(int code);
-// Queues the idle refresh that brings the tree up to date. A queueing the host
-// refuses leaves a shown tree to catch up by itself later.
-void QueueTreeRefresh();
-// Queues the idle refresh, for a change of the active frame alone: unless
-// another change asks for more before it runs, it only moves the bold marks.
-void QueueActiveFrameMark();
 void IdleRefreshCallback(QvxArbParam clientData);
 bool PreDrawCallback(QvxArbParam clientData);
 

@@ -54,6 +54,12 @@ std::string CQXAuxData::NumberText(double value) {
   return std::string(text, end);
 }
 
+std::optional<double> CQXAuxData::NumberAsStored(double value) {
+  double stored = 0;
+  if (!ParseNumber(NumberText(value).c_str(), stored)) return std::nullopt;
+  return stored;
+}
+
 bool CQXAuxData::SetDouble(const char* name, double value) {
   const std::string text = NumberText(value);
   if (text.empty()) return false;

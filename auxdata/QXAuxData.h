@@ -16,6 +16,7 @@
 
 #include <qvx.h>
 
+#include <optional>
 #include <string>
 
 #include "HostGuards.h"
@@ -33,6 +34,9 @@ class CQXAuxData {
 
   // The text a number is stored as: "%f", six digits after the point.
   static std::string NumberText(double value);
+  // The number GetDouble reads from an item SetDouble wrote with value:
+  // value to six decimals; nothing when it would read as absent.
+  static std::optional<double> NumberAsStored(double value);
 
  private:
   QvxAuxDataRef m_ref;

@@ -11,16 +11,18 @@
 
 namespace commands {
 
-// How an all-or-nothing run ended.
-enum class Ending {
-  Done,     // every write taken
-  Refused,  // the host refused a write; what was written is put back
-  Threw,    // the host threw; what was written is put back
-};
+// How an all-or-nothing run ended: Done, Refused or Threw (Outcome,
+// QXFrameMgmt.h), and whether putting back failed too.
+//
+// Not an Outcome alone: a run tells the user both why it stopped (a refusal
+// and a throw have texts of their own, NotDoneMessage) and that the layout
+// may be partly changed, and either stop can come with a failed put back.
+// Outcome::PartlyChanged, one frame's operation's, stands for a refusal only,
+// since such an operation never catches a throw.
 struct Attempt {
-  Ending ending = Ending::Done;
+  Outcome ending = Outcome::Done;
   bool partlyChanged = false;  // putting back failed too
-  bool Done() const { return ending == Ending::Done; }
+  bool Done() const { return ending == Outcome::Done; }
 };
 
 // Runs apply(record), which records before each write and returns false at
@@ -31,9 +33,9 @@ Attempt RunAllOrNothing(const HostLock& lock, Record& record, Apply apply) {
   Attempt attempt;
   try {
     if (apply(record)) return attempt;
-    attempt.ending = Ending::Refused;
+    attempt.ending = Outcome::Refused;
   } catch (...) {
-    attempt.ending = Ending::Threw;
+    attempt.ending = Outcome::Threw;
   }
   attempt.partlyChanged = !PutBack(lock, record);
   return attempt;

@@ -44,6 +44,10 @@ struct CommandResult {
   // (Capture reads the same parts as the command left them). Empty when
   // nothing changed or the command was not done.
   Record before;
+  // The tree is to be rebuilt at once rather than at the next idle refresh:
+  // a drop that was carried out, or one that found a frame gone (Drop.h).
+  // The other commands leave it to the host's state changes.
+  bool refresh = false;
 };
 
 // Delete Frame / Delete Group: asks first; a frame the host keeps (its last)

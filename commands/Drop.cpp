@@ -90,31 +90,33 @@ std::string Regroup(const HostLock& lock, Record& record, const Regrouping& regr
   return refusal;
 }
 
-// Moves the dragged frame next to the target, in the order read before.
-void Reorder(const HostLock& lock, const DropPlace& place, const std::vector<QvxUniqueID>& order,
-             const DropFrames& frames) {
+// Moves the dragged frame next to the target, in the order read before; the
+// order it leaves (CQXFrameMgmt's moves).
+std::vector<QvxUniqueID> Reorder(const HostLock& lock, const DropPlace& place,
+                                 const std::vector<QvxUniqueID>& order, const DropFrames& frames) {
   if (place.targetIsRoot) {
+    // The frame is in the order: Judge found it there.
     QvxUtilFramePopByUniqueID(frames.dragged);
-    return;
+    return CQXFrameMgmt::OrderWithFrameAt(order, frames.dragged, order.size());
   }
   const int dragged = CQXFrameMgmt::GetStackingPosition(order, frames.dragged);
   int position = CQXFrameMgmt::GetStackingPosition(order, frames.representative);
-  if (dragged < 1 || position < 1) return;
+  if (dragged < 1 || position < 1) return order;
   if (place.targetIsGroup) {
     // In front of the group's first frame, when the frame stood behind it.
-    if (position > dragged) CQXFrameMgmt::PlaceAtStackingPosition(lock, frames.dragged, position);
-    return;
+    if (position <= dragged) return order;
+    return CQXFrameMgmt::PlaceAtStackingPosition(lock, order, frames.dragged, position);
   }
   // Directly behind the frame it was dropped on.
   if (position > dragged) --position;
-  CQXFrameMgmt::PlaceAtStackingPosition(lock, frames.dragged, std::max(position, 1));
+  return CQXFrameMgmt::PlaceAtStackingPosition(lock, order, frames.dragged, std::max(position, 1));
 }
 
 // The place completed with which frames are gone from the order, and judged:
 // true, with what to tell and whether to refresh in result, when the drop
 // does not go ahead.
 bool Judge(DropPlace& place, const std::vector<QvxUniqueID>& order, QvxUniqueID dragged,
-           QvxUniqueID representative, DropResult& result) {
+           QvxUniqueID representative, CommandResult& result) {
   place.draggedGone = place.draggedGone || CQXFrameMgmt::GetStackingPosition(order, dragged) < 0;
   place.targetGone = !place.draggedGone && representative != 0 &&
                      CQXFrameMgmt::GetStackingPosition(order, representative) < 0;
@@ -126,10 +128,12 @@ bool Judge(DropPlace& place, const std::vector<QvxUniqueID>& order, QvxUniqueID 
 }
 
 // The dragged frames moved together as one block at the target, their order
-// among themselves kept; every other frame keeps its order.
-void ReorderBlock(const HostLock& /*lock*/, std::span<const DraggedFrame> dragged,
-                  const std::vector<QvxUniqueID>& order, const DropFrames& target, bool onRoot,
-                  bool onGroup) {
+// among themselves kept; every other frame keeps its order. Returns the order
+// it leaves.
+std::vector<QvxUniqueID> ReorderBlock(const HostLock& /*lock*/,
+                                      std::span<const DraggedFrame> dragged,
+                                      const std::vector<QvxUniqueID>& order,
+                                      const DropFrames& target, bool onRoot, bool onGroup) {
   std::vector<bool> moves(order.size(), false);
   for (const DraggedFrame& frame : dragged) {
     const int position = CQXFrameMgmt::GetStackingPosition(order, frame.id);
@@ -142,7 +146,7 @@ void ReorderBlock(const HostLock& /*lock*/, std::span<const DraggedFrame> dragge
   size_t at = others.size();  // on the root: in front of all
   if (!onRoot) {
     const auto reference = std::find(others.begin(), others.end(), target.representative);
-    if (reference == others.end()) return;  // the group holds nothing but dragged frames
+    if (reference == others.end()) return order;  // the group holds nothing but dragged frames
     // Behind a frame dropped on, in front of a group's first frame.
     at = static_cast<size_t>(reference - others.begin()) + (onGroup ? 1 : 0);
   }
@@ -150,6 +154,10 @@ void ReorderBlock(const HostLock& /*lock*/, std::span<const DraggedFrame> dragge
   // frames that stand in front of it, in their order.
   for (const QvxUniqueID id : block) QvxUtilFramePopByUniqueID(id);
   for (size_t i = at; i < others.size(); ++i) QvxUtilFramePopByUniqueID(others[i]);
+  std::vector<QvxUniqueID> left(others.begin(), others.begin() + static_cast<std::ptrdiff_t>(at));
+  left.insert(left.end(), block.begin(), block.end());
+  left.insert(left.end(), others.begin() + static_cast<std::ptrdiff_t>(at), others.end());
+  return left;
 }
 
 // A drop's guards and its all-or-nothing run: plan(lock, record, result)
@@ -157,8 +165,8 @@ void ReorderBlock(const HostLock& /*lock*/, std::span<const DraggedFrame> dragge
 // host refused; a refusal or a throw puts back what was written and tells
 // `notMoved`, or the refusal's own text.
 template <class Plan>
-DropResult RunDrop(const char* notMoved, Plan plan) {
-  DropResult result;
+CommandResult RunDrop(const char* notMoved, Plan plan) {
+  CommandResult result;
   try {
     BusyScope busy;
     // The moves activate the dragged frames; the user's active frame comes back.
@@ -174,12 +182,12 @@ DropResult RunDrop(const char* notMoved, Plan plan) {
     });
     if (!attempt.Done()) {
       const std::string refused = result.message;
-      result = DropResult{};
+      result = CommandResult{};
       result.message = NotDoneMessage(attempt, refused.c_str(), notMoved);
     }
   } catch (...) {
     // Taking or giving back the guards threw: nothing was written.
-    result = DropResult{};
+    result = CommandResult{};
     result.message = notMoved;
   }
   return result;
@@ -187,8 +195,8 @@ DropResult RunDrop(const char* notMoved, Plan plan) {
 
 }  // namespace
 
-DropResult DropFrame(DropPlace place, const DropFrames& frames) {
-  return RunDrop(Message::FrameNotMoved, [&](const HostLock& lock, Record& rec, DropResult& result) {
+CommandResult DropFrame(DropPlace place, const DropFrames& frames) {
+  return RunDrop(Message::FrameNotMoved, [&](const HostLock& lock, Record& rec, CommandResult& result) {
     // Gather: which frames are still there, and where they stand. The tree
     // may show frames the host no longer has (no refresh yet) or no longer
     // show the dragged one (a refresh after its deletion).
@@ -207,7 +215,7 @@ DropResult DropFrame(DropPlace place, const DropFrames& frames) {
       }
     }
     rec.order = order;
-    Reorder(lock, place, order, frames);
+    rec.orderLeft = Reorder(lock, place, order, frames);
     if (regrouping.mode != GroupingMode::None) {
       result.message = Regroup(lock, rec, regrouping, frames);
       if (!result.message.empty()) return false;
@@ -217,9 +225,9 @@ DropResult DropFrame(DropPlace place, const DropFrames& frames) {
   });
 }
 
-DropResult DropFrameList(std::span<const DraggedFrame> dragged, const DropFrames& target) {
+CommandResult DropFrameList(std::span<const DraggedFrame> dragged, const DropFrames& target) {
   if (dragged.empty()) return {};
-  return RunDrop(Message::FramesNotMoved, [&](const HostLock& lock, Record& rec, DropResult& result) {
+  return RunDrop(Message::FramesNotMoved, [&](const HostLock& lock, Record& rec, CommandResult& result) {
     const std::vector<QvxUniqueID> order = CQXFrameMgmt::ReadDrawingOrder(lock);
     // Every frame's rules first: one that does not accept decides for all.
     std::vector<DropPlace> places;
@@ -244,8 +252,8 @@ DropResult DropFrameList(std::span<const DraggedFrame> dragged, const DropFrames
       if (regrouping.mode != GroupingMode::None) regroupings.emplace_back(one, std::move(regrouping));
     }
     rec.order = order;
-    ReorderBlock(lock, dragged, order, target, places.front().targetIsRoot,
-                 places.front().targetIsGroup);
+    rec.orderLeft = ReorderBlock(lock, dragged, order, target, places.front().targetIsRoot,
+                                 places.front().targetIsGroup);
     for (const auto& [one, regrouping] : regroupings) {
       result.message = Regroup(lock, rec, regrouping, one);
       if (!result.message.empty()) return false;

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 
+#include "Commands.h"
 #include "DropRules.h"
 #include "Record.h"
 
@@ -32,14 +33,9 @@ struct DropFrames {
   std::string category;
 };
 
-struct DropResult {
-  std::string message;   // what to tell the user; empty: nothing to tell
-  bool refresh = false;  // the tree is to be rebuilt: the drop was carried out, or a frame is gone
-  // What a drop that was carried out changed (Commands.h's CommandResult).
-  Record before;
-};
-
-DropResult DropFrame(DropPlace place, const DropFrames& frames);
+// A drop's result is a command's (Commands.h), its `refresh` set when the drop
+// was carried out or a frame is gone.
+CommandResult DropFrame(DropPlace place, const DropFrames& frames);
 
 // Several frames dragged together (a selection of several): each with the
 // place of its own leaf, in tree order.
@@ -57,6 +53,6 @@ struct DraggedFrame {
 // to the front on the root; then every frame that needs it takes the target's
 // group. One busy scope, one read of the drawing order; when the host refuses
 // or throws, everything is put back, as for one frame.
-DropResult DropFrameList(std::span<const DraggedFrame> dragged, const DropFrames& target);
+CommandResult DropFrameList(std::span<const DraggedFrame> dragged, const DropFrames& target);
 
 }  // namespace commands

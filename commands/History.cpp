@@ -47,6 +47,14 @@ Record Read(const Record& recorded) {
   return Capture(lock, recorded);
 }
 
+// What the command left of the parts `before` records (CaptureLeft): what
+// the command knew of it from its writes, the rest read again.
+Record Left(const Record& before) {
+  HostLock lock;
+  ActiveFrameState active;
+  return CaptureLeft(lock, before);
+}
+
 }  // namespace
 
 bool StillAsRecorded(const Record& now, const Record& recorded) {
@@ -79,7 +87,7 @@ void History::Add(std::string name, Record before) {
   if (before.Empty()) return;
   Record after;
   try {
-    after = Read(before);
+    after = Left(before);
   } catch (...) {
     return;  // what the command left cannot be read: it is not kept
   }

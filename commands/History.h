@@ -3,10 +3,12 @@
 // The history lives as long as the module. Each entry is a command that was
 // carried out: its name (the command's menu text, "Hide Frame", "Cascade
 // Shown Frames", "Move" for a drop), the record of what it changed as it was
-// before (Record.h), and the same parts as the command left them, read when
-// the entry is added. Undo writes the before-state back, redo the
-// after-state, each through the host operations the commands use, under one
-// lock with drawing suspended, all or nothing.
+// before (Record.h), and the same parts as the command left them when the
+// entry is added: the drawing order and the geometry as the command knew them
+// from its writes, the other parts read again from its frames (CaptureLeft).
+// Undo writes the before-state back, redo the after-state, each through the
+// host operations the commands use, under one lock with drawing suspended,
+// all or nothing.
 //
 // What the history forgets, so that an undo never overwrites what someone
 // else did:
@@ -38,8 +40,8 @@ class History {
 
   static History& Instance();
 
-  // Keeps a command that changed frames (`before` not empty): reads what it
-  // left now, and forgets what could be redone.
+  // Keeps a command that changed frames (`before` not empty): takes what it
+  // left (CaptureLeft), and forgets what could be redone.
   void Add(std::string name, Record before);
 
   // The name of what Undo and Redo would do; nothing when there is none.

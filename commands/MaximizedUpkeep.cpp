@@ -23,11 +23,9 @@ void MaximizedUpkeep::Run() {
   for (const QvxUniqueID id : m_maximized) {
     const std::optional<ActiveFrame> frame = ActiveFrame::Reach(lock, id);
     if (!frame) continue;
-    FrameState state;
-    state.id = id;
-    state.rect = CQXFrameMgmt::GetRect(*frame);
-    state.shown = OverlapsPaper(state.rect, paper);
-    state.maximized = CQXFrameMgmt::IsFrameMaximized(*frame);
+    // No saved rectangle is read: a frame that is maximized already has its
+    // way back saved, and MaximizeEdit saves none for it.
+    const FrameState state = CQXFrameMgmt::ReadPlacement(*frame, paper);
     if (!state.maximized || !state.shown) continue;
     CQXFrameMgmt::ApplyEdit(lock, CQXFrameMgmt::MaximizeEdit(state, *maximized));
   }

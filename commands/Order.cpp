@@ -6,6 +6,7 @@
 #include <optional>
 #include <ranges>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "BusyScope.h"
@@ -36,6 +37,28 @@ std::optional<QvxUniqueID> NearestOfItsGroup(const std::vector<QvxUniqueID>& ord
   return std::nullopt;
 }
 
+// The order that popping (toFront) or pushing each frame of the list leaves,
+// by the host's rules: the listed frames the order holds, the list's first
+// frontmost or the list's last at the very back, in front of or behind the
+// others, which keep their order. An identifier no frame has moves nothing.
+std::vector<QvxUniqueID> OrderWithListAtEnd(const std::vector<QvxUniqueID>& order,
+                                            const std::vector<QvxUniqueID>& list, bool toFront) {
+  const std::unordered_set<QvxUniqueID> present(order.begin(), order.end());
+  std::vector<QvxUniqueID> moved;
+  for (const QvxUniqueID id : std::views::reverse(list)) {
+    if (present.contains(id)) moved.push_back(id);
+  }
+  const std::unordered_set<QvxUniqueID> movedIds(moved.begin(), moved.end());
+  std::vector<QvxUniqueID> left;
+  left.reserve(order.size());
+  if (!toFront) left = moved;
+  for (const QvxUniqueID id : order) {
+    if (!movedIds.contains(id)) left.push_back(id);
+  }
+  if (toFront) left.insert(left.end(), moved.begin(), moved.end());
+  return left;
+}
+
 const char* NotMoved(size_t count) {
   return count == 1 ? Message::FrameNotMoved : Message::FramesNotMoved;
 }
@@ -62,6 +85,7 @@ CommandResult PopToFront(std::span<const QvxUniqueID> ids, Subject subject) {
       // Last to first: the list's first frame ends frontmost, the list's order
       // kept from front to back.
       for (const QvxUniqueID id : std::views::reverse(list)) QvxUtilFramePopByUniqueID(id);
+      rec.orderLeft = OrderWithListAtEnd(rec.order, list, true);
       return true;
     });
   });
@@ -77,6 +101,7 @@ CommandResult PushToBack(std::span<const QvxUniqueID> ids) {
       rec.Order(busy.Lock());
       // First to last: the list's last frame ends at the very back.
       for (const QvxUniqueID id : list) QvxUtilFramePushByUniqueID(id);
+      rec.orderLeft = OrderWithListAtEnd(rec.order, list, false);
       return true;
     });
   });
@@ -102,11 +127,9 @@ CommandResult MoveWithinGroup(QvxUniqueID id, Side side, GroupingMode mode) {
       if (!reference) return true;
       // Apply.
       rec.order = order;
-      if (side == Side::InFront) {
-        CQXFrameMgmt::MoveFrameInFrontOf(lock, order, id, *reference);
-      } else {
-        CQXFrameMgmt::MoveFrameBehind(lock, order, id, *reference);
-      }
+      rec.orderLeft = side == Side::InFront
+                          ? CQXFrameMgmt::MoveFrameInFrontOf(lock, order, id, *reference)
+                          : CQXFrameMgmt::MoveFrameBehind(lock, order, id, *reference);
       return true;
     });
   });

@@ -101,6 +101,17 @@ bool PutBackOrder(const HostLock& lock, const std::vector<QvxUniqueID>& recorded
   return whole;
 }
 
+// The geometry a frame holds once the edit is written over `from`, as the
+// host gives it back: the rectangle and the flag as written, the saved
+// rectangle as its items read, the parts not written as they were.
+FrameState GeometryLeft(const FrameState& from, const GeometryEdit& edit) {
+  FrameState left = from;
+  if (edit.saved) left.saved = CQXFrameMgmt::SavedRectAsStored(*edit.saved);
+  if (edit.rect) left.rect = *edit.rect;
+  if (edit.maximized) left.maximized = *edit.maximized;
+  return left;
+}
+
 }  // namespace
 
 bool FrameRecord::operator==(const FrameRecord& other) const {
@@ -162,6 +173,33 @@ Record Capture(const HostLock& lock, const Record& like) {
   return now;
 }
 
+Record CaptureLeft(const HostLock& lock, const Record& before) {
+  // What the command could not tell is read: a frame with another part than
+  // its geometry, or whose geometry it wrote otherwise, and the order.
+  const auto known = [](const FrameRecord& frame) {
+    return frame.geometryLeft && !frame.plotType && !frame.linkGroup && !frame.category;
+  };
+  Record unknown;
+  for (const FrameRecord& frame : before.frames) {
+    if (!known(frame)) unknown.frames.push_back(frame);
+  }
+  if (before.orderLeft.empty()) unknown.order = before.order;
+  const Record read = Capture(lock, unknown);
+  Record left;
+  size_t next = 0;  // read's frames stand in the order of unknown's, less those gone
+  for (const FrameRecord& frame : before.frames) {
+    if (known(frame)) {
+      FrameRecord& told = left.frames.emplace_back();
+      told.id = frame.id;
+      told.geometry = frame.geometryLeft;
+    } else if (next < read.frames.size() && read.frames[next].id == frame.id) {
+      left.frames.push_back(read.frames[next++]);
+    }
+  }
+  left.order = before.orderLeft.empty() ? read.order : before.orderLeft;
+  return left;
+}
+
 bool PutBack(const HostLock& lock, const Record& record) noexcept {
   bool whole = true;
   PaperSize paper;
@@ -212,12 +250,16 @@ bool WriteEdit(const HostLock& lock, Record& record, const GeometryEdit& edit) {
   if (edit.Empty()) return true;
   record.Geometry(edit.before);
   const Outcome outcome = CQXFrameMgmt::ApplyEdit(lock, edit);
+  if (outcome == Outcome::Done) {
+    FrameRecord& frame = record.Frame(edit.before.id);
+    frame.geometryLeft = GeometryLeft(frame.geometryLeft.value_or(edit.before), edit);
+  }
   return outcome == Outcome::Done || outcome == Outcome::NoSuchFrame;
 }
 
 std::string NotDoneMessage(const Attempt& attempt, const char* refused, const char* threw) {
   if (attempt.Done()) return {};
-  std::string message = attempt.ending == Ending::Refused ? refused : threw;
+  std::string message = attempt.ending == Outcome::Refused ? refused : threw;
   if (attempt.partlyChanged) message = message + "\n\n" + Message::LayoutPartlyChanged;
   return message;
 }

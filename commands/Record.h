@@ -7,9 +7,10 @@
 // moves frames in the drawing order, the whole order. When the host refuses a
 // write or throws, the command puts back the record through the same host
 // operations under the same lock, so that the layout is as
-// it was (CommandRun.h). The same record, read again once the command has written
-// everything (Capture), is the state the command left: the history's way to
-// undo and redo.
+// it was (CommandRun.h). The same parts once the command has written
+// everything (CaptureLeft: what the command knew from its writes, the rest
+// read again) are the state the command left: the history's way to undo and
+// redo.
 #pragma once
 
 #include <qvx.h>
@@ -33,6 +34,11 @@ struct FrameRecord {
   std::optional<int> plotType;
   std::optional<int32_t> linkGroup;
   std::optional<std::string> category;  // as it reads: the item, ChartID, or kUncategorized
+  // The geometry the command left, worked out from what it wrote (WriteEdit)
+  // as the host gives it back; empty when the command did not write it that
+  // way. Not a recorded part: neither compared nor written, and its `shown`
+  // is not worked out. History::Add takes it instead of reading the frame.
+  std::optional<FrameState> geometryLeft;
 
   bool operator==(const FrameRecord& other) const;
 };
@@ -41,6 +47,11 @@ struct Record {
   std::vector<FrameRecord> frames;
   // The drawing order, back to front; empty when the command moves no frame in it.
   std::vector<QvxUniqueID> order;
+  // The drawing order the command left, when it knows it from `order` and
+  // the moves it made (CQXFrameMgmt's moves return it); empty otherwise. Not
+  // a recorded part (neither compared nor written): History::Add takes it
+  // instead of reading the whole order again.
+  std::vector<QvxUniqueID> orderLeft;
 
   bool Empty() const { return frames.empty() && order.empty(); }
   bool operator==(const Record& other) const {
@@ -68,6 +79,11 @@ struct Record {
 // The same parts of the same frames, and the order when `like` holds one, as
 // the host has them now. A frame that is gone is left out.
 Record Capture(const HostLock& lock, const Record& like);
+// What the command that recorded `before` left of the parts it recorded, as
+// Capture would read them once it is done: the order and each frame's
+// geometry as the command knew them (orderLeft, geometryLeft), the rest read
+// from the host (only the frames the command changed).
+Record CaptureLeft(const HostLock& lock, const Record& before);
 
 // Writes back what differs from the record, to each recorded frame that still
 // exists, then the drawing order of the frames that exist. True when every

@@ -1,9 +1,10 @@
-// VarnelApp.h: the module's application object, owner of the one dialog.
+// VarnelApp.h: the module's application class, owner of the one dialog.
 //
-// The module defines one global CVarnelApp (addon/VarnelModule.cpp), made when
-// varnel.dll loads and destroyed when it unloads. It registers with the
-// module's own class-library state, so AfxGetApp() finds it wherever that
-// state is current (the dialog's messages, the switched host callbacks).
+// The module defines one global application object of a class derived from
+// it (addon/VarnelModule.cpp), made when varnel.dll loads and destroyed when
+// it unloads. It registers with the module's own class-library state, so
+// AfxGetApp() finds it wherever that state is current (the dialog's
+// messages, the switched host callbacks).
 #pragma once
 
 #include "DlgVarnel.h"

@@ -62,20 +62,25 @@ std::optional<Rect> CQXFrameMgmt::GetSavedRect(const ActiveFrame& frame) {
   return Rect{values[0], values[1], values[2], values[3]};
 }
 
-FrameState CQXFrameMgmt::ReadFrameState(const ActiveFrame& frame, const PaperSize& paper) {
+FrameState CQXFrameMgmt::ReadPlacement(const ActiveFrame& frame, const PaperSize& paper) {
   FrameState state;
   state.id = frame.Id();
   state.rect = GetRect(frame);
   state.shown = OverlapsPaper(state.rect, paper);
   state.maximized = IsFrameMaximized(frame);
+  return state;
+}
+
+FrameState CQXFrameMgmt::ReadFrameState(const ActiveFrame& frame, const PaperSize& paper) {
+  FrameState state = ReadPlacement(frame, paper);
   state.saved = GetSavedRect(frame);
   return state;
 }
 
-bool CQXFrameMgmt::IsFrameShown(const HostLock& lock, QvxUniqueID id) {
-  bool shown = true;
-  ActOnFrame(lock, id, [&](const ActiveFrame& frame) { shown = IsFrameShown(frame, GetPaperSize(lock)); });
-  return shown;
+CQXFrameMgmt::Visibility CQXFrameMgmt::GetVisibility(const HostLock& lock, QvxUniqueID id) {
+  const std::optional<ActiveFrame> frame = ActiveFrame::Reach(lock, id);
+  if (!frame) return Visibility::NoSuchFrame;
+  return IsFrameShown(*frame, GetPaperSize(lock)) ? Visibility::Shown : Visibility::Hidden;
 }
 
 std::vector<FrameState> CQXFrameMgmt::ReadFrames(const HostLock& lock,
@@ -161,6 +166,15 @@ bool CQXFrameMgmt::SetSavedRect(const ActiveFrame& frame, const Rect& rect) {
     return false;
   }
   return true;
+}
+
+std::optional<Rect> CQXFrameMgmt::SavedRectAsStored(const Rect& rect) {
+  const std::optional<double> x = CQXAuxData::NumberAsStored(rect.x);
+  const std::optional<double> y = CQXAuxData::NumberAsStored(rect.y);
+  const std::optional<double> width = CQXAuxData::NumberAsStored(rect.width);
+  const std::optional<double> height = CQXAuxData::NumberAsStored(rect.height);
+  if (!x || !y || !width || !height) return std::nullopt;
+  return Rect{*x, *y, *width, *height};
 }
 
 bool CQXFrameMgmt::SetMaximizedFlag(const ActiveFrame& frame, bool value) {

@@ -23,11 +23,14 @@
 #include "FrameGeometry.h"
 #include "HostGuards.h"
 
-// What became of an operation on one frame.
+// What became of an operation on one frame, or of a command's all-or-nothing
+// run (commands/CommandRun.h).
 enum class Outcome {
   Done,          // carried out, or nothing needed doing
   NoSuchFrame,   // no frame has the identifier (any more)
-  Refused,       // the host refused a write; the frame is as it was
+  Refused,       // the host refused a write; what was written is put back
+  Threw,         // the host threw; what was written is put back. Only a run
+                 // catches a throw: an operation on one frame lets it go on
   PartlyChanged, // refused, and what was written could not all be put back
 };
 
@@ -62,20 +65,27 @@ class CQXFrameMgmt {
   static bool IsFrameMaximized(const ActiveFrame& frame);  // a missing flag reads false
   static std::optional<Rect> GetSavedRect(const ActiveFrame& frame);
   static FrameState ReadFrameState(const ActiveFrame& frame, const PaperSize& paper);
-  // The shown test: the frame's rectangle overlaps the paper.
+  // The rectangle, whether it is shown and the maximized flag; the saved
+  // rectangle is left empty and its four items unread. Enough to decide
+  // Maximize of a frame that is maximized already (the pre-draw upkeep).
+  static FrameState ReadPlacement(const ActiveFrame& frame, const PaperSize& paper);
+  // The shown test: the frame's rectangle overlaps the paper. ReadFrameState
+  // and ReadPlacement make it over the rectangle they read.
   static bool IsFrameShown(const ActiveFrame& frame, const PaperSize& paper) {
     return OverlapsPaper(GetRect(frame), paper);
   }
-  // The same by identifier; one no frame has counts as shown.
-  static bool IsFrameShown(const HostLock& lock, QvxUniqueID id);
+  // The same by identifier, reaching that frame alone. A frame that does not
+  // exist (any more) is neither: each caller says what it makes of one.
+  enum class Visibility { Shown, Hidden, NoSuchFrame };
+  static Visibility GetVisibility(const HostLock& lock, QvxUniqueID id);
   // The listed frames that exist, in list order, each read as its entry finds it.
   static std::vector<FrameState> ReadFrames(const HostLock& lock,
                                             std::span<const QvxUniqueID> ids);
   // Every frame, in the drawing order from the back (stacking position 1) to
   // the front (N), in one walk.
   static std::vector<FrameState> ReadAllFrames(const HostLock& lock);
-  // The shown frames of the list, in list order; an identifier no frame has
-  // counts as shown, as IsFrameShown has it.
+  // The shown frames of the list, in list order. An identifier no frame has
+  // is kept: the commands that act on the result pass over it themselves.
   static std::vector<QvxUniqueID> ShownFrames(const HostLock& lock,
                                               std::span<const QvxUniqueID> ids);
   // The maximized rectangle: the work area's pixels from 1 to size - 2 in
@@ -90,6 +100,10 @@ class CQXFrameMgmt {
   static bool SetRect(const ActiveFrame& frame, const Rect& rect);
   // All four items, or, one refused, the others put back as they were.
   static bool SetSavedRect(const ActiveFrame& frame, const Rect& rect);
+  // The saved rectangle GetSavedRect reads once SetSavedRect wrote rect: each
+  // value to the six decimals its item keeps; nothing when one would read as
+  // absent.
+  static std::optional<Rect> SavedRectAsStored(const Rect& rect);
   static bool SetMaximizedFlag(const ActiveFrame& frame, bool value);
   // Deletes the frame. The host picks the frame that becomes active.
   static Outcome DeleteFrame(const HostLock& lock, QvxUniqueID id);
@@ -148,15 +162,30 @@ class CQXFrameMgmt {
                                                    const OrderVisit& visit = nullptr);
   // 1 to N; -1 when the order does not hold id.
   static int GetStackingPosition(std::span<const QvxUniqueID> order, QvxUniqueID id);
+
+  // Each move returns the order it leaves, worked out from the order given by
+  // the host's rules (a pop brings its frame to the front, a push sends it to
+  // the back, every other frame keeps its relative order) instead of read
+  // again: what a command that made the move keeps as the order it left.
+
   // Moves frame id, standing behind the reference, directly in front of it;
   // otherwise nothing changes. The order is the host's as it stands.
-  static void MoveFrameInFrontOf(const HostLock& lock, std::span<const QvxUniqueID> order,
-                                 QvxUniqueID id, QvxUniqueID referenceId);
+  static std::vector<QvxUniqueID> MoveFrameInFrontOf(const HostLock& lock,
+                                                     std::span<const QvxUniqueID> order,
+                                                     QvxUniqueID id, QvxUniqueID referenceId);
   // Moves frame id, standing in front of the reference, directly behind it.
-  static void MoveFrameBehind(const HostLock& lock, std::span<const QvxUniqueID> order,
-                              QvxUniqueID id, QvxUniqueID referenceId);
+  static std::vector<QvxUniqueID> MoveFrameBehind(const HostLock& lock,
+                                                  std::span<const QvxUniqueID> order,
+                                                  QvxUniqueID id, QvxUniqueID referenceId);
   // Moves frame id to the stacking position (1 to N); every other frame keeps
   // its relative order. A position below 1 or a frame that is gone changes
   // nothing, a position of N or more brings the frame to the front.
-  static void PlaceAtStackingPosition(const HostLock& lock, QvxUniqueID id, int position);
+  static std::vector<QvxUniqueID> PlaceAtStackingPosition(const HostLock& lock,
+                                                          std::span<const QvxUniqueID> order,
+                                                          QvxUniqueID id, int position);
+  // The order with frame id taken out and put back at the index, from the
+  // back (0) to the front (N - 1), the others keeping their relative order;
+  // the order itself when it does not hold id.
+  static std::vector<QvxUniqueID> OrderWithFrameAt(std::span<const QvxUniqueID> order,
+                                                   QvxUniqueID id, size_t index);
 };

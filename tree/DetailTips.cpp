@@ -78,18 +78,17 @@ std::string ActiveFrameDetails(const ActiveFrame& frame, const PaperSize& paper)
 
   text += "\r\nCategory: " + CQXVarnelAuxData(frame).CategoryOrUncategorized();
 
-  const Rect rect = CQXFrameMgmt::GetRect(frame);
+  const FrameState placement = CQXFrameMgmt::ReadPlacement(frame, paper);
+  const Rect& rect = placement.rect;
   text += "\r\nPosition: " + Units(rect.x) + ", " + Units(rect.y);
   text += "\r\nSize: " + Units(rect.width) + " x " + Units(rect.height);
 
-  const bool shown = OverlapsPaper(rect, paper);
-  const bool maximized = CQXFrameMgmt::IsFrameMaximized(frame);
   text += "\r\nState: ";
-  if (!shown && maximized) {
+  if (!placement.shown && placement.maximized) {
     text += "hidden, maximized";
-  } else if (!shown) {
+  } else if (!placement.shown) {
     text += "hidden";
-  } else if (maximized) {
+  } else if (placement.maximized) {
     text += "maximized";
   } else {
     text += "shown";

@@ -76,7 +76,6 @@ struct ViewPlan;
 namespace commands {
 struct CommandResult;
 struct DropFrames;
-struct DropResult;
 }
 
 class CQXTreeCtrl : public CCheckTree {
@@ -249,7 +248,7 @@ class CQXTreeCtrl : public CCheckTree {
   // Where a drop of the dragged leaf (null: gone) on target happens.
   DropPlace PlaceOfDrop(HTREEITEM dragged, HTREEITEM target);
   // The drop of several frames dragged together on target.
-  commands::DropResult DropSeveral(HTREEITEM target, commands::DropFrames frames);
+  commands::CommandResult DropSeveral(HTREEITEM target, commands::DropFrames frames);
 
   // Redrawing off for the scope, back on on every path.
   class RedrawOffScope {

@@ -38,7 +38,7 @@ DropPlace CQXTreeCtrl::PlaceOfDrop(HTREEITEM dragged, HTREEITEM target) {
   return place;
 }
 
-commands::DropResult CQXTreeCtrl::DropSeveral(HTREEITEM target, commands::DropFrames frames) {
+commands::CommandResult CQXTreeCtrl::DropSeveral(HTREEITEM target, commands::DropFrames frames) {
   // Each dragged frame with the place of its leaf as the tree lists it now (a
   // frame no longer listed is gone); in front of a group's first frame that
   // is not itself dragged.
@@ -101,7 +101,7 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
     frames.category = m_items.LabelOf(parent);
   }
 
-  const commands::DropResult result = m_drag.Frames().size() > 1
+  const commands::CommandResult result = m_drag.Frames().size() > 1
                                           ? DropSeveral(target, std::move(frames))
                                           : commands::DropFrame(place, frames);
   commands::History::Instance().Add("Move", result.before);

@@ -110,8 +110,10 @@ void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
     {
       FrameScope scope;
       ActOnFrame(scope.Lock(), id, [&](const ActiveFrame& frame) {
-        shown = CQXFrameMgmt::IsFrameShown(frame, CQXFrameMgmt::GetPaperSize(scope.Lock()));
-        maximized = CQXFrameMgmt::IsFrameMaximized(frame);
+        const FrameState placement =
+            CQXFrameMgmt::ReadPlacement(frame, CQXFrameMgmt::GetPaperSize(scope.Lock()));
+        shown = placement.shown;
+        maximized = placement.maximized;
       });
     }
     if (!menu.LoadMenu(IDR_MENU_FRAME)) {

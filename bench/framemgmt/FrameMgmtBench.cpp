@@ -71,15 +71,15 @@ void BM_ReadAllFrames(benchmark::State& state) {
 BENCHMARK(BM_ReadAllFrames)->Arg(1000)->Arg(10000);
 
 // One frame reached by its identifier: the same at any size.
-void BM_IsFrameShown(benchmark::State& state) {
+void BM_GetVisibility(benchmark::State& state) {
   const std::vector<QvxUniqueID> ids = MakeLayout(static_cast<int>(state.range(0)));
   const QvxUniqueID middle = ids[ids.size() / 2];
   Measure(state, [middle] {
     FrameScope scope;
-    benchmark::DoNotOptimize(CQXFrameMgmt::IsFrameShown(scope.Lock(), middle));
+    benchmark::DoNotOptimize(CQXFrameMgmt::GetVisibility(scope.Lock(), middle));
   });
 }
-BENCHMARK(BM_IsFrameShown)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_GetVisibility)->Arg(1000)->Arg(10000);
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include <clocale>
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,25 @@ TEST_F(AuxDataTest, AHugeNumberIsWrittenWhole) {
     ASSERT_TRUE(aux.GetDouble("FramePos.X", value));
     EXPECT_DOUBLE_EQ(value, 1e300);
   });
+}
+
+// What a number item reads back as, told without reading it: exactly what
+// GetDouble gives after SetDouble, to the bit; nothing where SetDouble refuses.
+TEST_F(AuxDataTest, ANumberReadsBackAsNumberAsStoredSays) {
+  for (const double value : {1.5, 1.23456789, -0.0000004, 2.0000005, 1e300, -100.0}) {
+    SCOPED_TRACE(value);
+    const std::optional<double> stored = CQXAuxData::NumberAsStored(value);
+    ASSERT_TRUE(stored.has_value());
+    OnItems(a, [&](CQXAuxData& aux) {
+      ASSERT_TRUE(aux.SetDouble("FramePos.X", value));
+      double read = 0;
+      ASSERT_TRUE(aux.GetDouble("FramePos.X", read));
+      EXPECT_EQ(read, *stored);
+    });
+  }
+  EXPECT_EQ(CQXAuxData::NumberAsStored(1.23456789), 1.234568);
+  EXPECT_EQ(CQXAuxData::NumberAsStored(std::numeric_limits<double>::quiet_NaN()), std::nullopt);
+  EXPECT_EQ(CQXAuxData::NumberAsStored(std::numeric_limits<double>::infinity()), std::nullopt);
 }
 
 // The items are those of the frame the object was made on, whatever frame

@@ -110,7 +110,7 @@ TEST_P(DropTest, Drop) {
   dropped.category = c.category;
   const std::string before = Attributes(dropped.dragged);
   qvx::ClearTrace();
-  const commands::DropResult result = commands::DropFrame(PlaceOf(c), dropped);
+  const commands::CommandResult result = commands::DropFrame(PlaceOf(c), dropped);
   EXPECT_EQ(result.message, c.message);
   EXPECT_EQ(result.refresh, c.refresh);
   EXPECT_EQ(Order(), c.order);
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DropRefusalTest : public DropTest {
  protected:
-  commands::DropResult Drop(GroupingMode grouping, char dragged, char onto) {
+  commands::CommandResult Drop(GroupingMode grouping, char dragged, char onto) {
     DropCase c{};
     c.grouping = grouping;
     c.target = Target::Leaf;
@@ -233,7 +233,7 @@ TEST_F(DropRefusalTest, ARefusedRegroupingChangesNothing) {
                         Case{kCategory, qvx::Fault::AuxWriteRefused, Message::CategoryNotChanged}}) {
     SCOPED_TRACE(c.message);
     qvx::InjectFault(c.fault, 1);
-    const commands::DropResult result = Drop(c.grouping, 'E', 'B');
+    const commands::CommandResult result = Drop(c.grouping, 'E', 'B');
     EXPECT_EQ(result.message, c.message);
     EXPECT_FALSE(result.refresh);
     EXPECT_EQ(Order(), "ABCDE");
@@ -246,7 +246,7 @@ TEST_F(DropRefusalTest, ARefusedRegroupingChangesNothing) {
 // user told which, and the tree rebuilt.
 TEST_F(DropRefusalTest, AFrameGoneCancelsTheDrop) {
   ASSERT_TRUE(qvx::DeleteFrame(frames['D']));
-  commands::DropResult result = Drop(kCategory, 'E', 'D');
+  commands::CommandResult result = Drop(kCategory, 'E', 'D');
   EXPECT_EQ(result.message, Message::TargetFrameGone);
   EXPECT_TRUE(result.refresh);
   result = Drop(kCategory, 'D', 'E');
@@ -339,7 +339,7 @@ TEST_P(DropListTest, DropTogether) {
   target.representative = c.representative ? frames[c.representative] : 0;
   target.category = c.category;
   qvx::ClearTrace();
-  const commands::DropResult result = commands::DropFrameList(dragged, target);
+  const commands::CommandResult result = commands::DropFrameList(dragged, target);
   EXPECT_EQ(result.message, c.message);
   EXPECT_EQ(result.refresh, c.refresh);
   EXPECT_EQ(Order(), c.order);

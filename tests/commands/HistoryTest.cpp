@@ -80,6 +80,45 @@ TEST_P(EveryCommandTest, UndoGivesBackTheLayoutAndRedoTheCommandsResult) {
   EXPECT_TRUE(Layout::Now().IsAsItWas(before));
 }
 
+// Keeping a command reads back only what the command cannot tell from its
+// writes: a command that moved frames in the drawing order tells the order it
+// left, and one that wrote a frame's geometry that geometry, so no walk of the
+// layout and no frame's rectangle is read again; the entry is still offered,
+// what the command told being what the host has.
+TEST_P(EveryCommandTest, KeepingTheCommandReadsBackOnlyWhatItCannotTell) {
+  if (GetParam().answer) responder.AnswerText(GetParam().answer);
+  const Ran ran = GetParam().run(frames);
+  ASSERT_EQ(ran.message, "");
+  qvx::ClearTrace();
+  history.Add("It", ran.before);
+  EXPECT_EQ(qvx::TraceCount("FrameLightweightPopStart"), 0);
+  EXPECT_EQ(qvx::TraceCount("FrameGetPosAndSize"), 0);
+  if (!ran.before.Empty()) {
+    EXPECT_EQ(history.UndoName(), "It");
+  }
+}
+
+// The geometry a command left is worked out from what it wrote, as the host
+// gives it back: a frame hidden from a place with more than six decimals
+// keeps its saved rectangle to six, and the entry is still offered, then
+// undone and redone exactly.
+TEST_F(HistoryTest, ASavedRectangleIsKeptAsItsItemsRead) {
+  ASSERT_TRUE(qvx::MoveFrame(frames['A'], 1.23456789, 2.0000004));
+  const Layout before = Layout::Now();
+  const commands::CommandResult hidden = commands::HideFrames(Ids{frames['A']}, Subject::Frame);
+  ASSERT_EQ(hidden.message, "");
+  const Layout done = Layout::Now();
+  qvx::ClearTrace();
+  history.Add("It", hidden.before);
+  EXPECT_EQ(qvx::TraceCount("FrameGetPosAndSize"), 0) << "the frame is not read again";
+  ASSERT_EQ(history.UndoName(), "It");
+  EXPECT_EQ(history.Undo().message, "");
+  EXPECT_TRUE(Layout::Now().IsAsItWas(before)) << Layout::Now().Text() << "\nwas " << before.Text();
+  ASSERT_EQ(history.RedoName(), "It");
+  EXPECT_EQ(history.Redo().message, "");
+  EXPECT_TRUE(Layout::Now().IsAsItWas(done)) << Layout::Now().Text() << "\ndone " << done.Text();
+}
+
 // The host refuses, or throws from, any write of an undo or a redo, or
 // throws from a read after its first write: the layout stays as it was before
 // the undo or redo, the same entry is offered again, the user is told, and

@@ -160,8 +160,8 @@ TEST_F(VisibilityCommandsTest, AFrameLargerThanTheHidingOffsetStaysShown) {
   commands::HideFrames(Ids{b, d}, Subject::Group);
   EXPECT_TRUE(Hidden(b));
   FrameScope scope;
-  EXPECT_TRUE(CQXFrameMgmt::IsFrameShown(scope.Lock(), b));
-  EXPECT_FALSE(CQXFrameMgmt::IsFrameShown(scope.Lock(), d));
+  EXPECT_EQ(CQXFrameMgmt::GetVisibility(scope.Lock(), b), CQXFrameMgmt::Visibility::Shown);
+  EXPECT_EQ(CQXFrameMgmt::GetVisibility(scope.Lock(), d), CQXFrameMgmt::Visibility::Hidden);
 }
 
 // A group's frames are hidden first to last and shown last to first; a frame

@@ -24,9 +24,11 @@ class DrawingOrderTest : public HostFixture {
     return frames[static_cast<size_t>(name - 'A')];
   }
   // The host's drawing order as letters, back to front.
-  std::string Order() const {
+  std::string Order() const { return Letters(qvx::DrawingOrder()); }
+  // An order as letters, back to front.
+  std::string Letters(const std::vector<QvxUniqueID>& order) const {
     std::string letters;
-    for (const QvxUniqueID id : qvx::DrawingOrder()) {
+    for (const QvxUniqueID id : order) {
       for (size_t i = 0; i < frames.size(); ++i) {
         if (frames[i] == id) letters += static_cast<char>('A' + i);
       }
@@ -90,22 +92,25 @@ struct MoveCase {
 class MoveTest : public DrawingOrderTest, public ::testing::WithParamInterface<MoveCase> {};
 
 // The order the move is decided on is read once; the move itself costs the
-// frame's own pop or push and one for each frame that goes back over it.
+// frame's own pop or push and one for each frame that goes back over it, and
+// tells the order it leaves without reading it.
 TEST_P(MoveTest, Order) {
   const MoveCase& c = GetParam();
+  std::vector<QvxUniqueID> left;
   {
     FrameScope scope;
     const std::vector<QvxUniqueID> order = CQXFrameMgmt::ReadDrawingOrder(scope.Lock());
     qvx::ClearTrace();
     if (c.inFront) {
-      CQXFrameMgmt::MoveFrameInFrontOf(scope.Lock(), order, Id(c.id), Id(c.reference));
+      left = CQXFrameMgmt::MoveFrameInFrontOf(scope.Lock(), order, Id(c.id), Id(c.reference));
     } else {
-      CQXFrameMgmt::MoveFrameBehind(scope.Lock(), order, Id(c.id), Id(c.reference));
+      left = CQXFrameMgmt::MoveFrameBehind(scope.Lock(), order, Id(c.id), Id(c.reference));
     }
     EXPECT_EQ(Calls("FramePop") + Calls("FramePush"), c.steps);
     EXPECT_EQ(Calls("FrameLightweightPopStart"), 0);
   }
   EXPECT_EQ(Order(), c.expected);
+  EXPECT_EQ(Letters(left), c.expected) << "the order the move tells it leaves";
   EXPECT_EQ(qvx::ActiveFrame(), Id('C'));
 }
 
@@ -137,13 +142,16 @@ class PlaceTest : public DrawingOrderTest, public ::testing::WithParamInterface<
 
 // Every other frame keeps its relative order; no such frame and no such
 // position change nothing, a position of N or more brings the frame to the
-// front.
+// front. The move tells the order it leaves.
 TEST_P(PlaceTest, Order) {
+  std::vector<QvxUniqueID> left;
   {
     FrameScope scope;
-    CQXFrameMgmt::PlaceAtStackingPosition(scope.Lock(), Id(GetParam().id), GetParam().position);
+    left = CQXFrameMgmt::PlaceAtStackingPosition(scope.Lock(), frames, Id(GetParam().id),
+                                                 GetParam().position);
   }
   EXPECT_EQ(Order(), GetParam().expected);
+  EXPECT_EQ(Letters(left), GetParam().expected) << "the order the move tells it leaves";
   EXPECT_EQ(qvx::ActiveFrame(), Id('C'));
 }
 

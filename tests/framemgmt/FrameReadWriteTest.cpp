@@ -16,6 +16,8 @@
 
 namespace {
 
+using Visibility = CQXFrameMgmt::Visibility;
+
 const char* const kSavedItems[4] = {"FramePos.X", "FramePos.Y", "FramePos.Width",
                                     "FramePos.Height"};
 
@@ -158,28 +160,28 @@ TEST(FrameReadingNoFrames, AnEmptyLayoutHasNoFramesToRead) {
   HostLock lock;
   EXPECT_TRUE(CQXFrameMgmt::ReadAllFrames(lock).empty());
   EXPECT_TRUE(CQXFrameMgmt::ReadFrames(lock, std::vector<QvxUniqueID>{kUnknownFrame}).empty());
-  EXPECT_TRUE(CQXFrameMgmt::IsFrameShown(lock, kUnknownFrame));
-  EXPECT_TRUE(CQXFrameMgmt::IsFrameShown(lock, 0));
+  EXPECT_EQ(CQXFrameMgmt::GetVisibility(lock, kUnknownFrame), Visibility::NoSuchFrame);
+  EXPECT_EQ(CQXFrameMgmt::GetVisibility(lock, 0), Visibility::NoSuchFrame);
 }
 
 // By identifier, one frame is reached: no walk, at any size of the layout,
-// and the user's frame stays active. One no frame has counts as shown.
+// and the user's frame stays active. One no frame has is told apart.
 TEST_F(FrameReadWriteTest, TheShownTestByIdentifierReachesThatFrameOnly) {
   ASSERT_TRUE(qvx::MoveFrame(c, -100, -100));
   FrameScope scope;
   qvx::ClearTrace();
-  EXPECT_TRUE(CQXFrameMgmt::IsFrameShown(scope.Lock(), a));
-  EXPECT_FALSE(CQXFrameMgmt::IsFrameShown(scope.Lock(), c));
-  EXPECT_TRUE(CQXFrameMgmt::IsFrameShown(scope.Lock(), kUnknownFrame));
+  EXPECT_EQ(CQXFrameMgmt::GetVisibility(scope.Lock(), a), Visibility::Shown);
+  EXPECT_EQ(CQXFrameMgmt::GetVisibility(scope.Lock(), c), Visibility::Hidden);
+  EXPECT_EQ(CQXFrameMgmt::GetVisibility(scope.Lock(), kUnknownFrame), Visibility::NoSuchFrame);
   EXPECT_EQ(Calls("FrameActivateByUniqueID"), 3);
   EXPECT_EQ(Calls("FrameGetPosAndSize"), 2);
   EXPECT_EQ(Calls("FrameLightweightPopStart"), 0);
   const long long few = qvx::TotalCalls();
   for (int i = 0; i < 50; ++i) Add("more");
   qvx::ClearTrace();
-  CQXFrameMgmt::IsFrameShown(scope.Lock(), a);
-  CQXFrameMgmt::IsFrameShown(scope.Lock(), c);
-  CQXFrameMgmt::IsFrameShown(scope.Lock(), kUnknownFrame);
+  CQXFrameMgmt::GetVisibility(scope.Lock(), a);
+  CQXFrameMgmt::GetVisibility(scope.Lock(), c);
+  CQXFrameMgmt::GetVisibility(scope.Lock(), kUnknownFrame);
   EXPECT_EQ(qvx::TotalCalls(), few);
 }
 
