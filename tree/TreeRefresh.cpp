@@ -185,9 +185,22 @@ void CQXTreeCtrl::ShowChanges(TreeModel next, const TreeChanges& changes, const 
     InsertNewItems(next, changes, handles, active);
     if (changes.rootText) SetItemText(handles.front(), next[0].text.c_str());
     Adopt(std::move(next), std::move(handles), read);
-    ApplyExpansionAndSelection(plan);
+    for (const int32_t item : plan.expand) Expand(HandleOf(item), TVE_EXPAND);
+    // Selecting an item opens its group: opened here, where it costs least.
+    for (int32_t parent = plan.select < 0 ? -1 : m_model[plan.select].parent; parent >= 0;
+         parent = m_model[parent].parent) {
+      const HTREEITEM handle = HandleOf(parent);
+      if ((GetItemState(handle, TVIS_EXPANDED) & TVIS_EXPANDED) == 0) Expand(handle, TVE_EXPAND);
+    }
     MarkActiveFrame(active);
   }
+  // The selection follows with redrawing on. With it off, Wine's tree-view
+  // (8.0) has not placed the new items on lines yet: it takes a new item to
+  // select for one above the view and scrolls the view to it, which the
+  // view's top then scrolls back, two scrolls of the window for none.
+  ViewPlan selection;
+  selection.select = plan.select;
+  ApplyExpansionAndSelection(selection);
   PlaceView(plan);
 }
 
