@@ -32,10 +32,14 @@ TreeModel::TreeModel() {
 TreeModel TreeModel::Build(std::vector<FrameEntry> frames, bool byName) {
   // Sorted in reverse display order and taken from the last entry, as the
   // tree has always been ordered: frames equal on every key keep the order
-  // this sort gives them.
-  std::sort(frames.begin(), frames.end(), [byName](const FrameEntry& a, const FrameEntry& b) {
-    return CompareReversed(a, b, byName) < 0;
+  // this sort gives them. The sort moves positions, not entries: the same
+  // comparisons give the same permutation without moving two strings a step.
+  std::vector<int32_t> sorted(frames.size());
+  for (size_t i = 0; i < sorted.size(); ++i) sorted[i] = static_cast<int32_t>(i);
+  std::sort(sorted.begin(), sorted.end(), [&frames, byName](int32_t a, int32_t b) {
+    return CompareReversed(frames[static_cast<size_t>(a)], frames[static_cast<size_t>(b)], byName) < 0;
   });
+  auto at = [&frames](int32_t position) -> FrameEntry& { return frames[static_cast<size_t>(position)]; };
   TreeModel model;
   model.m_items.reserve(frames.size() + 1);
   model.m_leafOf.reserve(frames.size());
@@ -43,8 +47,9 @@ TreeModel TreeModel::Build(std::vector<FrameEntry> frames, bool byName) {
   // (the first entry's label is current at first). Sorted, the frames without
   // a label come first, directly under the root.
   int32_t group = -1;
-  const std::string* currentLabel = frames.empty() ? nullptr : &frames.back().groupLabel;
-  for (auto entry = frames.rbegin(); entry != frames.rend(); ++entry) {
+  const std::string* currentLabel = sorted.empty() ? nullptr : &at(sorted.back()).groupLabel;
+  for (auto position = sorted.rbegin(); position != sorted.rend(); ++position) {
+    FrameEntry* const entry = &at(*position);
     const bool startsGroup =
         !entry->groupLabel.empty() && (group < 0 || entry->groupLabel != *currentLabel);
     if (startsGroup) {

@@ -115,9 +115,23 @@ void CQXTreeCtrl::ShowChanges(TreeModel next, const TreeChanges& changes, const 
     InsertNewItems(next, changes, handles, active);
     if (changes.rootText) SetItemText(handles.front(), next[0].text.c_str());
     m_items.Adopt(std::move(next), std::move(handles), read.grouping, read.sort);
-    ApplyExpansionAndSelection(plan);
+    const TreeModel& model = m_items.Model();
+    for (const int32_t item : plan.expand) Expand(m_items.HandleOf(item), TVE_EXPAND);
+    // Selecting an item opens its group: opened here, where it costs least.
+    for (int32_t parent = plan.select < 0 ? -1 : model[plan.select].parent; parent >= 0;
+         parent = model[parent].parent) {
+      const HTREEITEM handle = m_items.HandleOf(parent);
+      if (!IsExpanded(handle)) Expand(handle, TVE_EXPAND);
+    }
     MarkActiveFrame(active);
   }
+  // The selection follows with redrawing on. With it off, Wine's tree-view
+  // (8.0) has not placed the new items on lines yet: it takes a new item to
+  // select for one above the view and scrolls the view to it, which the
+  // view's top then scrolls back, two scrolls of the window for none.
+  ViewPlan selection;
+  selection.select = plan.select;
+  ApplyExpansionAndSelection(selection);
   PlaceView(plan);
 }
 
