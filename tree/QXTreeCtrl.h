@@ -140,6 +140,8 @@ class CQXTreeCtrl : public CCheckTree {
   void ApplySavedView();
   // A record of every item of the tree, in pre-order from the root.
   ExpansionList SaveExpansionState();
+  // Whether the item shows its children.
+  bool IsExpanded(HTREEITEM item);
   // Bold for the active frame's leaf and its ancestors, nowhere else.
   void MarkActiveFrame();
   // A refresh of the whole tree at a later idle moment, for a change that
@@ -170,12 +172,6 @@ class CQXTreeCtrl : public CCheckTree {
   // leaf) to whether the host shows their frames now, in one host read, and
   // lets the parents follow.
   void ShowTrueCheckStates(HTREEITEM item);
-
-  // ---- Dragging (TreeDrag.cpp, TreeDrop.cpp) --------------------------------
-
-  bool IsDragging() const { return m_drag.IsDragging(); }
-  // Whether the item shows its children.
-  bool IsExpanded(HTREEITEM item);
 
   // ---- Grouping (TreeCommands.cpp) -------------------------------------------
 

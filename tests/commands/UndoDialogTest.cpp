@@ -35,7 +35,7 @@ class UndoDialogTest : public ThreeFramesTest {
     const CPoint beyond(down.x + ::GetSystemMetrics(SM_CXDRAG) + 3, down.y);
     tree.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(beyond.x, beyond.y));
     tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
-    ASSERT_TRUE(tree.IsDragging()) << "the drag did not start";
+    ASSERT_NE(::ImageList_GetDragImage(nullptr, nullptr), nullptr) << "the drag did not start";
     const CPoint at = TextPoint(to);
     tree.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y));
     tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));

@@ -21,11 +21,10 @@ LPARAM Packed(CPoint point) { return MAKELPARAM(point.x, point.y); }
 }  // namespace
 
 bool DragFixture::Dragging() {
-  // What a drag holds: the tree's own state, the mouse capture, the common
-  // controls' drag image, and every key (Escape ends it).
-  const bool dragging = tree.IsDragging();
+  // What a drag holds: the common controls' drag image, the mouse capture,
+  // and every key (Escape ends it).
+  const bool dragging = ::ImageList_GetDragImage(nullptr, nullptr) != nullptr;
   EXPECT_EQ(::GetCapture() == tree.GetSafeHwnd(), dragging);
-  EXPECT_EQ(::ImageList_GetDragImage(nullptr, nullptr) != nullptr, dragging);
   EXPECT_EQ((tree.SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS) != 0, dragging);
   return dragging;
 }
@@ -124,7 +123,7 @@ HTREEITEM DragFixture::HighlightedItem() {
 }
 
 void DragFixture::ExpectDragEnded() {
-  EXPECT_FALSE(tree.IsDragging());
+  EXPECT_EQ(tree.SendMessage(WM_GETDLGCODE) & DLGC_WANTALLKEYS, 0u) << "the tree still wants every key";
   EXPECT_NE(::GetCapture(), tree.GetSafeHwnd()) << "the tree kept the mouse capture";
   EXPECT_EQ(::ImageList_GetDragImage(nullptr, nullptr), nullptr) << "a drag image is still shown";
   EXPECT_EQ(HighlightedItem(), nullptr) << "an item is still drawn drop-highlighted";
