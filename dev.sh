@@ -41,7 +41,7 @@ requirements=(
   "native:g++:g++"
   # The native configuration builds the benchmarks (bench/).
   "benchmark:/usr/include/benchmark/benchmark.h:libbenchmark-dev"
-  # A display of its own where there is none (cmake/wine-run, the soak, the pictures).
+  # A display of its own where there is none (cmake/shared-display, the soak, the pictures).
   "display:Xvfb:xvfb"
   "python:python3:python3-minimal"
   # The rest of Python's standard library (json, subprocess…), for the soak.
@@ -140,34 +140,39 @@ build_targets() {  # build_targets NAME TARGET...: only those targets (and what 
   cmake --build --preset "$name" --target "$@" || { echo "dev.sh: the $name build of $* failed" >&2; exit 1; }
 }
 
-# One Xvfb for a whole run when there is no display. Everything this script
+# One display for a whole run: the caller's, or the prefix's own Xvfb when
+# there is none (cmake/shared-display). Everything this script
 # starts under Wine (the wineserver, Wine's session processes, the programs) is
 # stopped with the server of the project's prefix when the script ends, on
 # success, on failure and on Ctrl-C.
 prefix="${VARNEL_BUILD_DIR:-$root/build/win64}/wineprefix"
-xvfb_pid=
 wine_used=
-start_display() {  # in dev.sh's own shell, never a subshell: stop_all needs the pid
+own_display=
+start_display() {  # in dev.sh's own shell, never a subshell
   wine_used=1
   [ -n "${DISPLAY:-}" ] && return 0
-  local fifo num
-  fifo=$(mktemp -u); mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  read -r -t 10 num <"$fifo" || { rm -f "$fifo"; echo "dev.sh: Xvfb did not start" >&2; exit 1; }
-  rm -f "$fifo"
+  # The prefix's own display (cmake/shared-display), held for as long as
+  # dev.sh runs, as cmake/wine-run holds it while its program runs: a shared
+  # lock on the prefix's users file (fd 6).
+  local num
+  mkdir -p "$(dirname "$prefix")"
+  exec 6>"$prefix.users"
+  flock -s 6
+  num=$("$root/cmake/shared-display" "$prefix") || exit 1
+  own_display=1
   export DISPLAY=":$num"
 }
 stop_all() {
   # Only when no other run (another dev.sh, CTest) has a program in the
   # prefix: cmake/wine-run holds a shared lock on the file while its program
-  # runs. Otherwise the server ends by itself a few seconds after their last.
+  # runs. Otherwise the server, and the display, end by themselves a few
+  # seconds after their last.
+  if [ -n "$own_display" ]; then exec 6>&-; fi
   if [ -n "$wine_used" ] && [ -d "$prefix" ]; then
-    ( flock -n -x 7 && WINEPREFIX=$prefix wineserver -k ) 7>"$prefix.users" >/dev/null 2>&1 || true
-  fi
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+    ( flock -n -x 7 && {
+        WINEPREFIX=$prefix wineserver -k
+        [ -z "$own_display" ] || "$root/cmake/shared-display" --stop "$prefix"
+      } ) 7>"$prefix.users" >/dev/null 2>&1 || true
   fi
 }
 trap stop_all EXIT
