@@ -2,6 +2,21 @@
 // frame tree. The handlers live in the files named in QXTreeCtrl.h.
 #include "QXTreeCtrl.h"
 
+#include <cstddef>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+// Two fonts made from these look alike: every field the same, the face names
+// the same up to their ends.
+bool SameLook(const LOGFONTW& a, const LOGFONTW& b) {
+  return std::memcmp(&a, &b, offsetof(LOGFONTW, lfFaceName)) == 0 &&
+         std::wcsncmp(a.lfFaceName, b.lfFaceName, LF_FACESIZE) == 0;
+}
+
+}  // namespace
+
 CQXTreeCtrl::CQXTreeCtrl(FrameDrag::Timing dragTiming)
     : m_items(*this),
       m_drag(*this, dragTiming),
@@ -92,7 +107,7 @@ bool CQXTreeCtrl::TakePlaceOf(HWND control) {
   // Where the control stands in the tab order, at its place and size.
   ::SetWindowPos(m_hWnd, control, place.left, place.top, place.Width(), place.Height(),
                  SWP_NOACTIVATE);
-  SendMessage(WM_SETFONT, static_cast<WPARAM>(::SendMessageW(control, WM_GETFONT, 0, 0)), FALSE);
+  TakeFontOf(control);
   // The tree's tooltip belongs to the window the tree stands in, as the
   // template's tree's did: it shows while that window is active and hides with it.
   if (const HWND tips = reinterpret_cast<HWND>(SendMessage(TVM_GETTOOLTIPS))) {
@@ -101,6 +116,31 @@ bool CQXTreeCtrl::TakePlaceOf(HWND control) {
   ::DestroyWindow(control);
   if ((style & WS_VISIBLE) != 0) ShowWindow(SW_SHOWNA);
   return kept;
+}
+
+void CQXTreeCtrl::TakeFontOf(HWND control) {
+  // Wine's tree-view measures every item again when its font is set, which
+  // costs much in a large layout, and each dialog window makes a font of its
+  // own (and deletes it with the window). So the tree draws with its own copy
+  // of the control's font and is given a new one only when the dialog's font
+  // is another font.
+  const auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
+  LOGFONTW wanted{};
+  if (font == nullptr || ::GetObjectW(font, sizeof wanted, &wanted) != sizeof wanted) {
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    m_font.reset();
+    return;
+  }
+  if (m_font != nullptr && SameLook(m_fontLook, wanted)) return;
+  FontHandle copy(::CreateFontIndirectW(&wanted));
+  if (copy == nullptr) {
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    m_font.reset();
+    return;
+  }
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(copy.get()), FALSE);
+  m_font = std::move(copy);
+  m_fontLook = wanted;
 }
 
 bool CQXTreeCtrl::LeaveDialog() {

@@ -67,6 +67,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -231,6 +232,8 @@ class CQXTreeCtrl : public CCheckTree {
  private:
   friend class LiveView;
 
+  // The control's font, as a copy the tree keeps (QXTreeCtrl.cpp).
+  void TakeFontOf(HWND control);
   // Runs the command of a menu item, a shortcut, undo or redo on the
   // selection; false for an identifier that is no command of the tree.
   bool RunCommand(UINT id);
@@ -334,6 +337,14 @@ class CQXTreeCtrl : public CCheckTree {
   // that window.
   CWnd m_home;
   HWND m_ownWindow = nullptr;
+  // The tree's copy of the dialog's font (TakeFontOf), and what it looks like;
+  // deleted after the tree's window, which goes in the destructor's body.
+  struct FontDelete {
+    void operator()(HFONT font) const { ::DeleteObject(font); }
+  };
+  using FontHandle = std::unique_ptr<std::remove_pointer_t<HFONT>, FontDelete>;
+  FontHandle m_font;
+  LOGFONTW m_fontLook{};
 
   DECLARE_MESSAGE_MAP()
 };
