@@ -211,18 +211,22 @@ std::string DetailTips::Details(HTREEITEM item) {
   return details;
 }
 
-void DetailTips::EndStale() {
-  const HWND tips = TooltipOf(m_view);
-  if (tips == nullptr || !::IsWindowVisible(tips)) return;
+HTREEITEM DetailTips::ItemAtPointer() const {
   CPoint point;
   ::GetCursorPos(&point);
   m_view.ScreenToClient(&point);
   UINT flags = 0;
   const HTREEITEM item = m_view.HitTest(point, &flags);
+  return (flags & TVHT_ONITEM) != 0 ? item : nullptr;
+}
+
+void DetailTips::EndStale() {
+  const HWND tips = TooltipOf(m_view);
+  if (tips == nullptr || !::IsWindowVisible(tips)) return;
+  const HTREEITEM item = ItemAtPointer();
   const HTREEITEM shownFor = m_lastItem;
   const std::string shownText = m_lastText;
-  const bool onItem = item != nullptr && (flags & TVHT_ONITEM) != 0;
-  if (onItem && item == shownFor && Details(item) == shownText) return;
+  if (item != nullptr && item == shownFor && Details(item) == shownText) return;
   ::SendMessageW(tips, TTM_POP, 0, 0);
 }
 
@@ -239,12 +243,8 @@ void DetailTips::AnswerInfoTip(NMTVGETINFOTIPW& request) {
 std::wstring DetailTips::AtPointer() {
   // No tip over the items a dragged frame passes.
   if (m_drag.IsDragging()) return {};
-  CPoint point;
-  ::GetCursorPos(&point);
-  m_view.ScreenToClient(&point);
-  UINT flags = 0;
-  const HTREEITEM item = m_view.HitTest(point, &flags);
-  if (item == nullptr || (flags & TVHT_ONITEM) == 0 || m_view.GetParent() == nullptr) return {};
+  const HTREEITEM item = ItemAtPointer();
+  if (item == nullptr || m_view.GetParent() == nullptr) return {};
   // Asked of the parent exactly as the tree-view asks.
   wchar_t buffer[INFOTIPSIZE] = {};
   NMTVGETINFOTIPW request{};

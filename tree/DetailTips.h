@@ -56,6 +56,8 @@ class DetailTips {
 
  private:
   std::wstring AtPointer();
+  // The item whose line the pointer is on (its text or image), or null.
+  HTREEITEM ItemAtPointer() const;
 
   CTreeCtrl& m_view;
   const ShownItems& m_items;

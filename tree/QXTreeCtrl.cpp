@@ -126,19 +126,11 @@ void CQXTreeCtrl::TakeFontOf(HWND control) {
   // is another font.
   const auto font = reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0));
   LOGFONTW wanted{};
-  if (font == nullptr || ::GetObjectW(font, sizeof wanted, &wanted) != sizeof wanted) {
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    m_font.reset();
-    return;
-  }
-  if (m_font != nullptr && SameLook(m_fontLook, wanted)) return;
-  FontHandle copy(::CreateFontIndirectW(&wanted));
-  if (copy == nullptr) {
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    m_font.reset();
-    return;
-  }
-  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(copy.get()), FALSE);
+  const bool described = font != nullptr && ::GetObjectW(font, sizeof wanted, &wanted) == sizeof wanted;
+  if (described && m_font != nullptr && SameLook(m_fontLook, wanted)) return;
+  FontHandle copy(described ? ::CreateFontIndirectW(&wanted) : nullptr);
+  // Without a copy, the control's own font (or none), as the template's tree had it.
+  SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(copy != nullptr ? copy.get() : font), FALSE);
   m_font = std::move(copy);
   m_fontLook = wanted;
 }

@@ -57,8 +57,9 @@ bool CQXTreeCtrl::RunCommand(UINT id) {
   // Maximize, Restore, Move Up and Move Back are one frame's (their menu items
   // are greyed, their shortcuts do nothing).
   const bool several = m_selection.HasSeveral();
+  const QvxUniqueID caretFrame = m_items.FrameOf(GetSelectedItem());  // 0 for a group
   const auto frame = [&] {
-    return several ? m_selection.Frames() : std::vector<QvxUniqueID>{m_items.FrameOf(GetSelectedItem())};
+    return several ? m_selection.Frames() : std::vector<QvxUniqueID>{caretFrame};
   };
   const Subject frameSubject = several ? Subject::Selection : Subject::Frame;
   const Subject groupSubject = several ? Subject::Selection : Subject::Group;
@@ -89,10 +90,10 @@ bool CQXTreeCtrl::RunCommand(UINT id) {
       Tell(commands::FitFrames(frame()));
       return true;
     case ID_FRAME_MAXIMIZE:
-      if (!several) did("Maximize", commands::MaximizeFrame(m_items.FrameOf(GetSelectedItem())));
+      if (!several) did("Maximize", commands::MaximizeFrame(caretFrame));
       return true;
     case ID_FRAME_RESTORE:
-      if (!several) did("Restore", commands::RestoreFrame(m_items.FrameOf(GetSelectedItem())));
+      if (!several) did("Restore", commands::RestoreFrame(caretFrame));
       return true;
     case ID_FRAME_POPTOFRONT:
       did("Pop to Front", commands::PopToFront(frame(), frameSubject));
@@ -105,7 +106,7 @@ bool CQXTreeCtrl::RunCommand(UINT id) {
       if (!several) {
         const bool up = id == ID_FRAME_MOVEUP;
         did(up ? "Move Up" : "Move Back",
-            commands::MoveWithinGroup(m_items.FrameOf(GetSelectedItem()),
+            commands::MoveWithinGroup(caretFrame,
                                       up ? commands::Side::InFront : commands::Side::Behind,
                                       m_groupingMode));
       }
