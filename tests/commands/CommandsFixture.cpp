@@ -230,6 +230,16 @@ std::string CommandsFixture::Order() const {
   return out;
 }
 
+std::string CommandsFixture::Hidden() const {
+  std::string out;
+  for (const qvx::Frame& frame : qvx::Frames()) {
+    if (Shown(frame.id)) continue;
+    if (!out.empty()) out += ' ';
+    out += frame.name;
+  }
+  return out;
+}
+
 std::string CommandsFixture::Rect(QvxUniqueID id) const {
   const auto frame = qvx::FindFrame(id);
   if (!frame) return "(no frame)";

@@ -82,8 +82,10 @@ class CommandsFixture : public TreeFixture {
   int MessageBoxesShown() const;
   std::string LastMessageBox() const;
 
-  // The host's layout: names front to back, and one frame's rectangle.
+  // The host's layout: names front to back, the hidden frames' names front to
+  // back, and one frame's rectangle.
   std::string Order() const;
+  std::string Hidden() const;
   std::string Rect(QvxUniqueID id) const;
   bool Shown(QvxUniqueID id) const;
   std::string NameOf(QvxUniqueID id) const;

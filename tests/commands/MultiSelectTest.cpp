@@ -68,16 +68,6 @@ class MultiSelectTest : public CommandsFixture {
     ASSERT_EQ(Order(), "Pressure Spectrum Map Wing");
   }
 
-  // The names of the hidden frames, front to back.
-  std::string Hidden() const {
-    std::string out;
-    for (const qvx::Frame& frame : qvx::Frames()) {
-      if (Shown(frame.id)) continue;
-      out += (out.empty() ? "" : " ") + frame.name;
-    }
-    return out;
-  }
-
   // What a command may change of every frame, front to back, and the active one.
   std::string Layout() const {
     std::string out;

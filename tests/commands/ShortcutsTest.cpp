@@ -58,16 +58,6 @@ class ShortcutsTest : public CommandsFixture {
     ASSERT_EQ(Order(), "A B C Q");
   }
 
-  std::string Hidden() const {
-    std::string out;
-    for (const qvx::Frame& frame : qvx::Frames()) {
-      if (Shown(frame.id)) continue;
-      if (!out.empty()) out += ' ';
-      out += frame.name;
-    }
-    return out;
-  }
-
   int Fits() const { return qvx::TraceCount("WorkViewFitSelectFrames"); }
 
   QvxUniqueID a = 0, b = 0, c = 0, q = 0;
