@@ -166,10 +166,12 @@ stop_all() {
   # Only when no other run (another dev.sh, CTest) has a program in the
   # prefix: cmake/wine-run holds a shared lock on the file while its program
   # runs. Otherwise the server, and the display, end by themselves a few
-  # seconds after their last.
+  # seconds after their last. The display's keeper takes the lock for an
+  # instant every second to see whether anybody holds it, so the attempt
+  # waits a moment rather than take that instant for another run.
   if [ -n "$own_display" ]; then exec 6>&-; fi
   if [ -n "$wine_used" ] && [ -d "$prefix" ]; then
-    ( flock -n -x 7 && {
+    ( flock -w 0.2 -x 7 && {
         WINEPREFIX=$prefix wineserver -k
         [ -z "$own_display" ] || "$root/cmake/shared-display" --stop "$prefix"
       } ) 7>"$prefix.users" >/dev/null 2>&1 || true
