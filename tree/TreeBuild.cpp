@@ -112,11 +112,16 @@ void CQXTreeCtrl::ShowNewTree(TreeModel model, const LayoutRead& read, QvxUnique
     handles[static_cast<size_t>(index)] = handle;
     if (state != 0) m_boldItems.push_back(handle);
   };
-  // The cheapest order for the tree-view, which finds each item it is given
-  // by a search of its items in the order they were made: the root and the
-  // groups first, so that naming them is cheap; then each group's leaves,
-  // appended; then the leaves directly under the root, each put first, from
-  // the last to the first.
+  // The cheapest order for the tree-view, which keeps its items in an array
+  // in the order they were made, finds each item it is given by a search of
+  // that array from its start, and closes the gap of each item it deletes.
+  // So the root and the groups come first, so that naming them is cheap; then
+  // each group's leaves, appended. The leaves directly under the root come
+  // before the groups: with groups they are put first, from the last to the
+  // first; without (a tree that is not grouped) they are appended, so that
+  // the array holds the items in tree order, which the next build's delete of
+  // every item, first child first, needs: each item it deletes is then near
+  // the array's start (at 10^5 items, 1.3 s instead of 3 s).
   insert(0, TVI_ROOT, TVI_LAST);
   const HTREEITEM root = handles.front();
   std::vector<int32_t> rootLeaves;
@@ -133,7 +138,11 @@ void CQXTreeCtrl::ShowNewTree(TreeModel model, const LayoutRead& read, QvxUnique
       insert(i, handles[static_cast<size_t>(parent)], TVI_LAST);
     }
   }
-  for (auto leaf = rootLeaves.rbegin(); leaf != rootLeaves.rend(); ++leaf) insert(*leaf, root, TVI_FIRST);
+  if (rootLeaves.size() + 1 == static_cast<size_t>(model.Size())) {
+    for (const int32_t leaf : rootLeaves) insert(leaf, root, TVI_LAST);
+  } else {
+    for (auto leaf = rootLeaves.rbegin(); leaf != rootLeaves.rend(); ++leaf) insert(*leaf, root, TVI_FIRST);
+  }
   if (!model.HasNoFrames()) Expand(root, TVE_EXPAND);
   m_items.Adopt(std::move(model), std::move(handles), read.grouping, read.sort);
 }
