@@ -51,7 +51,11 @@ HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM item) const { return GetNextIt
 HTREEITEM CTreeCtrl::GetDropHilightItem() const { return GetNextItem(nullptr, TVGN_DROPHILITE); }
 
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const {
-  return item && GetChildItem(item) != nullptr;
+  if (item == nullptr) return FALSE;
+  TVITEMW tv{};
+  tv.mask = TVIF_CHILDREN | TVIF_HANDLE;
+  tv.hItem = item;
+  return GetItem(&tv) && tv.cChildren != 0;
 }
 
 BOOL CTreeCtrl::GetItem(TVITEMW* item) const {

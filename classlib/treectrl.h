@@ -40,7 +40,9 @@ class CLASSLIB_API CTreeCtrl : public CWnd {
   HTREEITEM GetFirstVisibleItem() const;
   HTREEITEM GetNextVisibleItem(HTREEITEM item) const;
   HTREEITEM GetDropHilightItem() const;
-  // Whether the item has a child item in the tree (TVGN_CHILD).
+  // Whether the item has children as the tree-view counts them (TVIF_CHILDREN):
+  // a child item in the tree, or the item's own word that it has some (an item
+  // whose children are inserted when it first opens).
   BOOL ItemHasChildren(HTREEITEM item) const;
 
   BOOL GetItem(TVITEMW* item) const;

@@ -288,7 +288,7 @@ void CDlgVarnel::FocusTree() {
   // follow have an item to act on.
   if (m_tree.GetSelectedItem() == nullptr) {
     const HTREEITEM root = m_tree.GetRootItem();
-    const HTREEITEM first = m_tree.Items().LeafOf(m_tree.Items().FirstFrameBelow(root));
+    const HTREEITEM first = m_tree.ReachLeaf(m_tree.Items().FirstFrameBelow(root));
     if (first != nullptr || root != nullptr) m_tree.SelectItem(first != nullptr ? first : root);
   }
   SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_tree.GetSafeHwnd()), TRUE);

@@ -37,17 +37,17 @@ bool MultiSelection::IsSelected(HTREEITEM item) const {
   return item != nullptr && (IsPicked(item) || item == m_view.GetSelectedItem());
 }
 
-std::vector<HTREEITEM> MultiSelection::Items() const {
-  std::vector<HTREEITEM> items;
+std::vector<int32_t> MultiSelection::Indices() const {
+  std::vector<int32_t> indices;
   if (!HasSeveral()) {
-    if (HTREEITEM caret = m_view.GetSelectedItem()) items.push_back(caret);
-    return items;
+    if (const int32_t caret = m_items.IndexOf(m_view.GetSelectedItem()); caret >= 0) indices.push_back(caret);
+    return indices;
   }
   const auto size = std::min(static_cast<size_t>(m_items.Model().Size()), m_pickedAt.size());
   for (size_t i = 0; i < size; ++i) {
-    if (m_pickedAt[i]) items.push_back(m_items.HandleOf(static_cast<int32_t>(i)));
+    if (m_pickedAt[i]) indices.push_back(static_cast<int32_t>(i));
   }
-  return items;
+  return indices;
 }
 
 std::vector<QvxUniqueID> MultiSelection::Frames() const {
@@ -74,26 +74,26 @@ std::vector<QvxUniqueID> MultiSelection::Frames() const {
   return frames;
 }
 
-void MultiSelection::SelectCaret(HTREEITEM caret) {
+void MultiSelection::SelectCaret(int32_t index) {
   const Keep keep(*this);
-  m_view.SelectItem(caret);
+  m_view.SelectItem(m_items.Reach(m_view, index));
 }
 
 void MultiSelection::Redraw() {
   if (m_view.GetSafeHwnd() != nullptr) m_view.Invalidate(FALSE);
 }
 
-void MultiSelection::Set(const std::vector<int32_t>& indices, HTREEITEM caret) {
+void MultiSelection::Set(const std::vector<int32_t>& indices, int32_t caret) {
   m_keys.clear();
   for (const int32_t index : indices) m_keys.push_back(KeyOf(index));
   Reindex();
   if (!HasSeveral()) {
     // One item: the tree-view's own selection.
-    caret = indices.empty() ? nullptr : m_items.HandleOf(indices.front());
-  } else if (caret == nullptr || !IsPicked(caret)) {
-    caret = Items().front();
+    caret = indices.empty() ? -1 : indices.front();
+  } else if (caret < 0 || !m_pickedAt[static_cast<size_t>(caret)]) {
+    caret = Indices().front();
   }
-  if (caret != nullptr && caret != m_view.GetSelectedItem()) SelectCaret(caret);
+  if (caret >= 0 && m_items.HandleOf(caret) != m_view.GetSelectedItem()) SelectCaret(caret);
   Redraw();
 }
 
@@ -121,7 +121,7 @@ void MultiSelection::Reindex() {
 
 void MultiSelection::FollowPicked() {
   // The caret stays one of the selected items.
-  if (HasSeveral() && !IsPicked(m_view.GetSelectedItem())) SelectCaret(Items().front());
+  if (HasSeveral() && !IsPicked(m_view.GetSelectedItem())) SelectCaret(Indices().front());
   Redraw();
 }
 
@@ -140,19 +140,18 @@ void MultiSelection::AnchorAt(HTREEITEM item) {
 void MultiSelection::Toggle(HTREEITEM item) {
   const int32_t index = m_items.IndexOf(item);
   if (index < 0) return;
-  std::vector<int32_t> picked;
-  for (HTREEITEM selected : Items()) picked.push_back(m_items.IndexOf(selected));
+  std::vector<int32_t> picked = Indices();
   const auto at = std::find(picked.begin(), picked.end(), index);
   m_anchor = KeyOf(index);
   if (at == picked.end()) {
     picked.push_back(index);
-    Set(picked, item);
+    Set(picked, index);
     return;
   }
   // The last selected item stays selected: the tree-view always has one.
   if (picked.size() == 1) return;
   picked.erase(at);
-  Set(picked, m_items.HandleOf(picked.front()));
+  Set(picked, picked.front());
 }
 
 void MultiSelection::RangeTo(HTREEITEM item) {
@@ -173,7 +172,7 @@ void MultiSelection::RangeTo(HTREEITEM item) {
                       (m_view.GetItemState(m_items.HandleOf(i), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
     i = open ? i + 1 : listed.end;
   }
-  Set(range, item);
+  Set(range, to);
 }
 
 void MultiSelection::All() {
@@ -183,9 +182,9 @@ void MultiSelection::All() {
     if (model[i].kind == ItemKind::Leaf) leaves.push_back(i);
   }
   if (leaves.empty() || !m_items.Shown()) return;
-  const HTREEITEM caret = m_view.GetSelectedItem();
-  const bool caretIsFrame = m_items.KindOf(caret) == ItemKind::Leaf;
-  Set(leaves, caretIsFrame ? caret : m_items.HandleOf(leaves.front()));
+  const int32_t caret = m_items.IndexOf(m_view.GetSelectedItem());
+  const bool caretIsFrame = caret >= 0 && model[caret].kind == ItemKind::Leaf;
+  Set(leaves, caretIsFrame ? caret : leaves.front());
 }
 
 void MultiSelection::AfterModelChange() {
@@ -198,9 +197,7 @@ void MultiSelection::AfterModelChange() {
     remaining = remaining < 0 ? index : -2;
   }
   Reindex();
-  if (remaining >= 0 && m_items.HandleOf(remaining) != m_view.GetSelectedItem()) {
-    SelectCaret(m_items.HandleOf(remaining));
-  }
+  if (remaining >= 0 && m_items.HandleOf(remaining) != m_view.GetSelectedItem()) SelectCaret(remaining);
   FollowPicked();
 }
 

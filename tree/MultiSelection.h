@@ -36,9 +36,9 @@ class MultiSelection {
   bool IsSelected(HTREEITEM item) const;
   // One of several selected items (not merely the caret).
   bool IsPicked(HTREEITEM item) const;
-  // The selected items in tree order (the caret alone, or none, without
-  // several).
-  std::vector<HTREEITEM> Items() const;
+  // The model's indices of the selected items in tree order (the caret
+  // alone, or none, without several).
+  std::vector<int32_t> Indices() const;
   // The frames of the selection in tree order, each once: every leaf below a
   // selected group, the one frame of a selected leaf, nothing without a
   // selection.
@@ -91,15 +91,16 @@ class MultiSelection {
   };
   Key KeyOf(int32_t index) const;
   int32_t IndexOfKey(const Key& key) const;
-  // These items selected (by model index), the caret on `caret` when it is
-  // one of them.
-  void Set(const std::vector<int32_t>& indices, HTREEITEM caret);
+  // These items selected (by model index), the caret on `caret` (an index)
+  // when it is one of them, else on the first.
+  void Set(const std::vector<int32_t>& indices, int32_t caret);
   // The keys found in the model again; fewer than two: none.
   void Reindex();
   // The caret moved into the selection where it left it, and the selection
   // drawn again.
   void FollowPicked();
-  void SelectCaret(HTREEITEM caret);
+  // The caret on the item, its group opened when its leaves are deferred.
+  void SelectCaret(int32_t index);
   void Redraw();
 
   CTreeCtrl& m_view;

@@ -17,11 +17,12 @@ bool SameLook(const LOGFONTW& a, const LOGFONTW& b) {
 
 }  // namespace
 
-CQXTreeCtrl::CQXTreeCtrl(FrameDrag::Timing dragTiming)
+CQXTreeCtrl::CQXTreeCtrl(FrameDrag::Timing dragTiming, int32_t deferLeavesAbove)
     : m_items(*this),
       m_drag(*this, dragTiming),
       m_selection(*this, m_items),
-      m_tips(*this, m_items, m_drag) {}
+      m_tips(*this, m_items, m_drag),
+      m_deferLeavesAbove(deferLeavesAbove) {}
 
 // A retry still waiting must not fire into a tree that is gone; the tree's
 // window goes before the window it reports to.
@@ -55,6 +56,7 @@ BEGIN_MESSAGE_MAP(CQXTreeCtrl, CCheckTree)
   ON_NOTIFY_REFLECT(NM_RCLICK, &CQXTreeCtrl::OnRclick)
   ON_NOTIFY_REFLECT(NM_DBLCLK, &CQXTreeCtrl::OnDblclk)
   ON_NOTIFY_REFLECT(TVN_GETINFOTIPW, &CQXTreeCtrl::OnGetInfoTip)
+  ON_NOTIFY_REFLECT(TVN_ITEMEXPANDINGW, &CQXTreeCtrl::OnItemExpanding)
   ON_NOTIFY_REFLECT(TVN_SELCHANGEDW, &CQXTreeCtrl::OnSelChanged)
   ON_NOTIFY_REFLECT(NM_CUSTOMDRAW, &CQXTreeCtrl::OnCustomDraw)
   // From the tree's own tool in its tooltip (DetailTips.h).

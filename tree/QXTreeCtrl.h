@@ -20,6 +20,12 @@
 // message to the control; the root is a group even when the layout has no
 // frames. Check boxes are drawn from the model's states (CheckTree.h).
 //
+// A tree of more than the deferral limit's items (the constructor's) defers
+// the leaves of each group that has not been open: the group's item says it
+// has children, and its leaves are inserted when it first opens, by the user,
+// a drag resting on it, a refresh carrying the view over, or the selection of
+// one of its frames. Until then the control holds no item for them.
+//
 // The control does the window work: building and refreshing the items, the
 // view carried over, menus, shortcuts, the drag's messages and the drop's
 // gathering. It hands every command the selection's frames (TreeCommands.cpp;
@@ -78,8 +84,12 @@ struct DropFrames;
 
 class CQXTreeCtrl : public CCheckTree {
  public:
-  // dragTiming: how the tree's drags wait, scroll and expand (FrameDrag.h).
-  explicit CQXTreeCtrl(FrameDrag::Timing dragTiming = {});
+  // Trees of more items than this defer the leaves of groups not yet open.
+  static constexpr int32_t kDeferLeavesAbove = 2000;
+
+  // dragTiming: how the tree's drags wait, scroll and expand (FrameDrag.h);
+  // deferLeavesAbove: the deferral limit, in items of the tree.
+  explicit CQXTreeCtrl(FrameDrag::Timing dragTiming = {}, int32_t deferLeavesAbove = kDeferLeavesAbove);
   ~CQXTreeCtrl() override;
 
   // The window that holds the saved view state and the sort order; not owned.
@@ -154,6 +164,9 @@ class CQXTreeCtrl : public CCheckTree {
   // What each item is, its frame, parent and text, the frames below it: from
   // the model, with no message to the control and no host call.
   const ShownItems& Items() const { return m_items; }
+  // The frame's leaf, its group opened first when the leaf is deferred; null
+  // when the tree lists no such frame.
+  HTREEITEM ReachLeaf(QvxUniqueID frame);
 
   // The selected items and their frames; one item, the tree-view's caret, or
   // several (MultiSelection.h).
@@ -207,6 +220,10 @@ class CQXTreeCtrl : public CCheckTree {
   afx_msg UINT OnGetDlgCode();
   afx_msg void OnDestroy();
 
+  // A group opens for the first time: its deferred leaves are inserted
+  // (TreeBuild.cpp).
+  afx_msg void OnItemExpanding(NMHDR* header, LRESULT* result);
+
   // The selection (TreeSelection.cpp): the tree-view's caret moved, and the
   // drawing of several selected items.
   afx_msg void OnSelChanged(NMHDR* header, LRESULT* result);
@@ -238,11 +255,11 @@ class CQXTreeCtrl : public CCheckTree {
   void Tell(const commands::CommandResult& result);
   // Runs the show or hide that a toggled check box asks for (TreeShortcuts.cpp).
   void FollowCheckChange(HTREEITEM item, int before);
-  // The drop (TreeDrop.cpp): the dragged frame's leaf in the tree as it is
-  // now, or null when the tree no longer shows that frame.
-  HTREEITEM CurrentDragItem();
-  // Where a drop of the dragged leaf (null: gone) on target happens.
-  DropPlace PlaceOfDrop(HTREEITEM dragged, HTREEITEM target);
+  // The drop (TreeDrop.cpp): a dragged frame's leaf in the model as it is
+  // now, or -1 when the tree no longer lists that frame.
+  int32_t DraggedLeaf(QvxUniqueID frame) const;
+  // Where a drop of the dragged leaf (-1: gone) on target happens.
+  DropPlace PlaceOfDrop(int32_t dragged, HTREEITEM target);
   // The drop of several frames dragged together on target.
   commands::CommandResult DropSeveral(HTREEITEM target, commands::DropFrames frames);
 
@@ -291,6 +308,14 @@ class CQXTreeCtrl : public CCheckTree {
   // Every item of the control replaced by the model's (redrawing is the
   // caller's); the active frame's items inserted bold.
   void ShowNewTree(TreeModel model, const LayoutRead& read, QvxUniqueID active);
+  // Whether a tree of the model defers the leaves of the groups it inserts.
+  bool DefersLeaves(const TreeModel& model) const { return model.Size() > m_deferLeavesAbove; }
+  // One item of the model inserted; a group whose leaves are deferred says
+  // that it has children.
+  HTREEITEM InsertModelItem(const TreeModel& model, int32_t index, HTREEITEM parent, HTREEITEM after,
+                            bool bold, bool leavesDeferred);
+  // The group's deferred leaves inserted, the active frame's bold.
+  void InsertDeferredLeaves(int32_t group);
 
   // The control's items become those of `next` (TreeChanges.h).
   void ShowChanges(TreeModel next, const TreeChanges& changes, const LayoutRead& read,
@@ -327,6 +352,8 @@ class CQXTreeCtrl : public CCheckTree {
   MultiSelection m_selection;
   DetailTips m_tips;
   std::vector<HTREEITEM> m_boldItems;  // the items the tree made bold
+  QvxUniqueID m_boldFrame = 0;         // and the frame they were made bold for
+  const int32_t m_deferLeavesAbove;
   uint64_t m_layoutReads = 0;
   UINT_PTR m_retryTimer = 0;
   UINT m_retryDelay = kFirstRetryDelay;

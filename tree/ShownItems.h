@@ -6,6 +6,11 @@
 // the control and no host call. An item the tree does not hold (null, deleted,
 // or of another window than the one the items were inserted in) is no kind,
 // has no frame, no parent and no text, and holds no frames.
+//
+// In a large tree the leaves of a group that has never been open are
+// deferred: the model lists them, the view has no items for them yet, and the
+// control inserts them when the group first opens (AddLeaves). The root and
+// the groups always have their items.
 #pragma once
 
 #include "TreeModel.h"
@@ -44,7 +49,15 @@ class ShownItems {
 
   // The model's index of an item of the view, or -1.
   int32_t IndexOf(HTREEITEM item) const;
+  // The view's item of a model item; null for a deferred leaf.
   HTREEITEM HandleOf(int32_t index) const { return m_handles[static_cast<size_t>(index)]; }
+  // The same, with the item's group opened in `view` first when its leaves
+  // are deferred (the control then inserts them).
+  HTREEITEM Reach(CTreeCtrl& view, int32_t index) const;
+  // Whether the group's leaves have their items (the root's always have).
+  bool HoldsLeavesOf(int32_t group) const;
+  // The items just inserted for a group's deferred leaves, in model order.
+  void AddLeaves(int32_t group, const std::vector<HTREEITEM>& leaves);
 
   std::optional<ItemKind> KindOf(HTREEITEM item) const;
   // A group: the root, which holds every frame there is (none in an empty
@@ -63,7 +76,7 @@ class ShownItems {
   // group or the root, the one frame of a leaf.
   std::vector<QvxUniqueID> FramesBelow(HTREEITEM item) const;
   // The leaf that lists the frame now (also after a refresh made it anew),
-  // or null.
+  // or null (also while the leaf is deferred).
   HTREEITEM LeafOf(QvxUniqueID frame) const;
   // Whether candidate is an ancestor of item.
   bool IsAncestor(HTREEITEM item, HTREEITEM candidate) const;

@@ -2,7 +2,10 @@
 // walk gathers names, group labels, order and whether each frame is shown; the
 // model (TreeModel.h) sorts and groups them; the control receives one
 // insertion per item, in the order cheapest for it. A build costs one walk and
-// one insertion per item, whatever the number of frames.
+// one insertion per item, whatever the number of frames. In a large tree the
+// leaves of the groups are deferred: each group's are inserted as it first
+// opens (OnItemExpanding), so that neither the build nor the delete of every
+// item before the next pays for the leaves of groups nobody opened.
 //
 // Group labels are FrameGroups.h's; a frame without a name shows
 // "(unnamed frame)".
@@ -12,6 +15,8 @@
 #include "HostGuards.h"
 #include "QXFrameMgmt.h"
 #include "TreeFilter.h"
+
+#include <classlib/cstring.h>
 
 #include <algorithm>
 #include <string>
@@ -100,17 +105,13 @@ void CQXTreeCtrl::AfterRead(const LayoutRead& read) {
 void CQXTreeCtrl::ShowNewTree(TreeModel model, const LayoutRead& read, QvxUniqueID active) {
   DeleteItem(TVI_ROOT);
   m_boldItems.clear();
+  m_boldFrame = active;
   std::vector<HTREEITEM> handles(static_cast<size_t>(model.Size()), nullptr);
   const std::vector<int32_t> bold = ActiveChain(model, active);
+  const bool defer = DefersLeaves(model);
   auto insert = [&](int32_t index, HTREEITEM parent, HTREEITEM after) {
-    const TreeModel::Item& item = model[index];
-    const UINT state = std::find(bold.begin(), bold.end(), index) != bold.end() ? TVIS_BOLD : 0;
-    const HTREEITEM handle = InsertItem(
-        TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE, item.text.c_str(),
-        kCheckFromState, kCheckFromState, state, TVIS_BOLD, static_cast<LPARAM>(item.frame), parent,
-        after);
-    handles[static_cast<size_t>(index)] = handle;
-    if (state != 0) m_boldItems.push_back(handle);
+    const bool isBold = std::find(bold.begin(), bold.end(), index) != bold.end();
+    handles[static_cast<size_t>(index)] = InsertModelItem(model, index, parent, after, isBold, defer);
   };
   // The cheapest order for the tree-view, which keeps its items in an array
   // in the order they were made, finds each item it is given by a search of
@@ -132,7 +133,7 @@ void CQXTreeCtrl::ShowNewTree(TreeModel model, const LayoutRead& read, QvxUnique
       rootLeaves.push_back(child);
     }
   }
-  for (int32_t i = 1; i < model.Size(); ++i) {
+  for (int32_t i = 1; i < model.Size() && !defer; ++i) {
     const int32_t parent = model[i].parent;
     if (model[i].kind == ItemKind::Leaf && parent != 0) {
       insert(i, handles[static_cast<size_t>(parent)], TVI_LAST);
@@ -143,8 +144,61 @@ void CQXTreeCtrl::ShowNewTree(TreeModel model, const LayoutRead& read, QvxUnique
   } else {
     for (auto leaf = rootLeaves.rbegin(); leaf != rootLeaves.rend(); ++leaf) insert(*leaf, root, TVI_FIRST);
   }
-  if (!model.HasNoFrames()) Expand(root, TVE_EXPAND);
+  // The items known before expanding: the tree-view tells of the expansion,
+  // and the handles of the items deleted above may have been given to new
+  // ones.
+  const bool holdsFrames = !model.HasNoFrames();
   m_items.Adopt(std::move(model), std::move(handles), read.grouping, read.sort);
+  if (holdsFrames) Expand(root, TVE_EXPAND);
+}
+
+HTREEITEM CQXTreeCtrl::InsertModelItem(const TreeModel& model, int32_t index, HTREEITEM parent,
+                                       HTREEITEM after, bool bold, bool leavesDeferred) {
+  const TreeModel::Item& item = model[index];
+  std::wstring text = Utf8ToWide(item.text);
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = parent;
+  insert.hInsertAfter = after;
+  insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE;
+  insert.item.pszText = text.data();
+  insert.item.iImage = kCheckFromState;
+  insert.item.iSelectedImage = kCheckFromState;
+  insert.item.state = bold ? TVIS_BOLD : 0;
+  insert.item.stateMask = TVIS_BOLD;
+  insert.item.lParam = static_cast<LPARAM>(item.frame);
+  if (leavesDeferred && item.kind == ItemKind::Group) {
+    insert.item.mask |= TVIF_CHILDREN;
+    insert.item.cChildren = 1;
+  }
+  const HTREEITEM handle = InsertItem(&insert);
+  if (bold && handle != nullptr) m_boldItems.push_back(handle);
+  return handle;
+}
+
+void CQXTreeCtrl::InsertDeferredLeaves(int32_t group) {
+  const TreeModel& model = m_items.Model();
+  const HTREEITEM parent = m_items.HandleOf(group);
+  const int32_t boldLeaf = m_boldFrame == 0 ? -1 : model.LeafOf(m_boldFrame);
+  std::vector<HTREEITEM> leaves;
+  leaves.reserve(static_cast<size_t>(model[group].end - group - 1));
+  for (int32_t leaf = group + 1; leaf < model[group].end; ++leaf) {
+    leaves.push_back(InsertModelItem(model, leaf, parent, TVI_LAST, leaf == boldLeaf, false));
+  }
+  m_items.AddLeaves(group, leaves);
+}
+
+void CQXTreeCtrl::OnItemExpanding(NMHDR* header, LRESULT* result) {
+  const auto* notify = reinterpret_cast<const NMTREEVIEWW*>(header);
+  *result = FALSE;
+  const int32_t group = m_items.IndexOf(notify->itemNew.hItem);
+  if ((notify->action & TVE_EXPAND) != 0 && group > 0 && !m_items.HoldsLeavesOf(group)) {
+    InsertDeferredLeaves(group);
+  }
+}
+
+HTREEITEM CQXTreeCtrl::ReachLeaf(QvxUniqueID frame) {
+  const int32_t leaf = m_items.Shown() ? m_items.Model().LeafOf(frame) : -1;
+  return leaf < 0 ? nullptr : m_items.Reach(*this, leaf);
 }
 
 std::vector<int32_t> CQXTreeCtrl::ActiveChain(const TreeModel& model, QvxUniqueID active) {

@@ -22,18 +22,22 @@
 
 #include <algorithm>
 
-DropPlace CQXTreeCtrl::PlaceOfDrop(HTREEITEM dragged, HTREEITEM target) {
+DropPlace CQXTreeCtrl::PlaceOfDrop(int32_t dragged, HTREEITEM target) {
   DropPlace place;
   place.grouping = m_groupingMode;
-  place.draggedGone = dragged == nullptr;
-  if (dragged != nullptr) {
-    const HTREEITEM draggedParent = m_items.ParentOf(dragged);
-    place.targetIsDragged = target == dragged;
-    place.targetInsideDragged = m_items.IsAncestor(target, dragged);
+  place.draggedGone = dragged < 0;
+  if (dragged >= 0) {
+    // From the model: the dragged leaf may be deferred (a frame of several
+    // dragged together, a frame a refresh moved into a group not yet open).
+    const TreeModel& model = m_items.Model();
+    const int32_t at = m_items.IndexOf(target);
+    const int32_t draggedParent = model[dragged].parent;
+    place.targetIsDragged = at == dragged;
+    place.targetInsideDragged = at > dragged && at < model[dragged].end;
     place.targetIsRoot = target == GetRootItem();
     place.targetIsGroup = m_items.KindOf(target) != ItemKind::Leaf;
-    place.targetIsDraggedGroup = target == draggedParent;
-    place.targetBesideDragged = m_items.ParentOf(target) == draggedParent;
+    place.targetIsDraggedGroup = at >= 0 && at == draggedParent;
+    place.targetBesideDragged = at > 0 && model[at].parent == draggedParent;
   }
   return place;
 }
@@ -45,7 +49,7 @@ commands::CommandResult CQXTreeCtrl::DropSeveral(HTREEITEM target, commands::Dro
   std::vector<commands::DraggedFrame> dragged;
   dragged.reserve(m_drag.Frames().size());
   for (const QvxUniqueID id : m_drag.Frames()) {
-    dragged.push_back({id, PlaceOfDrop(m_items.LeafOf(id), target)});
+    dragged.push_back({id, PlaceOfDrop(DraggedLeaf(id), target)});
   }
   if (target != GetRootItem() && m_items.KindOf(target) != ItemKind::Leaf) {
     frames.representative = 0;
@@ -59,11 +63,11 @@ commands::CommandResult CQXTreeCtrl::DropSeveral(HTREEITEM target, commands::Dro
   return commands::DropFrameList(dragged, frames);
 }
 
-// The leaf the drag carries now. A refresh while the button was held (an
-// idle refresh after a host change) may have made the items anew; the frame
-// is still known, so its leaf is taken from the model.
-HTREEITEM CQXTreeCtrl::CurrentDragItem() {
-  return m_drag.Frame() != 0 ? m_items.LeafOf(m_drag.Frame()) : nullptr;
+// A dragged frame's leaf now. A refresh while the button was held (an idle
+// refresh after a host change) may have made the items anew; the frame is
+// still known, so its leaf is taken from the model.
+int32_t CQXTreeCtrl::DraggedLeaf(QvxUniqueID frame) const {
+  return frame != 0 && m_items.Shown() ? m_items.Model().LeafOf(frame) : -1;
 }
 
 void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
@@ -83,7 +87,7 @@ void CQXTreeCtrl::OnLButtonUp(UINT flags, CPoint point) {
 
   // Gather what the tree knows: where the drop happens, and which frames it
   // concerns.
-  const HTREEITEM dragged = CurrentDragItem();
+  const int32_t dragged = DraggedLeaf(m_drag.Frame());
   const HTREEITEM root = GetRootItem();
   const bool targetIsGroup = m_items.KindOf(target) != ItemKind::Leaf;
   const DropPlace place = PlaceOfDrop(dragged, target);

@@ -124,8 +124,8 @@ void CQXTreeCtrl::OnContextMenu(CWnd* /*wnd*/, CPoint point) {
       // shown, as the tree's boxes tell; the commands of one frame greyed.
       bool anyShown = false;
       bool anyHidden = false;
-      for (HTREEITEM selected : m_selection.Items()) {
-        const int state = GetCheckState(selected);
+      for (const int32_t selected : m_selection.Indices()) {
+        const int state = m_items.Model()[selected].check;
         anyShown = anyShown || state != Unchecked;
         anyHidden = anyHidden || state != Checked;
       }

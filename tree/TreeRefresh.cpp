@@ -111,7 +111,9 @@ void CQXTreeCtrl::ShowChanges(TreeModel next, const TreeChanges& changes, const 
   });
   {
     RedrawOffScope redraw(*this);
-    for (const int32_t p : changes.removed) DeleteItem(m_items.HandleOf(p));
+    for (const int32_t p : changes.removed) {
+      if (const HTREEITEM gone = m_items.HandleOf(p)) DeleteItem(gone);
+    }
     InsertNewItems(next, changes, handles, active);
     if (changes.rootText) SetItemText(handles.front(), next[0].text.c_str());
     m_items.Adopt(std::move(next), std::move(handles), read.grouping, read.sort);
@@ -143,28 +145,31 @@ HTREEITEM CQXTreeCtrl::KeptOrNull(const TreeChanges& changes, int32_t index) con
 void CQXTreeCtrl::InsertNewItems(const TreeModel& next, const TreeChanges& changes,
                                  std::vector<HTREEITEM>& handles, QvxUniqueID active) {
   const std::vector<int32_t> bold = ActiveChain(next, active);
+  const bool defer = DefersLeaves(next);
   // Past the last child it keeps, a parent's new children are appended; before
-  // it, each goes after the sibling before it (or first).
+  // it, each goes after the sibling before it (or first). A group kept keeps
+  // its leaves deferred or not; a new one defers them in a large tree. No
+  // item goes under a group whose leaves are deferred.
   std::vector<int32_t> lastKept(static_cast<size_t>(next.Size()), -1);
   std::vector<int32_t> lastSeen(static_cast<size_t>(next.Size()), -1);
+  std::vector<bool> holdsLeaves(static_cast<size_t>(next.Size()), true);
   for (int32_t i = 1; i < next.Size(); ++i) {
-    if (changes.keptFrom[static_cast<size_t>(i)] >= 0) lastKept[static_cast<size_t>(next[i].parent)] = i;
+    const int32_t kept = changes.keptFrom[static_cast<size_t>(i)];
+    if (kept >= 0) lastKept[static_cast<size_t>(next[i].parent)] = i;
+    if (next[i].kind == ItemKind::Group) {
+      holdsLeaves[static_cast<size_t>(i)] = kept >= 0 ? m_items.HoldsLeavesOf(kept) : !defer;
+    }
   }
   for (int32_t i = 1; i < next.Size(); ++i) {
-    const TreeModel::Item& item = next[i];
-    const auto parent = static_cast<size_t>(item.parent);
+    const auto parent = static_cast<size_t>(next[i].parent);
     const int32_t previous = lastSeen[parent];
     lastSeen[parent] = i;
-    if (changes.keptFrom[static_cast<size_t>(i)] >= 0) continue;
+    if (changes.keptFrom[static_cast<size_t>(i)] >= 0 || !holdsLeaves[parent]) continue;
     HTREEITEM after = TVI_LAST;
     if (i < lastKept[parent]) after = previous < 0 ? TVI_FIRST : handles[static_cast<size_t>(previous)];
-    const UINT state = std::find(bold.begin(), bold.end(), i) != bold.end() ? TVIS_BOLD : 0;
-    const HTREEITEM handle =
-        InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_PARAM | TVIF_STATE,
-                   item.text.c_str(), kCheckFromState, kCheckFromState, state, TVIS_BOLD,
-                   static_cast<LPARAM>(item.frame), handles[parent], after);
-    handles[static_cast<size_t>(i)] = handle;
-    if (state != 0) m_boldItems.push_back(handle);
+    const bool isBold = std::find(bold.begin(), bold.end(), i) != bold.end();
+    handles[static_cast<size_t>(i)] =
+        InsertModelItem(next, i, handles[parent], after, isBold, !holdsLeaves[static_cast<size_t>(i)]);
   }
 }
 

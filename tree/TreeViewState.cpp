@@ -114,7 +114,7 @@ std::unique_ptr<PriorView> CQXTreeCtrl::LiveView() const {
 void CQXTreeCtrl::ApplyExpansionAndSelection(const ViewPlan& plan) {
   // Restores only ever expand and select; nothing is collapsed here.
   for (const int32_t item : plan.expand) Expand(m_items.HandleOf(item), TVE_EXPAND);
-  const HTREEITEM wanted = plan.select >= 0 ? m_items.HandleOf(plan.select) : nullptr;
+  const HTREEITEM wanted = plan.select >= 0 ? m_items.Reach(*this, plan.select) : nullptr;
   if (GetSelectedItem() != wanted) Select(wanted, TVGN_CARET);
 }
 
@@ -200,8 +200,12 @@ void CQXTreeCtrl::MarkActiveFrame(QvxUniqueID active) {
   if (!m_items.Shown()) return;
   // Only the items that the tree made bold can be bold: those that stay bold
   // are left alone, the others cleared, the new ones set.
+  // A deferred leaf is made bold as it is inserted.
   std::vector<HTREEITEM> marks;
-  for (const int32_t item : ActiveChain(m_items.Model(), active)) marks.push_back(m_items.HandleOf(item));
+  for (const int32_t item : ActiveChain(m_items.Model(), active)) {
+    if (const HTREEITEM handle = m_items.HandleOf(item)) marks.push_back(handle);
+  }
+  m_boldFrame = active;
   auto holds = [](const std::vector<HTREEITEM>& items, HTREEITEM item) {
     return std::find(items.begin(), items.end(), item) != items.end();
   };

@@ -51,6 +51,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,12 +170,18 @@ void MakeLayout(int frames) {
 
 // ---- The floor ---------------------------------------------------------------
 
-using floor_bench::CopyItems;
+using floor_bench::CopyEveryItem;
 using floor_bench::FloorItem;
 using floor_bench::TimeFloor;
 
+// The floor: every item of the dialog's tree, grouped by plot type, with the
+// root and the XY group open. The tree's deferred leaves are inserted for the
+// copy, so it is measured last.
 double MeasureFloor(HWND dialogTree) {
-  const std::vector<FloorItem> items = CopyItems(dialogTree);
+  std::vector<FloorItem> items = CopyEveryItem(dialogTree);
+  for (FloorItem& item : items) {
+    if (item.parent == 0 && item.text != L"XY") item.expanded = 0;
+  }
   RECT rect{};
   ::GetWindowRect(dialogTree, &rect);
   const HWND bare = ::CreateWindowExW(
@@ -223,17 +230,20 @@ class Run {
     return step;
   }
 
-  void Report(const char* action, const Step& step) const {
-    std::printf("action/floor N=%d action=%s: %.2f\n", m_frames, action, step.ms / m_floorMs);
-    std::printf("  %.1f ms, floor %.1f ms, %lld host calls\n", step.ms, m_floorMs, step.calls);
+  // Kept until the floor is known (Print).
+  void Report(const char* action, const Step& step) { m_steps.emplace_back(action, step); }
+
+  void Print(double floorMs) const {
+    for (const auto& [action, step] : m_steps) {
+      std::printf("action/floor N=%d action=%s: %.2f\n", m_frames, action, step.ms / floorMs);
+      std::printf("  %.1f ms, floor %.1f ms, %lld host calls\n", step.ms, floorMs, step.calls);
+    }
     std::fflush(stdout);
   }
 
-  void SetFloor(double ms) { m_floorMs = ms; }
-
  private:
   int m_frames;
-  double m_floorMs = 1;
+  std::vector<std::pair<const char*, Step>> m_steps;
 };
 
 void RightClickChoose(CScriptedModalService& modal, HWND tree, HTREEITEM item,
@@ -319,7 +329,6 @@ void RunFrames(int frames, qvx::ScriptedResponder& responder, CScriptedModalServ
   TreeView_Expand(tree, xy, TVE_EXPAND);
   TreeView_SelectItem(tree, TreeView_GetChild(tree, xy));
   Settle();
-  run.SetFloor(MeasureFloor(tree));
   run.Report("open", open);
   run.Report("group-by", group);
 
@@ -410,6 +419,7 @@ void RunFrames(int frames, qvx::ScriptedResponder& responder, CScriptedModalServ
   run.Report("reopen", run.Time([] {
     qvx::ChooseMenuOption(QvxStandardMenu_Tools, "&Advanced Varnel");
   }));
+  run.Print(MeasureFloor(Tree()));
   ::SendMessageW(::GetDlgItem(Dialog(), IDCLOSE), BM_CLICK, 0, 0);
   Settle();
   qvx::ResetHost();

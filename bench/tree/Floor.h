@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -41,6 +42,30 @@ inline std::vector<FloorItem> CopyItems(HWND tree) {
     }
   };
   walk(TreeView_GetRoot(tree), -1);
+  return items;
+}
+
+// The items of a tree-view that defers the leaves of groups not yet open, as
+// a tree that inserts every leaf holds them: each closed group under the root
+// is opened to insert its leaves, and closed again, in the tree and in the
+// copy.
+inline std::vector<FloorItem> CopyEveryItem(HWND tree) {
+  std::vector<HTREEITEM> opened;
+  for (HTREEITEM group = TreeView_GetChild(tree, TreeView_GetRoot(tree)); group != nullptr;
+       group = TreeView_GetNextSibling(tree, group)) {
+    if ((TreeView_GetItemState(tree, group, TVIS_EXPANDED) & TVIS_EXPANDED) != 0) continue;
+    if (TreeView_Expand(tree, group, TVE_EXPAND)) opened.push_back(group);
+  }
+  std::vector<FloorItem> items = CopyItems(tree);
+  size_t next = 0;  // the root's children come in sibling order
+  for (HTREEITEM child = TreeView_GetChild(tree, TreeView_GetRoot(tree)); child != nullptr;
+       child = TreeView_GetNextSibling(tree, child)) {
+    while (next < items.size() && items[next].parent != 0) ++next;
+    if (next == items.size()) break;
+    if (std::find(opened.begin(), opened.end(), child) != opened.end()) items[next].expanded = 0;
+    ++next;
+  }
+  for (HTREEITEM group : opened) TreeView_Expand(tree, group, TVE_COLLAPSE);
   return items;
 }
 

@@ -102,7 +102,7 @@ double Ms(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-using floor_bench::CopyItems;
+using floor_bench::CopyEveryItem;
 using floor_bench::FloorItem;
 using floor_bench::TimeFloor;
 
@@ -143,7 +143,7 @@ Case Measure(CWnd& parent, CImageList& images, int frames, GroupingMode mode, in
   CTreeCtrl bare;
   bare.Create(kTreeStyle, kTreeRect, &parent, 1001);
   bare.SetImageList(&images, TVSIL_NORMAL);
-  const std::vector<FloorItem> items = CopyItems(tree.GetSafeHwnd());
+  const std::vector<FloorItem> items = CopyEveryItem(tree.GetSafeHwnd());
   TimeFloor(bare.GetSafeHwnd(), items);  // warm up
 
   std::vector<double> refreshTimes, floorTimes;

@@ -95,6 +95,15 @@ TEST_F(TreeTest, NavigationAndCounts) {
   EXPECT_EQ(tree.GetNextItem(a, TVGN_NEXT), b);
   EXPECT_TRUE(tree.ItemHasChildren(root));
   EXPECT_FALSE(tree.ItemHasChildren(a));
+  // An item that says it has children before they are inserted has some.
+  TVITEMW said{};
+  said.mask = TVIF_CHILDREN | TVIF_HANDLE;
+  said.hItem = b;
+  said.cChildren = 1;
+  ASSERT_TRUE(tree.SetItem(&said));
+  EXPECT_TRUE(tree.ItemHasChildren(b));
+  said.cChildren = 0;
+  ASSERT_TRUE(tree.SetItem(&said));
   EXPECT_EQ(tree.GetFirstVisibleItem(), root);
   EXPECT_EQ(tree.GetNextVisibleItem(root), a);
   EXPECT_GE(tree.GetVisibleCount(), 3u);

@@ -44,6 +44,9 @@ class PopupPositionRecorder : public CModalService {
 
 class CommandsFixture : public TreeFixture {
  protected:
+  // deferLeavesAbove: the tree's deferral limit (TreeFixture).
+  explicit CommandsFixture(int32_t deferLeavesAbove = CQXTreeCtrl::kDeferLeavesAbove)
+      : TreeFixture({}, deferLeavesAbove) {}
   void SetUp() override;
   void TearDown() override;
 

@@ -16,6 +16,9 @@ namespace {
 
 class MultiSelectTest : public CommandsFixture {
  protected:
+  explicit MultiSelectTest(int32_t deferLeavesAbove = CQXTreeCtrl::kDeferLeavesAbove)
+      : CommandsFixture(deferLeavesAbove) {}
+
   // Back to front: Wing (3D), Map (2D), Spectrum (XY, hidden), Pressure (XY);
   // the tree lists them front first: Pressure, Spectrum, Map, Wing.
   void SetUp() override {
@@ -247,6 +250,37 @@ TEST_F(MultiSelectTest, CommandsActOnEveryFrameInTreeOrderUnderOneLock) {
   Choose(Item({"All Frames", "Wing"}), {"Delete Frame"});
   ASSERT_FALSE(HostRequests().empty());
   EXPECT_EQ(HostRequests().back(), "message: Are you sure you want to delete the selected frames? -> no");
+}
+
+// A tree that defers the leaves of every group not yet open.
+class DeferredMultiSelectTest : public MultiSelectTest {
+ protected:
+  DeferredMultiSelectTest() : MultiSelectTest(0) {}
+};
+
+TEST_F(DeferredMultiSelectTest, EveryFrameSelectedHoldsTheFramesOfGroupsNotYetOpen) {
+  tree.SetGroupingMode(GroupingMode::PlotType);  // 2D {Map}, 3D {Wing}, XY {Pressure, Spectrum}
+  RunIdle();
+  const HTREEITEM xy = Item({"All Frames", "XY"});
+  ASSERT_EQ(tree.GetChildItem(xy), nullptr) << "XY's leaves are deferred";
+  ClickAt(TextPoint(tree.GetRootItem()));
+  CtrlA();
+  EXPECT_EQ(tree.Selection().Frames(), (std::vector<QvxUniqueID>{map, wing, pressure, spectrum}));
+  // The caret goes to the first frame, whose group opens; the others stay.
+  EXPECT_EQ(tree.Items().FrameOf(tree.GetSelectedItem()), map);
+  EXPECT_TRUE(tree.IsExpanded(Item({"All Frames", "2D"})));
+  EXPECT_EQ(tree.GetChildItem(xy), nullptr);
+
+  // The menu weighs every selected frame, Spectrum (hidden, deferred) too,
+  // and the command acts on all of them.
+  modal.CancelMenu();
+  RightClick(Item({"All Frames", "2D", "Map"}));
+  for (const char* offered : {"\"Show Frame\"", "\"Hide Frame\""}) {
+    EXPECT_NE(LastMenu().find(offered), std::string::npos) << offered << " in\n" << LastMenu();
+  }
+  Choose(Item({"All Frames", "2D", "Map"}), {"Hide Frame"});
+  RunIdle();
+  for (const QvxUniqueID id : {map, wing, pressure, spectrum}) EXPECT_FALSE(Shown(id));
 }
 
 TEST_F(MultiSelectTest, ARefreshKeepsTheSelectionByFrame) {

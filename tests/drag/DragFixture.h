@@ -16,7 +16,9 @@
 
 class DragFixture : public TreeFixture {
  protected:
-  explicit DragFixture(FrameDrag::Timing timing = {}) : TreeFixture(timing) {}
+  explicit DragFixture(FrameDrag::Timing timing = {},
+                       int32_t deferLeavesAbove = CQXTreeCtrl::kDeferLeavesAbove)
+      : TreeFixture(timing, deferLeavesAbove) {}
 
   // Whether a drag runs; checks that the capture, the drag image and the
   // keys the tree asks for agree with it.

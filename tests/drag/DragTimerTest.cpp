@@ -13,8 +13,9 @@ constexpr int kNever = 3600 * 1000;  // ms: no real tick within a test
 
 class DragTimer : public DragFixture {
  protected:
-  explicit DragTimer(FrameDrag::Timing timing = {kNever, kNever, FrameDrag::Timing{}.scrollMargin})
-      : DragFixture(timing) {}
+  explicit DragTimer(FrameDrag::Timing timing = {kNever, kNever, FrameDrag::Timing{}.scrollMargin},
+                     int32_t deferLeavesAbove = CQXTreeCtrl::kDeferLeavesAbove)
+      : DragFixture(timing, deferLeavesAbove) {}
 
   // A layout taller than the tree, under None.
   void AddManyFrames(int count) {
@@ -125,6 +126,38 @@ TEST_F(DragTimer, InATreeNoTallerThanBothBandsThePointerScrollsUp) {
   EXPECT_EQ(tree.GetFirstVisibleItem(), tree.GetRootItem());
 
   Release(both);
+  ExpectDragEnded();
+}
+
+// A tree that defers the leaves of groups not yet open.
+class DragTimerDeferring : public DragTimer {
+ protected:
+  DragTimerDeferring() : DragTimer({kNever, kNever, FrameDrag::Timing{}.scrollMargin}, 0) {}
+};
+
+// Resting on a closed group whose leaves are deferred opens it, and its
+// leaves are there to drop between.
+TEST_F(DragTimerDeferring, RestingOnAGroupNotYetOpenExpandsIt) {
+  AddFrame({.name = "Surface", .plotType = QvxPlotType_3D});
+  AddFrame({.name = "Map", .plotType = QvxPlotType_2D});
+  AddFrame({.name = "Line"});
+  InitTree();
+  tree.SetGroupingMode(GroupingMode::PlotType);
+  tree.Expand(Find("XY"), TVE_EXPAND);
+  const HTREEITEM group = Find("2D");
+  ASSERT_EQ(tree.GetChildItem(group), nullptr) << "the closed group's leaf is deferred";
+  Press(Find("Line"));
+  ASSERT_TRUE(Dragging());
+  const CPoint onGroup = TextPoint(group);
+  MoveTo(onGroup);
+  EXPECT_TRUE(TakeTimer()) << "resting on a closed group arms the timer";
+  PlacePointer(onGroup);
+  Tick();
+  EXPECT_TRUE(tree.IsExpanded(group));
+  const HTREEITEM map = tree.GetChildItem(group);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(tree.GetItemText(map).Str(), "Map");
+  Release(TextPoint(map));
   ExpectDragEnded();
 }
 

@@ -11,6 +11,9 @@ namespace {
 
 class BuildTreeTest : public TreeFixture {
  protected:
+  explicit BuildTreeTest(int32_t deferLeavesAbove = CQXTreeCtrl::kDeferLeavesAbove)
+      : TreeFixture({}, deferLeavesAbove) {}
+
   // Group the tree; the refresh this runs is a build under the new mode.
   void GroupBy(GroupingMode mode) { tree.SetGroupingMode(mode); }
 
@@ -25,6 +28,64 @@ class BuildTreeTest : public TreeFixture {
   }
   using Texts = std::vector<std::string>;
 };
+
+// A tree of more items than its limit (here 4) inserts the leaves of a group
+// when the group first opens; a smaller one inserts every leaf. The root's
+// own leaves are never deferred.
+class DeferredLeavesTest : public BuildTreeTest {
+ protected:
+  DeferredLeavesTest() : BuildTreeTest(4) {}
+};
+
+TEST_F(DeferredLeavesTest, AGroupInsertsItsLeavesWhenItFirstOpens) {
+  const QvxUniqueID wing = AddFrame({.name = "Wing", .plotType = QvxPlotType_3D});
+  const QvxUniqueID spectrum = AddFrame({.name = "Spectrum", .hidden = true});
+  const QvxUniqueID pressure = AddFrame({.name = "Pressure"});
+  // Enough frames that a refresh after two new ones keeps the tree's items.
+  for (int i = 0; i < 20; ++i) AddFrame({.name = "Map " + std::to_string(i), .plotType = QvxPlotType_2D});
+  qvx::ActivateFrame(spectrum);
+  InitTree();
+  GroupBy(GroupingMode::PlotType);
+  const HTREEITEM xy = Item({"All Frames", "XY"});
+  EXPECT_EQ(Children(xy), Texts{});
+  EXPECT_TRUE(tree.ItemHasChildren(xy)) << "a closed group with deferred leaves shows its button";
+  EXPECT_EQ(tree.Items().FramesBelow(xy), (std::vector<QvxUniqueID>{pressure, spectrum}))
+      << "the model lists the deferred leaves";
+  EXPECT_EQ(tree.GetItemState(xy, TVIS_BOLD), static_cast<UINT>(TVIS_BOLD));
+
+  ASSERT_TRUE(tree.Expand(xy, TVE_EXPAND));
+  EXPECT_EQ(PrintTree(),
+            "[~] All Frames {bold,expanded}\n"
+            "  [x] 2D\n"
+            "  [x] 3D\n"
+            "  [~] XY {bold,expanded}\n"
+            "    [x] Pressure\n"
+            "    [ ] Spectrum {bold}\n");
+  EXPECT_EQ(tree.GetItemData(Item({"All Frames", "XY", "Spectrum"})), spectrum);
+  EXPECT_EQ(tree.Items().LeafOf(wing), nullptr) << "3D has not been open";
+
+  // A refresh that changes little (the tree keeps its items) inserts a new
+  // frame into the group that was open, and none into the one that was not;
+  // closing a group keeps its leaves.
+  tree.Expand(xy, TVE_COLLAPSE);
+  AddFrame({.name = "Line"});
+  AddFrame({.name = "Surface", .plotType = QvxPlotType_3D});
+  Refresh();
+  EXPECT_EQ(Children(Item({"All Frames", "XY"})), (Texts{"Line", "Pressure", "Spectrum"}));
+  EXPECT_EQ(Children(Item({"All Frames", "3D"})), Texts{});
+  tree.Expand(Item({"All Frames", "3D"}), TVE_EXPAND);
+  EXPECT_EQ(Children(Item({"All Frames", "3D"})), (Texts{"Surface", "Wing"}));
+
+  // Under the limit every leaf is inserted.
+  for (const QvxUniqueID id : tree.Items().FramesBelow(tree.GetRootItem())) {
+    if (id != wing) qvx::DeleteFrame(id);
+  }
+  GroupBy(GroupingMode::Dataset);
+  EXPECT_EQ(PrintTree(),
+            "[x] All Frames {bold,expanded}\n"
+            "  [x] No Dataset {bold}\n"
+            "    [x] Wing {bold}\n");
+}
 
 TEST_F(BuildTreeTest, NoneListsLeavesUnderTheRootInFrameOrderOrByName) {
   AddFrame({.name = "b"});

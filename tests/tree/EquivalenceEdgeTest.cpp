@@ -7,7 +7,7 @@ namespace {
 
 // Larger trees, so that changes move items well inside long sibling lists,
 // and bursts of changes, some large enough for the tree to be built anew.
-TEST_F(EquivalenceTest, LongListsAndBurstsOfChanges) {
+TEST_P(EquivalenceTest, LongListsAndBurstsOfChanges) {
   for (GroupingMode mode : {GroupingMode::None, GroupingMode::Category, GroupingMode::Dataset}) {
     for (SortMode sort : {SortByName, SortByFrameOrder}) {
       const unsigned seed = 101 + static_cast<unsigned>(mode) * 2 + static_cast<unsigned>(sort);
@@ -28,7 +28,7 @@ TEST_F(EquivalenceTest, LongListsAndBurstsOfChanges) {
 // The changes that move the view: the top item deleted or moved into a
 // collapsed group, the selected leaf moved to another group, a group emptied,
 // the last frame but one deleted, every frame deleted and frames again.
-TEST_F(EquivalenceTest, ChangesAtTheTopAndAtTheSelection) {
+TEST_P(EquivalenceTest, ChangesAtTheTopAndAtTheSelection) {
   for (GroupingMode mode : kModes) {
     const std::string where = "mode " + std::to_string(int(mode));
     MakeLayout(7 + static_cast<unsigned>(mode), 30);
@@ -62,7 +62,7 @@ TEST_F(EquivalenceTest, ChangesAtTheTopAndAtTheSelection) {
   }
 }
 
-TEST_F(EquivalenceTest, AnEmptyLayoutAndItsFirstFrame) {
+TEST_P(EquivalenceTest, AnEmptyLayoutAndItsFirstFrame) {
   for (GroupingMode mode : kModes) {
     qvx::ResetHost();
     AddOnID = QvxUtilAddOnRegister(1, "Varnel", "1.0", "Varnel tests");
@@ -80,5 +80,7 @@ TEST_F(EquivalenceTest, AnEmptyLayoutAndItsFirstFrame) {
     });
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Trees, EquivalenceTest, kBothTrees, BothTreesName);
 
 }  // namespace

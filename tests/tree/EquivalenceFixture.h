@@ -27,8 +27,10 @@ constexpr RECT kRect{11, 33, 11 + 254, 33 + 252};
 constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_HASBUTTONS |
                          TVS_HASLINES | TVS_LINESATROOT;
 
-// Everything of the tree a user or a caller can observe, one item a line.
-inline std::string Snapshot(CQXTreeCtrl& tree) {
+// Everything of the tree a user or a caller can observe, one item a line:
+// every item, or (onLines) the items on lines, which is what a user sees of a
+// tree that defers the leaves of groups not yet open.
+inline std::string Snapshot(CQXTreeCtrl& tree, bool onLines = false) {
   std::ostringstream out;
   int index = 0;
   int topIndex = -1;
@@ -42,9 +44,9 @@ inline std::string Snapshot(CQXTreeCtrl& tree) {
       if (item == top) topIndex = index;
       out << std::string(static_cast<size_t>(depth) * 2, ' ') << tree.GetItemText(item).Str()
           << " image=" << image << "/" << selectedImage << " data=" << tree.GetItemData(item)
-          << " state=" << state << "\n";
+          << " state=" << state << " children=" << tree.ItemHasChildren(item) << "\n";
       ++index;
-      walk(tree.GetChildItem(item), depth + 1);
+      if (!onLines || (state & TVIS_EXPANDED) != 0) walk(tree.GetChildItem(item), depth + 1);
     }
   };
   walk(tree.GetRootItem(), 0);
@@ -55,8 +57,26 @@ inline std::string Snapshot(CQXTreeCtrl& tree) {
 inline constexpr GroupingMode kModes[] = {GroupingMode::None, GroupingMode::Dataset, GroupingMode::PlotType,
                                GroupingMode::LinkGroup, GroupingMode::Category};
 
-class EquivalenceTest : public TreeFixture {
+// The groups under the root that are closed, opened; then closed again.
+inline std::vector<HTREEITEM> OpenEveryGroup(CQXTreeCtrl& tree) {
+  std::vector<HTREEITEM> opened;
+  for (HTREEITEM group = tree.GetChildItem(tree.GetRootItem()); group != nullptr;
+       group = tree.GetNextSiblingItem(group)) {
+    if (!tree.IsExpanded(group) && tree.Expand(group, TVE_EXPAND)) opened.push_back(group);
+  }
+  return opened;
+}
+inline void CloseAgain(CQXTreeCtrl& tree, const std::vector<HTREEITEM>& opened) {
+  for (HTREEITEM group : opened) tree.Expand(group, TVE_COLLAPSE);
+}
+
+// The parameter: both trees' deferral limit (CQXTreeCtrl's constructor),
+// the add-on's own or 0, so that every group not yet open defers its leaves.
+class EquivalenceTest : public TreeFixture, public ::testing::WithParamInterface<int32_t> {
  protected:
+  EquivalenceTest()
+      : TreeFixture({}, GetParam()), fresh({}, GetParam()), deferring(GetParam() < CQXTreeCtrl::kDeferLeavesAbove) {}
+
   void SetUp() override {
     TreeFixture::SetUp();
     fresh.SetOwner(&freshOwner);
@@ -189,7 +209,20 @@ class EquivalenceTest : public TreeFixture {
     });
     EXPECT_TRUE(refresh.stateChanges.empty()) << what << ": the refresh changed the host";
     fresh.RefreshTree(true);
-    ASSERT_EQ(Snapshot(tree), Snapshot(fresh)) << what;
+    if (!deferring) {
+      ASSERT_EQ(Snapshot(tree), Snapshot(fresh)) << what;
+    } else {
+      // What the user sees; now and then also what each group shows when
+      // opened (which inserts the leaves it deferred).
+      ASSERT_EQ(Snapshot(tree, true), Snapshot(fresh, true)) << what;
+      if (Pick(3) == 0) {
+        const std::vector<HTREEITEM> opened = OpenEveryGroup(tree);
+        const std::vector<HTREEITEM> freshOpened = OpenEveryGroup(fresh);
+        ASSERT_EQ(Snapshot(tree), Snapshot(fresh)) << what << ", every group opened";
+        CloseAgain(tree, opened);
+        CloseAgain(fresh, freshOpened);
+      }
+    }
     ExpectAuditClean();
   }
 
@@ -214,4 +247,13 @@ class EquivalenceTest : public TreeFixture {
   std::vector<QvxUniqueID> datasets;
   TestTreeOwner freshOwner;
   CQXTreeCtrl fresh;
+  const bool deferring;  // both trees defer the leaves of groups not yet open
 };
+
+// Every test of the fixture runs with trees that insert every leaf and with
+// trees that defer them: INSTANTIATE_TEST_SUITE_P(Trees, EquivalenceTest,
+// kBothTrees, BothTreesName).
+inline const auto kBothTrees = ::testing::Values(CQXTreeCtrl::kDeferLeavesAbove, 0);
+inline std::string BothTreesName(const ::testing::TestParamInfo<int32_t>& info) {
+  return info.param == 0 ? "Deferring" : "Whole";
+}

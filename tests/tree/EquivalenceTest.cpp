@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST_F(EquivalenceTest, RefreshesAfterHostChangesLeaveTheTreeOfANewBuild) {
+TEST_P(EquivalenceTest, RefreshesAfterHostChangesLeaveTheTreeOfANewBuild) {
   for (GroupingMode mode : kModes) {
     for (SortMode sort : {SortByName, SortByFrameOrder}) {
       const unsigned seed = 31 + static_cast<unsigned>(mode) * 2 + static_cast<unsigned>(sort);
@@ -13,5 +13,7 @@ TEST_F(EquivalenceTest, RefreshesAfterHostChangesLeaveTheTreeOfANewBuild) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Trees, EquivalenceTest, kBothTrees, BothTreesName);
 
 }  // namespace

@@ -74,8 +74,11 @@ struct FrameSpec {
 
 class TreeFixture : public ::testing::Test {
  protected:
-  // dragTiming: how the tree's drags wait, scroll and expand.
-  explicit TreeFixture(FrameDrag::Timing dragTiming = {}) : dragTiming(dragTiming), tree(dragTiming) {}
+  // dragTiming: how the tree's drags wait, scroll and expand; deferLeavesAbove:
+  // the size of tree above which it defers the leaves of groups not yet open.
+  explicit TreeFixture(FrameDrag::Timing dragTiming = {},
+                       int32_t deferLeavesAbove = CQXTreeCtrl::kDeferLeavesAbove)
+      : dragTiming(dragTiming), tree(dragTiming, deferLeavesAbove) {}
   void SetUp() override;
   void TearDown() override;
 
