@@ -85,7 +85,9 @@ struct DropFrames;
 class CQXTreeCtrl : public CCheckTree {
  public:
   // Trees of more items than this defer the leaves of groups not yet open.
-  static constexpr int32_t kDeferLeavesAbove = 2000;
+  // Below it the tree-view's inserts and deletes of leaves nobody sees cost
+  // a few milliseconds; at 10^5 items, seconds.
+  static constexpr int32_t kDeferLeavesAbove = 5000;
 
   // dragTiming: how the tree's drags wait, scroll and expand (FrameDrag.h);
   // deferLeavesAbove: the deferral limit, in items of the tree.

@@ -62,6 +62,14 @@ UINT ItemState(HWND tree, HTREEITEM item) {
   return TreeView_GetItemState(tree, item, 0xFFFF);
 }
 
+// The item has children or says it has, before they are inserted.
+bool SaysItHasChildren(HWND tree, HTREEITEM item) {
+  TVITEMW tv{};
+  tv.mask = TVIF_CHILDREN | TVIF_HANDLE;
+  tv.hItem = item;
+  return TreeView_GetItem(tree, &tv) && tv.cChildren != 0;
+}
+
 LPARAM Point(POINT p) { return MAKELPARAM(static_cast<short>(p.x), static_cast<short>(p.y)); }
 
 // Whether a move to `to` stays inside the rectangle around a press at `from`
@@ -136,6 +144,7 @@ HTREEITEM TreeDriver::Find(const TreePath& path) const {
   }
   HTREEITEM level = TreeView_GetRoot(tree);
   HTREEITEM found = nullptr;
+  HTREEITEM previous = nullptr;  // the item found at the level above
   for (size_t i = 0; i < path.size(); ++i) {
     found = nullptr;
     for (HTREEITEM it = level; it; it = TreeView_GetNextSibling(tree, it)) {
@@ -146,9 +155,16 @@ HTREEITEM TreeDriver::Find(const TreePath& path) const {
     }
     if (!found) {
       const TreePath parent(path.begin(), path.begin() + static_cast<long>(i));
+      // A large tree inserts a group's leaves when the group first opens.
+      if (previous != nullptr && level == nullptr && !(ItemState(tree, previous) & TVIS_EXPANDED) &&
+          SaysItHasChildren(tree, previous)) {
+        throw ScriptError(PathText(path) + " is inside the collapsed group " + Quote(ItemText(tree, previous)) +
+                          " and cannot be reached");
+      }
       throw ScriptError("the tree has no item " + Quote(path[i]) +
                         (parent.empty() ? " at its top level" : " under " + PathText(parent)));
     }
+    previous = found;
     level = TreeView_GetChild(tree, found);
   }
   return found;
