@@ -12,10 +12,14 @@
 // taken away.
 //
 // The floor: in the same process, a bare tree-view with the dialog tree's
-// styles and the check images receives the same items (texts, images, data,
-// expanded states, in pre-order, under their parents) after all its items are
-// deleted, with redrawing off; then redrawing on and one paint: what any
-// rebuild of the tree costs at the least. The median of three is taken.
+// styles and the check images receives every item of the dialog's tree
+// grouped by plot type with the XY group open (texts, images, data, expanded
+// states, in pre-order, under their parents) after all its items are
+// deleted, with redrawing off; then redrawing on and one paint: what a
+// rebuild of a tree that inserts every leaf costs at the least. The median of
+// three is taken. The dialog's tree defers the leaves of groups not yet open
+// in a large tree; they are inserted for the copy, after the last action,
+// and the lines are printed then.
 //
 // select-all is Ctrl+A in the tree, hide-selection Hide Frame of that
 // selection, select-one a plain click that ends it.
@@ -324,13 +328,15 @@ void RunFrames(int frames, qvx::ScriptedResponder& responder, CScriptedModalServ
   });
   HWND tree = Tree();
   const HTREEITEM root = TreeView_GetRoot(tree);
-  // The group of XY frames, open, with one of its frames selected: a user's view.
+  // The group of XY frames, open (the first opening of a group inserts its
+  // leaves in a large tree), with one of its frames selected: a user's view.
   const HTREEITEM xy = Child(tree, root, L"XY");
-  TreeView_Expand(tree, xy, TVE_EXPAND);
+  const Step openGroup = run.Time([&] { TreeView_Expand(tree, xy, TVE_EXPAND); });
   TreeView_SelectItem(tree, TreeView_GetChild(tree, xy));
   Settle();
   run.Report("open", open);
   run.Report("group-by", group);
+  run.Report("open-group", openGroup);
 
   const QvxUniqueID moved = qvx::Frames()[static_cast<size_t>(frames / 2)].id;
   run.Report("refresh-one-change", run.Time([moved] {

@@ -39,6 +39,30 @@ TEST(NameFilterTest, ContainsTheTextWithCaseIgnoredInEveryScript) {
   }
 }
 
+// A long list is matched by several threads at once: the frames kept are
+// the matching ones, in their order, as one by one.
+TEST(NameFilterTest, ALongListKeepsTheMatchingFramesInOrder) {
+  const char* names[] = {"Pressure", "PRESSURE map", "Σύνοψη πίεσης", "spectrum", "", "xpressx"};
+  for (const size_t count : {size_t{7}, size_t{40000}, size_t{40001}}) {
+    std::vector<FrameEntry> frames(count);
+    for (size_t i = 0; i < count; ++i) {
+      frames[i].name = names[i % std::size(names)] + std::to_string(i % 13);
+      frames[i].id = i + 1;
+    }
+    const NameFilter filter("press");
+    std::vector<QvxUniqueID> expected;
+    for (const FrameEntry& frame : frames) {
+      if (filter.Matches(frame.name)) expected.push_back(frame.id);
+    }
+    filter.Apply(frames);
+    std::vector<QvxUniqueID> kept;
+    for (const FrameEntry& frame : frames) kept.push_back(frame.id);
+    EXPECT_EQ(kept, expected) << count << " frames";
+    EXPECT_EQ(kept.size(), (count / std::size(names)) * 3 + std::min<size_t>(count % std::size(names), 2))
+        << count << " frames";
+  }
+}
+
 TEST(NameFilterTest, CountTexts) {
   EXPECT_EQ(FilterCountText(12, 340), "12 of 340 frames");
   EXPECT_EQ(FilterCountText(0, 3), "0 of 3 frames");
