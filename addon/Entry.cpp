@@ -1,6 +1,7 @@
 // Entry.cpp: the module's one export, InitQvxAddOn113, which registers the
 // add-on with the host, and the host's two other ways in: the menu option that
 // opens the dialog and the macro command handler.
+#include "History.h"
 #include "HostGuards.h"
 #include "Messages.h"
 #include "VarnelAddOnApp.h"
@@ -53,7 +54,11 @@ void RegisterWithCurrentHost() {
     QvxUtilArgListAppendFunction(list.Get(), QVX_KEY_CALLBACKFUNCTION,
                                  reinterpret_cast<QvxFunction>(&StateChangeCallback));
     QvxUtilArgListAppendInt(list.Get(), QVX_KEY_STATECHANGEMODE, 2);
-    QvxUtilStateChangeAddCallbackX(list.Get());
+    // The history trusts a check of its entries until it is told of a
+    // change, which only a registered callback does.
+    commands::History& history = commands::History::Instance();
+    history.FollowChanges(false);
+    history.FollowChanges(QvxUtilStateChangeAddCallbackX(list.Get()));
   }
   if (!QvxUtilMacroIsBatchModeActive()) {
     QvxUtilMenuInsertOption(QvxUtilMenuGetStandard(QvxStandardMenu_Tools), -1, kMenuOptionText,

@@ -3,6 +3,7 @@
 // kept fitted to the work area before each redraw, and a release the host
 // kept is recovered. The state lives in the application object (theApp); the
 // host's callbacks reach it there.
+#include "History.h"
 #include "HostGuards.h"
 #include "Messages.h"
 #include "ReleaseNoThrow.h"
@@ -111,6 +112,9 @@ uint64_t RefreshSchedule::TreeLayoutReads() {
 }
 
 void StateChangeCallback(int code) {
+  // Every change, the upkeep's own too: the history's last check of its
+  // entries against the layout holds no longer.
+  commands::History::Instance().LayoutChanged();
   if (theApp.Refresh().IgnoringChanges()) return;
   AtHostEntry("StateChangeCallback", [code] { theApp.Refresh().OnStateChange(code); });
 }

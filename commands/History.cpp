@@ -95,6 +95,7 @@ void History::Add(std::string name, Record before) {
   m_done.push_back(Entry{std::move(name), std::move(before), std::move(after)});
   if (m_done.size() > kCapacity) m_done.erase(m_done.begin());
   m_undone.clear();
+  m_checked = false;
 }
 
 bool History::Prune() {
@@ -127,13 +128,22 @@ bool History::Prune() {
   return true;
 }
 
+bool History::Checked() {
+  if (m_checked) return true;
+  const bool read = Prune();
+  // Reading reaches frames but changes none: only a change heard after it
+  // can make the entries differ from what it found.
+  m_checked = read && m_following;
+  return read;
+}
+
 std::optional<std::string> History::UndoName() {
-  if (!Prune() || m_done.empty()) return std::nullopt;
+  if (!Checked() || m_done.empty()) return std::nullopt;
   return m_done.back().name;
 }
 
 std::optional<std::string> History::RedoName() {
-  if (!Prune() || m_undone.empty()) return std::nullopt;
+  if (!Checked() || m_undone.empty()) return std::nullopt;
   return m_undone.back().name;
 }
 
@@ -144,6 +154,7 @@ CommandResult History::Apply(bool undo) {
   const char* notDone = undo ? Message::NotUndone : Message::NotRedone;
   std::vector<Entry>& from = undo ? m_done : m_undone;
   std::vector<Entry>& to = undo ? m_undone : m_done;
+  m_checked = false;
   if (!Prune()) return {from.empty() ? "" : notDone};
   if (from.empty()) return {};
   Entry entry = std::move(from.back());
@@ -180,6 +191,7 @@ CommandResult History::Apply(bool undo) {
 void History::Clear() {
   m_done.clear();
   m_undone.clear();
+  m_checked = false;
 }
 
 }  // namespace commands

@@ -56,6 +56,17 @@ class History {
 
   void Clear();
   size_t UndoCount() const { return m_done.size(); }
+
+  // For a caller that hears every state change of the host (the add-on's
+  // state-change callback): from FollowChanges(true) on, a check of the
+  // entries against the layout holds until the next LayoutChanged, so that a
+  // menu asking for both names checks once. Apply always checks again.
+  // Without it (or after FollowChanges(false)) every name checks.
+  void FollowChanges(bool heard) {
+    m_following = heard;
+    m_checked = false;
+  }
+  void LayoutChanged() { m_checked = false; }
   size_t RedoCount() const { return m_undone.size(); }
 
  private:
@@ -67,10 +78,14 @@ class History {
   // Forgets what the layout no longer allows (above); false when the layout
   // could not be read.
   bool Prune();
+  // Prune, unless a check since the last change heard found nothing to forget.
+  bool Checked();
   CommandResult Apply(bool undo);
 
   std::vector<Entry> m_done;    // oldest first
   std::vector<Entry> m_undone;  // the next to redo last
+  bool m_following = false;     // every state change is told (LayoutChanged)
+  bool m_checked = false;       // following, and Prune found the entries as they are
 };
 
 // Whether `now` (as Capture read it) shows the recorded parts of `recorded`

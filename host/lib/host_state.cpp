@@ -47,7 +47,7 @@ void HostState::Reset() {
   busy = 0;
   redrawPending = false;
   idleRunning = false;
-  for (auto& [string, length] : strings) delete[] string;
+  for (auto& [string, length] : strings) stringMemory->deallocate(string, length + 1, 1);
   strings.clear();
   argLists.clear();
   stateCallbacks.clear();
@@ -81,7 +81,7 @@ void HostState::Reset() {
 }
 
 char* HostState::AllocateString(size_t length) {
-  char* string = new char[length + 1];
+  char* string = static_cast<char*>(stringMemory->allocate(length + 1, 1));
   std::memset(string, 0, length + 1);
   strings.emplace(string, length);
   return string;
@@ -96,8 +96,9 @@ char* HostState::HandOut(const std::string& text) {
 bool HostState::Release(char* string) {
   auto it = strings.find(string);
   if (it == strings.end()) return false;
+  const size_t length = it->second;
   strings.erase(it);
-  delete[] string;
+  stringMemory->deallocate(string, length + 1, 1);
   return true;
 }
 

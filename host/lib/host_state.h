@@ -17,6 +17,7 @@
 
 #include <deque>
 #include <map>
+#include <memory_resource>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -85,7 +86,19 @@ struct HostState {
   bool redrawPending = false;
   bool idleRunning = false;
 
-  std::unordered_map<char*, size_t> strings;
+  // The strings handed out, with their lengths. Add-ons take and release
+  // one for nearly every text they read, so the buffers and the map's nodes
+  // come from a pool of the host's own rather than the process heap (under
+  // Wine a heap allocation costs about as much as the call itself). A build
+  // with AddressSanitizer takes them from the heap, so that it still sees a
+  // string used after it was released.
+  std::pmr::unsynchronized_pool_resource stringPool;
+#if defined(__SANITIZE_ADDRESS__)
+  std::pmr::memory_resource* stringMemory = std::pmr::new_delete_resource();
+#else
+  std::pmr::memory_resource* stringMemory = &stringPool;
+#endif
+  std::pmr::unordered_map<char*, size_t> strings{stringMemory};
   std::unordered_map<QvxArgList, std::unique_ptr<QvxArgList_s>> argLists;
 
   std::vector<QvxStateChangeCallback> stateCallbacks;

@@ -14,8 +14,9 @@ constexpr double kFitShare = 0.95;
 // Where the item of that name stands, or would stand, among a frame's items
 // (sorted by name).
 template <class Items>
-auto AuxPlace(Items& aux, const std::string& name) {
-  return std::ranges::lower_bound(aux, name, {}, &AuxItem::name);
+auto AuxPlace(Items& aux, std::string_view name) {
+  return std::ranges::lower_bound(aux, name, {},
+                                  [](const AuxItem& item) { return std::string_view(item.name); });
 }
 
 // The checks of a frame's own fields, for a frame made in the session and for
@@ -82,7 +83,7 @@ Frame* Layout::FindMutable(QvxUniqueID id) {
   return const_cast<Frame*>(static_cast<const Layout*>(this)->Find(id));
 }
 
-const AuxItem* Layout::FindAux(QvxUniqueID id, const std::string& name) const {
+const AuxItem* Layout::FindAux(QvxUniqueID id, std::string_view name) const {
   const Frame* frame = Find(id);
   if (!frame) return nullptr;
   auto it = AuxPlace(frame->aux, name);

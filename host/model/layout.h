@@ -30,6 +30,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -57,7 +58,9 @@ class Layout {
   int Count() const { return order_.Count(); }
   const Frame* Find(QvxUniqueID id) const;
   const Frame* ActiveFrame() const { return Find(active_); }
-  const AuxItem* FindAux(QvxUniqueID id, const std::string& name) const;  // null: no such frame or item
+  // Null: no such frame or item. By view, so that the C operation's name is
+  // looked up as the caller passed it, without a copy.
+  const AuxItem* FindAux(QvxUniqueID id, std::string_view name) const;
   QvxUniqueID ActiveId() const { return active_; }
   int PositionOf(QvxUniqueID id) const;  // 1..N, 0 when no frame has id
   const Dataset* FindDataset(QvxUniqueID id) const;

@@ -5,6 +5,8 @@
 #include "resource.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -247,6 +249,53 @@ TEST_F(RefreshTest, AStateChangeDuringThePreDrawUpkeepIsDropped) {
       << "the upkeep's move was reported by the host";
   EXPECT_EQ(qvx::TraceCount("OnIdleQueueAddCallback"), 0) << "and dropped by the add-on";
   EXPECT_FALSE(qvx::IdleWorkPending());
+}
+
+// A menu's check of the undo history holds only until the next change in
+// the host, the upkeep's own included (a change the tree does not follow): a
+// maximized frame the upkeep fits to a resized work area forgets the undo of
+// Maximize at the next menu.
+TEST_F(RefreshTest, AMenuAfterAChangeOfTheUpkeepChecksTheHistoryAgain) {
+  AddFrame("Big");
+  AddFrame("Other");
+  CallEntry();
+  ASSERT_TRUE(OpenDialog());
+  RunIdle();
+  using Items = std::vector<std::string>;
+  // The last two items of the menu of the leaf's right click, dismissed.
+  const auto undoItems = [&](const char* leaf) {
+    const size_t events = modal.Events().size();
+    modal.CancelMenu();
+    const HWND tree = Control(IDC_FRAME_TREE);
+    const POINT at = TextPoint(tree, Item({"All Frames", leaf}));
+    POINT screen = at;
+    ::ClientToScreen(tree, &screen);
+    ::SetCursorPos(screen.x, screen.y);
+    Pump();
+    ::PostMessageW(tree, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    ::SendMessageW(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    Pump();
+    Items items;
+    if (modal.Events().size() <= events) {
+      ADD_FAILURE() << "no menu opened on " << leaf;
+      return items;
+    }
+    const auto& menu = modal.Events().back().menu;
+    for (size_t i = menu.size() >= 2 ? menu.size() - 2 : 0; i < menu.size(); ++i) {
+      items.push_back(menu[i].text + (menu[i].grayed ? " (grayed)" : ""));
+    }
+    return items;
+  };
+  ChooseFromMenu(Control(IDC_FRAME_TREE), Item({"All Frames", "Big"}), {"Maximize"});
+  RunIdle();
+  ASSERT_TRUE(qvx::SetWorkAreaSize(1000, 700));
+  EXPECT_EQ(undoItems("Other"), (Items{"Undo Maximize", "Can't Redo (grayed)"}))
+      << "before the redraw, Big still stands where Maximize left it";
+  const double width = qvx::FindFrameByName("Big")->width;
+  RunIdle();
+  ASSERT_NE(qvx::FindFrameByName("Big")->width, width) << "the upkeep fitted Big";
+  EXPECT_EQ(undoItems("Other"), (Items{"Can't Undo (grayed)", "Can't Redo (grayed)"}));
+  ExpectHostBalanced();
 }
 
 // The flag a failed queueing would leave set must not silence every later

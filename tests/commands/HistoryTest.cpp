@@ -272,6 +272,33 @@ TEST_F(HistoryTest, AChangeInQuorvixForgetsWhatRedoWouldOverwrite) {
   EXPECT_EQ(history.RedoName(), std::nullopt) << "the order changed since the undo";
 }
 
+// A caller that hears every state change (the add-on) has both names of a
+// menu for one check: the second reads nothing until a change is told, and
+// then the change counts. Without it each name checks, and a change no one
+// told is seen all the same.
+TEST_F(HistoryTest, FollowingChangesBothNamesCostOneCheckUntilAChangeIsTold) {
+  struct Following {
+    History& history;
+    ~Following() { history.FollowChanges(false); }
+  } following{history};
+  for (const bool follow : {true, false}) {
+    SCOPED_TRACE(follow ? "following" : "not following");
+    history.Clear();
+    history.FollowChanges(follow);
+    ASSERT_EQ(Do("HideFrame"), "");  // C
+    qvx::ClearTrace();
+    ASSERT_EQ(history.UndoName(), "HideFrame");
+    EXPECT_GT(qvx::TotalCalls(), 0) << "the first name checks";
+    qvx::ClearTrace();
+    EXPECT_EQ(history.RedoName(), std::nullopt);
+    EXPECT_EQ(qvx::TotalCalls() == 0, follow);
+    ASSERT_TRUE(qvx::MoveFrame(frames['C'], 3, 3));
+    if (follow) history.LayoutChanged();
+    EXPECT_EQ(history.UndoName(), std::nullopt) << "C moved since it was hidden";
+    EXPECT_EQ(history.UndoCount(), 0u);
+  }
+}
+
 // Frames deleted since: the others are restored, and the user told; an entry
 // whose every frame is gone is forgotten, and a new layout empties the history.
 TEST_F(HistoryTest, FramesGoneAreSkippedAndANewLayoutEmptiesTheHistory) {
