@@ -80,11 +80,3 @@ HTREEITEM ShownItems::LeafOf(QvxUniqueID frame) const {
   const int32_t leaf = m_model.LeafOf(frame);
   return leaf < 0 ? nullptr : HandleOf(leaf);
 }
-
-bool ShownItems::IsAncestor(HTREEITEM item, HTREEITEM candidate) const {
-  if (candidate == nullptr) return false;
-  for (HTREEITEM parent = ParentOf(item); parent != nullptr; parent = ParentOf(parent)) {
-    if (parent == candidate) return true;
-  }
-  return false;
-}

@@ -78,8 +78,6 @@ class ShownItems {
   // The leaf that lists the frame now (also after a refresh made it anew),
   // or null (also while the leaf is deferred).
   HTREEITEM LeafOf(QvxUniqueID frame) const;
-  // Whether candidate is an ancestor of item.
-  bool IsAncestor(HTREEITEM item, HTREEITEM candidate) const;
 
  private:
   const CWnd& m_view;

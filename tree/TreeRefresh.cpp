@@ -17,6 +17,9 @@
 // redrawing is on or off, while with redrawing off it inserts and deletes for
 // a fraction of a millisecond. The check boxes need no message at all.
 //
+// A group whose leaves are deferred (QXTreeCtrl.h) stays so: its leaves are
+// neither inserted nor deleted, and a new group of a large tree defers them.
+//
 // A new grouping or sort order, a tree of another window, and changes to much
 // of the tree are built anew (a build deletes every item, which the tree-view
 // does in time growing with the square of their number, so a rebuild is
