@@ -142,6 +142,10 @@ POINT AddOnFixture::TextPoint(HWND tree, HTREEITEM item) {
 
 void AddOnFixture::ChooseFromMenu(HWND tree, HTREEITEM item, std::vector<std::string> path) {
   modal.ChooseMenuItem(std::move(path));
+  RightClick(tree, item);
+}
+
+void AddOnFixture::RightClick(HWND tree, HTREEITEM item) {
   const POINT at = TextPoint(tree, item);
   POINT screen = at;
   ::ClientToScreen(tree, &screen);

@@ -66,8 +66,11 @@ class AddOnFixture : public ::testing::Test {
   // A press on the item's text with the pointer already past the drag
   // distance: the tree-view's own drag detection begins the drag.
   static void BeginDrag(HWND tree, HTREEITEM item);
-  // A right click on the item's text, choosing `path` in the menu it opens.
-  // The tree asks where the click was from the pointer: it is put there first.
+  // A right click on the item's text; the menu it opens is answered as the
+  // modal service is armed. The tree asks where the click was from the
+  // pointer: it is put there first.
+  static void RightClick(HWND tree, HTREEITEM item);
+  // The same, choosing `path` in the menu.
   void ChooseFromMenu(HWND tree, HTREEITEM item, std::vector<std::string> path);
 
   static QvxUniqueID AddFrame(const std::string& name, int plotType = QvxPlotType_XY,

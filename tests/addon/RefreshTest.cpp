@@ -266,15 +266,7 @@ TEST_F(RefreshTest, AMenuAfterAChangeOfTheUpkeepChecksTheHistoryAgain) {
   const auto undoItems = [&](const char* leaf) {
     const size_t events = modal.Events().size();
     modal.CancelMenu();
-    const HWND tree = Control(IDC_FRAME_TREE);
-    const POINT at = TextPoint(tree, Item({"All Frames", leaf}));
-    POINT screen = at;
-    ::ClientToScreen(tree, &screen);
-    ::SetCursorPos(screen.x, screen.y);
-    Pump();
-    ::PostMessageW(tree, WM_RBUTTONUP, 0, MAKELPARAM(at.x, at.y));
-    ::SendMessageW(tree, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
-    Pump();
+    RightClick(Control(IDC_FRAME_TREE), Item({"All Frames", leaf}));
     Items items;
     if (modal.Events().size() <= events) {
       ADD_FAILURE() << "no menu opened on " << leaf;

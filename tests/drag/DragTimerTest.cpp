@@ -27,6 +27,16 @@ class DragTimer : public DragFixture {
     InitTree();
   }
 
+  // Surface (3D), Map (2D) and Line (XY), grouped by plot type, XY open.
+  void AddThreeGroups() {
+    AddFrame({.name = "Surface", .plotType = QvxPlotType_3D});
+    AddFrame({.name = "Map", .plotType = QvxPlotType_2D});
+    AddFrame({.name = "Line"});
+    InitTree();
+    tree.SetGroupingMode(GroupingMode::PlotType);
+    tree.Expand(Find("XY"), TVE_EXPAND);
+  }
+
   HTREEITEM Previous(HTREEITEM item) {
     return tree.GetNextItem(item, TVGN_PREVIOUSVISIBLE);
   }
@@ -138,12 +148,7 @@ class DragTimerDeferring : public DragTimer {
 // Resting on a closed group whose leaves are deferred opens it, and its
 // leaves are there to drop between.
 TEST_F(DragTimerDeferring, RestingOnAGroupNotYetOpenExpandsIt) {
-  AddFrame({.name = "Surface", .plotType = QvxPlotType_3D});
-  AddFrame({.name = "Map", .plotType = QvxPlotType_2D});
-  AddFrame({.name = "Line"});
-  InitTree();
-  tree.SetGroupingMode(GroupingMode::PlotType);
-  tree.Expand(Find("XY"), TVE_EXPAND);
+  AddThreeGroups();
   const HTREEITEM group = Find("2D");
   ASSERT_EQ(tree.GetChildItem(group), nullptr) << "the closed group's leaf is deferred";
   Press(Find("Line"));
@@ -162,12 +167,7 @@ TEST_F(DragTimerDeferring, RestingOnAGroupNotYetOpenExpandsIt) {
 }
 
 TEST_F(DragTimer, RestingOnACollapsedGroupExpandsIt) {
-  AddFrame({.name = "Surface", .plotType = QvxPlotType_3D});
-  AddFrame({.name = "Map", .plotType = QvxPlotType_2D});
-  AddFrame({.name = "Line"});
-  InitTree();
-  tree.SetGroupingMode(GroupingMode::PlotType);
-  tree.Expand(Find("XY"), TVE_EXPAND);
+  AddThreeGroups();
   Press(Find("Line"));
   ASSERT_TRUE(Dragging());
 
