@@ -70,6 +70,12 @@ bool SaysItHasChildren(HWND tree, HTREEITEM item) {
   return TreeView_GetItem(tree, &tv) && tv.cChildren != 0;
 }
 
+// The error of a path that leads into a collapsed group.
+ScriptError Unreachable(HWND tree, const TreePath& path, HTREEITEM group) {
+  return ScriptError(PathText(path) + " is inside the collapsed group " + Quote(ItemText(tree, group)) +
+                     " and cannot be reached");
+}
+
 LPARAM Point(POINT p) { return MAKELPARAM(static_cast<short>(p.x), static_cast<short>(p.y)); }
 
 // Whether a move to `to` stays inside the rectangle around a press at `from`
@@ -158,8 +164,7 @@ HTREEITEM TreeDriver::Find(const TreePath& path) const {
       // A large tree inserts a group's leaves when the group first opens.
       if (previous != nullptr && level == nullptr && !(ItemState(tree, previous) & TVIS_EXPANDED) &&
           SaysItHasChildren(tree, previous)) {
-        throw ScriptError(PathText(path) + " is inside the collapsed group " + Quote(ItemText(tree, previous)) +
-                          " and cannot be reached");
+        throw Unreachable(tree, path, previous);
       }
       throw ScriptError("the tree has no item " + Quote(path[i]) +
                         (parent.empty() ? " at its top level" : " under " + PathText(parent)));
@@ -175,8 +180,7 @@ HTREEITEM TreeDriver::Visible(const TreePath& path) {
   HTREEITEM item = Find(path);
   for (HTREEITEM p = TreeView_GetParent(tree, item); p; p = TreeView_GetParent(tree, p)) {
     if (!(ItemState(tree, p) & TVIS_EXPANDED))
-      throw ScriptError(PathText(path) + " is inside the collapsed group " + Quote(ItemText(tree, p)) +
-                        " and cannot be reached");
+      throw Unreachable(tree, path, p);
   }
   TreeView_EnsureVisible(tree, item);
   return item;
