@@ -166,8 +166,9 @@ class CQXTreeCtrl : public CCheckTree {
   // What each item is, its frame, parent and text, the frames below it: from
   // the model, with no message to the control and no host call.
   const ShownItems& Items() const { return m_items; }
-  // The frame's leaf, its group opened first when the leaf is deferred; null
-  // when the tree lists no such frame.
+  // The leaf that lists the frame now (also after a refresh made it anew),
+  // its group opened first when the leaf is deferred; null when the tree
+  // lists no such frame.
   HTREEITEM ReachLeaf(QvxUniqueID frame);
 
   // The selected items and their frames; one item, the tree-view's caret, or

@@ -74,9 +74,3 @@ QvxUniqueID ShownItems::FirstFrameBelow(HTREEITEM item) const {
 std::vector<QvxUniqueID> ShownItems::FramesBelow(HTREEITEM item) const {
   return m_model.FramesBelow(IndexOf(item));
 }
-
-HTREEITEM ShownItems::LeafOf(QvxUniqueID frame) const {
-  if (!Shown()) return nullptr;
-  const int32_t leaf = m_model.LeafOf(frame);
-  return leaf < 0 ? nullptr : HandleOf(leaf);
-}

@@ -75,9 +75,6 @@ class ShownItems {
   // The frames listed at or below the item, in tree order: every leaf of a
   // group or the root, the one frame of a leaf.
   std::vector<QvxUniqueID> FramesBelow(HTREEITEM item) const;
-  // The leaf that lists the frame now (also after a refresh made it anew),
-  // or null (also while the leaf is deferred).
-  HTREEITEM LeafOf(QvxUniqueID frame) const;
 
  private:
   const CWnd& m_view;

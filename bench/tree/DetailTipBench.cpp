@@ -97,7 +97,7 @@ int main() {
     tree.InitCheckTree();
     const HTREEITEM root = tree.GetRootItem();
     // The back frame: the last leaf, by frame order.
-    const HTREEITEM last = tree.Items().LeafOf(ids.front());
+    const HTREEITEM last = tree.ReachLeaf(ids.front());
     const int repeats = frames >= 10000 ? 5 : 21;
     const Result frame = TimeTip(tree, parent, last, repeats);
     const Result all = TimeTip(tree, parent, root, repeats);

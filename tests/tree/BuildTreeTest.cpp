@@ -62,7 +62,7 @@ TEST_F(DeferredLeavesTest, AGroupInsertsItsLeavesWhenItFirstOpens) {
             "    [x] Pressure\n"
             "    [ ] Spectrum {bold}\n");
   EXPECT_EQ(tree.GetItemData(Item({"All Frames", "XY", "Spectrum"})), spectrum);
-  EXPECT_EQ(tree.Items().LeafOf(wing), nullptr) << "3D has not been open";
+  EXPECT_EQ(tree.Items().HandleOf(tree.Items().Model().LeafOf(wing)), nullptr) << "3D has not been open";
 
   // A refresh that changes little (the tree keeps its items) inserts a new
   // frame into the group that was open, and none into the one that was not;

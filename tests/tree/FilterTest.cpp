@@ -88,7 +88,7 @@ class FilterTest : public TreeFixture {
   bool Shown(QvxUniqueID frame) {
     owner.filter.clear();
     Refresh();
-    return tree.GetCheckState(tree.Items().LeafOf(frame)) == Checked;
+    return tree.GetCheckState(tree.ReachLeaf(frame)) == Checked;
   }
   void Run(UINT command, std::initializer_list<std::string> path) {
     ASSERT_TRUE(tree.SelectItem(Item(path)));

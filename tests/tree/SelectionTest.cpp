@@ -118,15 +118,15 @@ TEST_F(SelectionTest, WhatEachItemIs) {
     EXPECT_EQ(tree.Items().FramesBelow(c.item), c.below);
     EXPECT_EQ(tree.Items().IsGroup(c.item), c.kind.has_value() && *c.kind != ItemKind::Leaf);
   }
-  EXPECT_EQ(tree.Items().LeafOf(wing), wingLeaf);
-  EXPECT_EQ(tree.Items().LeafOf(12345), nullptr);
+  EXPECT_EQ(tree.ReachLeaf(wing), wingLeaf);
+  EXPECT_EQ(tree.ReachLeaf(12345), nullptr);
   EXPECT_EQ(qvx::TotalCalls(), 0) << "the model answers, not the host";
 
   // A refresh that moves the frame makes its leaf anew: the frame's leaf is
   // the new one.
   qvx::SetFrameAux(wing, {"Category", "Zeta"});
   Refresh();
-  const HTREEITEM moved = tree.Items().LeafOf(wing);
+  const HTREEITEM moved = tree.ReachLeaf(wing);
   EXPECT_EQ(moved, Item({"All Frames", "Zeta", "Wing"}));
   EXPECT_EQ(tree.Items().ParentOf(moved), Item({"All Frames", "Zeta"}));
 }
